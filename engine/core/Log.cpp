@@ -1,0 +1,93 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/VelmarObject.h"
+
+namespace velmar {
+
+namespace {
+
+struct Entry {
+  Log::ReceiverId id;
+  std::shared_ptr<const Log::Receiver> fn;
+};
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<Entry> receivers;
+  Log::ReceiverId nextId = 1;
+  std::atomic<bool> echo{true};
+};
+
+LogState& S() {
+  static LogState* s = new LogState();  // alive until exit: threads may log during static teardown
+  return *s;
+}
+
+const char* TypeTag(LogType t) {
+  switch (t) {
+    case LogType::Error: return "error";
+    case LogType::Assert: return "assert";
+    case LogType::Warning: return "warning";
+    case LogType::Log: return "log";
+    case LogType::Exception: return "exception";
+  }
+  return "log";
+}
+
+}  // namespace
+
+void Log::Message(std::string_view m, const VelmarObject* c) { Write(LogType::Log, m, {}, c); }
+void Log::Warning(std::string_view m, const VelmarObject* c) { Write(LogType::Warning, m, {}, c); }
+void Log::Error(std::string_view m, const VelmarObject* c) { Write(LogType::Error, m, {}, c); }
+void Log::Assert(std::string_view m, const VelmarObject* c) { Write(LogType::Assert, m, {}, c); }
+void Log::Exception(std::string_view m, const VelmarObject* c) { Write(LogType::Exception, m, {}, c); }
+
+void Log::Write(LogType type, std::string_view message, std::string_view stackTrace, const VelmarObject* context) {
+  LogState& s = S();
+  std::string msg(message);
+  std::string trace(stackTrace);
+  if (s.echo.load(std::memory_order_relaxed)) {
+    std::string line = std::string("[") + TypeTag(type) + "] " + msg;
+    if (context) line += "  (" + context->ToString() + ")";
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  // Receivers run outside the lock so that a receiver may log or unregister itself.
+  std::vector<std::shared_ptr<const Receiver>> targets;
+  {
+    std::lock_guard lock(s.mutex);
+    targets.reserve(s.receivers.size());
+    for (const Entry& e : s.receivers) targets.push_back(e.fn);
+  }
+  for (const auto& fn : targets) (*fn)(msg, trace, type);
+}
+
+Log::ReceiverId Log::AddReceiver(Receiver receiver) {
+  LogState& s = S();
+  std::lock_guard lock(s.mutex);
+  ReceiverId id = s.nextId++;
+  s.receivers.push_back(Entry{id, std::make_shared<const Receiver>(std::move(receiver))});
+  return id;
+}
+
+void Log::RemoveReceiver(ReceiverId id) {
+  LogState& s = S();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.receivers, [id](const Entry& e) { return e.id == id; });
+}
+
+void Log::SetEchoToStderr(bool on) noexcept { S().echo.store(on, std::memory_order_relaxed); }
+
+void Log::ResetForTests() {
+  LogState& s = S();
+  std::lock_guard lock(s.mutex);
+  s.receivers.clear();
+}
+
+}  // namespace velmar
