@@ -54,8 +54,13 @@ class VelmarObject {
   void MarkDestroyed();
   /// Called once, when the object becomes destroyed.
   virtual void OnDestroyed() {}
+  /// What destroying this object means; scene objects and components take
+  /// themselves out of the scene graph first. Run by Destroy/DestroyImmediate.
+  virtual void DestroyInternal() { MarkDestroyed(); }
 
  private:
+  friend class SceneObject;
+  friend class Player;
   mutable std::atomic<uint32_t> refCount_{0};
   bool destroyed_ = false;
   uint64_t id_ = NextId();
