@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/loop/Player.h"
+#include "engine/loop/Routine.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "tests/support/EngineFixture.h"
+
+namespace velmar {
+namespace {
+
+class Host : public ScriptBehaviour {
+  VELMAR_OBJECT(Host, ScriptBehaviour)
+};
+
+// Sets its flag when the routine frame holding it is freed.
+struct FrameGuard {
+  std::shared_ptr<bool> freed;
+  ~FrameGuard() { *freed = true; }
+};
+
+// Answers keepWaiting() until released, counting how often it was asked.
+class Gate : public VelmarObject {
+  VELMAR_OBJECT(Gate, VelmarObject)
+ public:
+  bool open = false;
+  int polls = 0;
+  bool keepWaiting() {
+    ++polls;
+    return !open;
+  }
+};
+
+class RoutineTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    obj = SceneObject::Create("host");
+    host = obj->AddComponent<Host>();
+  }
+  Ref<SceneObject> obj;
+  Host* host = nullptr;
+  std::vector<std::string> steps;
+};
+
+TEST_F(RoutineTest, RunsToTheFirstSuspensionAtOnceThenOncePerFrame) {
+  auto body = [](std::vector<std::string>& out) -> Routine {
+    out.push_back("a");
+    co_await NextFrame{};
+    out.push_back("b");
+    co_await NextFrame{};
+    out.push_back("c");
+  };
+  Ref<Coroutine> c = host->StartCoroutine(body(steps));
+  EXPECT_EQ(steps, (std::vector<std::string>{"a"}));
+  Player::Step(0.02);
+  EXPECT_EQ(steps, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(c->IsRunning());
+  Player::Step(0.02);
+  EXPECT_EQ(steps.back(), "c");
+  EXPECT_FALSE(c->IsRunning());
+  EXPECT_EQ(host->RunningCoroutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, StartedDuringAFrameResumesOnlyInTheNextOne) {
+  auto body = [](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_await NextFrame{};
+    }
+  };
+  int n = 0;
+  host->StartCoroutine(body(n));
+  Player::Step(0.02);
+  Player::Step(0.02);
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(RoutineTest, WaitForSecondsFollowsScaledTimeAndRealtimeDoesNot) {
+  auto scaled = [](bool& done) -> Routine {
+    co_await WaitForSeconds{1.0f};
+    done = true;
+  };
+  auto real = [](bool& done) -> Routine {
+    co_await WaitForSecondsRealtime{1.0f};
+    done = true;
+  };
+  bool scaledDone = false, realDone = false;
+  host->StartCoroutine(scaled(scaledDone));
+  host->StartCoroutine(real(realDone));
+  Time::SetTimeScale(0.5f);
+  Player::RunFor(1.02, 0.1);
+  EXPECT_TRUE(realDone);
+  EXPECT_FALSE(scaledDone);  // only ~0.5 s of game time passed
+  Player::RunFor(1.0, 0.1);
+  EXPECT_TRUE(scaledDone);
+}
+
+TEST_F(RoutineTest, WaitObjectIsPolledOncePerFrame) {
+  Ref<Gate> gate = MakeRef<Gate>();
+  auto body = [](Ref<Gate> g, bool& done) -> Routine {
+    co_await WaitFor(g);
+    done = true;
+  };
+  bool done = false;
+  host->StartCoroutine(body(gate, done));
+  Frames(3);
+  EXPECT_EQ(gate->polls, 3);
+  EXPECT_FALSE(done);
+  gate->open = true;
+  Frames(1);
+  EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, AwaitingAnotherRoutineWaitsForItsEnd) {
+  auto inner = [](std::vector<std::string>& out) -> Routine {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    out.push_back("inner done");
+  };
+  auto outer = [](Host* h, std::vector<std::string>& out, Routine (*innerFn)(std::vector<std::string>&)) -> Routine {
+    co_await h->StartCoroutine(innerFn(out));
+    out.push_back("outer done");
+  };
+  host->StartCoroutine(outer(host, steps, +inner));
+  Frames(5);
+  EXPECT_EQ(steps, (std::vector<std::string>{"inner done", "outer done"}));
+}
+
+TEST_F(RoutineTest, StopFreesTheFrameAndNothingAfterTheAwaitRuns) {
+  auto freed = std::make_shared<bool>(false);
+  auto body = [](std::shared_ptr<bool> f, bool& after) -> Routine {
+    FrameGuard g{f};
+    co_await WaitForSeconds{10};
+    after = true;
+  };
+  bool after = false;
+  Ref<Coroutine> c = host->StartCoroutine(body(freed, after));
+  Frames(2);
+  host->StopCoroutine(c);
+  EXPECT_TRUE(*freed);
+  EXPECT_FALSE(c->IsRunning());
+  Player::RunFor(11);
+  EXPECT_FALSE(after);
+}
+
+TEST_F(RoutineTest, DeactivatingOrDestroyingTheOwnerStopsItsRoutines) {
+  auto freedA = std::make_shared<bool>(false), freedB = std::make_shared<bool>(false);
+  auto body = [](std::shared_ptr<bool> f) -> Routine {
+    FrameGuard g{f};
+    for (;;) co_await NextFrame{};
+  };
+  host->StartCoroutine(body(freedA));
+  obj->SetActive(false);
+  EXPECT_TRUE(*freedA);
+  EXPECT_EQ(host->StartCoroutine(body(freedB)), nullptr);  // inactive owner refuses
+  EXPECT_FALSE(*freedB);                                   // the body never ran
+  EXPECT_TRUE(Logged(LogType::Error, "couldn't be started"));
+
+  obj->SetActive(true);
+  auto freedC = std::make_shared<bool>(false);
+  host->StartCoroutine(body(freedC));
+  SceneObject::Destroy(obj.Get());
+  Frames(1);
+  EXPECT_TRUE(*freedC);
+}
+
+TEST_F(RoutineTest, DisablingTheBehaviourKeepsItsRoutinesRunning) {
+  auto body = [](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_await NextFrame{};
+    }
+  };
+  int n = 0;
+  host->StartCoroutine(body(n));
+  host->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(RoutineTest, RoutineThatStopsAllFromInsideEndsAtItsNextSuspension) {
+  auto freed = std::make_shared<bool>(false);
+  auto body = [](Host* h, std::shared_ptr<bool> f, int& n) -> Routine {
+    FrameGuard g{f};
+    co_await NextFrame{};
+    ++n;
+    h->StopAllCoroutines();
+    ++n;  // the current step still finishes
+    co_await NextFrame{};
+    ++n;
+  };
+  int n = 0;
+  host->StartCoroutine(body(host, freed, n));
+  Frames(3);
+  EXPECT_EQ(n, 2);
+  EXPECT_TRUE(*freed);
+}
+
+TEST_F(RoutineTest, RoutineThatDestroysItsOwnerImmediatelyIsSafe) {
+  auto body = [](SceneObject* o) -> Routine {
+    co_await NextFrame{};
+    SceneObject::DestroyImmediate(o);
+    co_await NextFrame{};
+  };
+  host->StartCoroutine(body(obj.Get()));
+  obj = nullptr;
+  Frames(3);
+  EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+}
+
+TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsIt) {
+  auto body = []() -> Routine {
+    co_await NextFrame{};
+    throw std::runtime_error("boom");
+  };
+  Ref<Coroutine> c = host->StartCoroutine(body());
+  Frames(1);
+  EXPECT_FALSE(c->IsRunning());
+  EXPECT_TRUE(Logged(LogType::Exception, "boom"));
+}
+
+}  // namespace
+}  // namespace velmar
