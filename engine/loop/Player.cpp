@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "engine/loop/Time.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
@@ -395,6 +396,9 @@ int Player::Run(double frameSeconds, uint64_t maxFrames) {
       std::this_thread::sleep_until(next);
     }
     ++frames;
+  }
+  if (s.quit) {
+    if (std::string err = Prefs::Save(); !err.empty()) Log::Warning("Prefs not saved: " + err);
   }
   return s.exitCode;
 }
