@@ -131,12 +131,15 @@ void NetworkWorker::Run() {
     for (auto& t : starting) Start(std::move(t));
     starting.clear();
 
+    size_t before = active_.size();
     DropCancelled();
     bool filesBusy = StepLocalFiles();
     int running = 0;
     curl_multi_perform(Multi(multi_), &running);
     CollectNetworkResults();
-    curl_multi_poll(Multi(multi_), nullptr, 0, filesBusy ? 0 : kIdleWaitMs, nullptr);
+    // A slot that just came free goes to the next waiting transfer at once.
+    bool freed = active_.size() < before;
+    curl_multi_poll(Multi(multi_), nullptr, 0, filesBusy || freed ? 0 : kIdleWaitMs, nullptr);
   }
   FailEverything("network worker stopped");
 }
