@@ -35,10 +35,14 @@ std::string CouldNotRead(const std::string& what, const std::string& why) {
 // HTTP/2 stream weights (1 … 256); HTTP/1.1 connections ignore them.
 long StreamWeight(ThreadPriority p) noexcept {
   switch (p) {
-    case ThreadPriority::Low: return 8;
-    case ThreadPriority::BelowNormal: return 16;
-    case ThreadPriority::Normal: return 32;
-    case ThreadPriority::High: return 128;
+    case ThreadPriority::Low:
+      return 8;
+    case ThreadPriority::BelowNormal:
+      return 16;
+    case ThreadPriority::Normal:
+      return 32;
+    case ThreadPriority::High:
+      return 128;
   }
   return 16;
 }

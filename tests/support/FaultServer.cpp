@@ -27,13 +27,20 @@ using Clock = std::chrono::steady_clock;
 
 const char* Reason(int code) {
   switch (code) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
   }
   return "Error";
 }
@@ -41,7 +48,8 @@ const char* Reason(int code) {
 // The file a request path names inside `root`, or null when the path could
 // leave the folder or names nothing readable.
 std::optional<std::string> ReadServedFile(const std::filesystem::path& root, std::string_view path) {
-  if (!path.starts_with('/') || path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) {
+  if (!path.starts_with('/') || path.find('\0') != std::string_view::npos ||
+      path.find('\\') != std::string_view::npos) {
     return std::nullopt;
   }
   std::filesystem::path relative;
@@ -211,7 +219,8 @@ FaultServer::Response FaultServer::Answer(std::string_view head) {
   r.pieces.push_back({std::move(headers), {}});
   size_t step = f.trickleBytes > 0 ? f.trickleBytes : std::max<size_t>(sent, 1);
   for (size_t at = 0; at < sent; at += step) {
-    r.pieces.push_back({body.substr(at, std::min(step, sent - at)), f.trickleBytes > 0 ? f.trickleDelay : std::chrono::milliseconds{}});
+    r.pieces.push_back({body.substr(at, std::min(step, sent - at)),
+                        f.trickleBytes > 0 ? f.trickleDelay : std::chrono::milliseconds{}});
   }
   return r;
 }
@@ -281,7 +290,8 @@ void FaultServer::Run() {
       for (;;) {
         int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) break;
-        // Headers and body go out as separate writes; Nagle's algorithm would hold the body back for the client's delayed ACK.
+        // Headers and body go out as separate writes; Nagle's algorithm would hold the body back for the client's
+        // delayed ACK.
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto c = std::make_unique<Connection>();

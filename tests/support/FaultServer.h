@@ -21,13 +21,13 @@ namespace testkit {
 
 /// What goes wrong for one path. The fields combine (a slow body that is then reset).
 struct Fault {
-  int status = 0;                       ///< answer this status with a short text body instead of the file
-  std::optional<size_t> truncateAfter;  ///< announce the full length, send this many body bytes, then close
-  std::optional<size_t> resetAfter;     ///< send this many body bytes, then reset the connection (TCP RST)
-  size_t trickleBytes = 0;              ///< slow body: pieces of this many bytes ...
+  int status = 0;                             ///< answer this status with a short text body instead of the file
+  std::optional<size_t> truncateAfter;        ///< announce the full length, send this many body bytes, then close
+  std::optional<size_t> resetAfter;           ///< send this many body bytes, then reset the connection (TCP RST)
+  size_t trickleBytes = 0;                    ///< slow body: pieces of this many bytes ...
   std::chrono::milliseconds trickleDelay{0};  ///< ... each sent after this pause
-  bool corrupt = false;  ///< right length, wrong content (one byte flipped), as a damaged CDN copy
-  int times = 0;         ///< only the first `times` requests of the path fail; 0 means all
+  bool corrupt = false;                       ///< right length, wrong content (one byte flipped), as a damaged CDN copy
+  int times = 0;                              ///< only the first `times` requests of the path fail; 0 means all
 
   static Fault Status(int code) { return Fault{.status = code}; }
   static Fault Truncate(size_t bodyBytes) { return Fault{.truncateAfter = bodyBytes}; }

@@ -60,8 +60,8 @@ TEST_F(WebRequestLocal, ReadsLocalFilesByUrlOrPath) {
   const std::string body = Pattern(700 * 1024);  // several read slices
   const std::string file = dir_.Write("cache dir/bundle.ab", body).string();
   const std::string folder = dir_.path().string();
-  for (const std::string& url : {"file://" + file, file, "file://localhost" + file,
-                                 "file://" + folder + "/cache%20dir/bundle.ab"}) {
+  for (const std::string& url :
+       {"file://" + file, file, "file://localhost" + file, "file://" + folder + "/cache%20dir/bundle.ab"}) {
     SCOPED_TRACE(url);
     Ref<WebRequest> r = Fetch(url);
     EXPECT_EQ(r->error(), "");
@@ -189,7 +189,8 @@ TEST_F(WebRequestFaults, FailsForTheFirstRequestsThenSucceeds) {
   server_.SetFault("/small.txt", Fault::Status(503).FirstOnly(2));
   std::vector<std::string> errors;
   for (int i = 0; i < 3; ++i) errors.push_back(Fetch(server_.Url("/small.txt"))->error());
-  EXPECT_EQ(errors, (std::vector<std::string>{"HTTP/1.1 503 Service Unavailable", "HTTP/1.1 503 Service Unavailable", ""}));
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"HTTP/1.1 503 Service Unavailable", "HTTP/1.1 503 Service Unavailable", ""}));
   EXPECT_EQ(server_.RequestCount("/small.txt"), 3);
 }
 
@@ -240,7 +241,8 @@ TEST_F(WebRequestFaults, QueuedRequestsStartByPriority) {
   // The slow request holds the only slot while the other two wait in the queue.
   server_.SetFault("/small.txt", Fault::Slow(4, 30ms));
   std::vector<Ref<WebRequest>> requests;
-  for (auto [path, priority] : {std::pair{"/small.txt", ThreadPriority::Normal}, {"/low.txt", ThreadPriority::Low},
+  for (auto [path, priority] : {std::pair{"/small.txt", ThreadPriority::Normal},
+                                {"/low.txt", ThreadPriority::Low},
                                 {"/high.txt", ThreadPriority::High}}) {
     requests.push_back(WebRequest::Get(server_.Url(path)));
     requests.back()->SetPriority(priority);
