@@ -1,35 +1,29 @@
-// TempDir: a fresh folder under the system's temporary folder, removed with
-// everything in it when the object goes. Tests never write anywhere else.
+// TempDir: a fresh folder for one test, removed with everything in it when the
+// object goes. Tests write only here.
 #pragma once
 
 #include <filesystem>
-#include <random>
-#include <string>
-#include <system_error>
+#include <string_view>
 
-namespace velmar::test {
+namespace testkit {
 
 class TempDir {
  public:
-  TempDir() {
-    std::random_device rd;
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("morlune-test-" + std::to_string(rd()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
+  /// Creates a new, empty folder under the system's temporary folder. Throws std::runtime_error on failure.
+  TempDir();
+  ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  [[nodiscard]] std::string path() const { return path_.string(); }
+  [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+  /// path() / relative.
+  [[nodiscard]] std::filesystem::path operator/(std::string_view relative) const { return path_ / relative; }
+
+  /// Writes `bytes` to path() / relative, creating parent folders; returns the full path.
+  std::filesystem::path Write(std::string_view relative, std::string_view bytes) const;
 
  private:
   std::filesystem::path path_;
 };
 
-}  // namespace velmar::test
+}  // namespace testkit
