@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "engine/loop/Time.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -279,8 +280,9 @@ void Player::RunFrame() {
   t.deltaTime = std::min(raw, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
   t.time += t.deltaTime;
 
-  // 1. Input and platform messages.
+  // 1. Input and platform messages; finished I/O hands its results over here.
   squeeze();
+  WebRequest::PumpCompletions();
   runHooks(Phase::Input);
   {
     std::vector<std::function<void()>> posted;

@@ -20,14 +20,14 @@ class PrefsTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Application::SetPersistentDataPath(dir.path());
+    Application::SetPersistentDataPath(dir.path().string());
     Prefs::ResetForTests();
   }
   void TearDown() override {
     Prefs::ResetForTests();
     EngineTest::TearDown();
   }
-  test::TempDir dir;
+  testkit::TempDir dir;
 };
 
 TEST_F(PrefsTest, ValuesSurviveARestartThroughTheFile) {
@@ -46,24 +46,24 @@ TEST_F(PrefsTest, ValuesSurviveARestartThroughTheFile) {
 }
 
 TEST_F(PrefsTest, DamagedFileStartsEmptyWithAWarning) {
-  std::ofstream(dir.path() + "/prefs.json") << "{not json";
+  std::ofstream(dir.path().string() + "/prefs.json") << "{not json";
   EXPECT_EQ(Prefs::GetInt("x", 3), 3);
   EXPECT_TRUE(Logged(LogType::Warning, "damaged"));
 }
 
 TEST(FileUtil, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaries) {
-  test::TempDir dir;
-  std::string path = dir.path() + "/sub/version.txt";
+  testkit::TempDir dir;
+  std::string path = dir.path().string() + "/sub/version.txt";
   EXPECT_EQ(FileUtil::WriteAtomic(path, std::string_view("12")), "");
   EXPECT_EQ(FileUtil::WriteAtomic(path, std::string_view("13")), "");
   EXPECT_EQ(FileUtil::ReadAllText(path), "13");
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path() + "/sub")) {
+  for (const auto& e : std::filesystem::directory_iterator(dir.path().string() + "/sub")) {
     (void)e;
     ++files;
   }
   EXPECT_EQ(files, 1);
-  EXPECT_FALSE(FileUtil::ReadAll(dir.path() + "/missing").has_value());
+  EXPECT_FALSE(FileUtil::ReadAll(dir.path().string() + "/missing").has_value());
   EXPECT_NE(FileUtil::WriteAtomic("/proc/definitely/not/here", std::string_view("x")), "");
 }
 
