@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/core/ExpectVector.h"
+
 namespace velmar {
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tol = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 // Element-wise comparison; products with large translations carry float error beyond operator==.
 void ExpectNear(const Matrix4x4& actual, const Matrix4x4& expected, float tol = 1e-4f) {

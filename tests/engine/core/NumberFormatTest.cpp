@@ -70,6 +70,8 @@ TEST(NumberFormat, FixedAndNumberRoundTheExactValueHalvesToEven) {
       {"n3", 0.0005, "0.001"},
       {"N0", 999999.5, "1,000,000"},
       {"N2", 0.0, "0.00"},
+      {"F2", 9.999, "10.00"},
+      {"N0", 999.9, "1,000"},
   });
 }
 
@@ -81,6 +83,8 @@ TEST(NumberFormat, ExponentGeneralPercentAndRoundTrip) {
       {"E", 0.0, "0.000000E+000"},
       {"E3", -12345, "-1.235E+004"},  // integer digits round halves up
       {"E1", 1e300, "1.0E+300"},
+      {"E2", 9.999, "1.00E+001"},
+      {"E1", int64_t{99999}, "1.0E+005"},
       {"G", 1234.5, "1234.5"},
       {"G3", 1234.5, "1.23E+03"},
       {"G5", 0.000012345, "1.2345E-05"},
@@ -132,6 +136,9 @@ TEST(NumberFormat, CustomFormats) {
       {"0.0e0", 0.000123, "1.2e-4"},
       {"0.###E-000", 12345, "1.235E004"},
       {"00.0E+0", 0.0, "00.0E+0"},
+      {"0.0E+0", 9.96, "1.0E+1"},
+      {"0.00", 9.999, "10.00"},
+      {"#", 0.6, "1"},
       {"'#'0", 5, "#5"},
       {"\\#0\\%", 5, "#5%"},
       {"\"x=\"0.0", 2, "x=2.0"},
@@ -181,6 +188,15 @@ TEST(NumberToText, ShortestTextInDotNetLayout) {
       {-std::numeric_limits<double>::infinity(), "-Infinity"},
   };
   for (const Pair& p : cases) EXPECT_EQ(NumberToText(p.v), p.text);
+}
+
+TEST(NumberFormat, LargestPrecisionsFitForTheLargestDoubles) {
+  const double big = std::numeric_limits<double>::max();
+  EXPECT_EQ(FormatNumber(-big, "F999").size(), 1 + 309 + 1 + 999u);
+  EXPECT_EQ(FormatNumber(big, "E999").size(), 1 + 1 + 999 + 5u);
+  EXPECT_EQ(FormatNumber(big, "P999").size(), 311 + (311 - 1) / 3 + 1 + 999 + 2u);
+  EXPECT_EQ(FormatNumber(5e-324, "F999").substr(0, 6), "0.0000");
+  EXPECT_EQ(FormatNumber(int64_t{1}, "D999").size(), 999u);
 }
 
 // Every finite double's text reads back to the same bits, across the whole exponent range.

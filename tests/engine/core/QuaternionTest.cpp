@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/core/ExpectVector.h"
+
 #include <cmath>
 
 namespace velmar {
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tol = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 // Difference of two angles in degrees, folded into [0, 180].
 float AngleGap(float a, float b) {
