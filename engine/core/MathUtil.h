@@ -22,7 +22,12 @@ inline bool Approximately(float a, float b) noexcept {
 /// Wraps an angle in degrees into [0, 360).
 inline float Repeat360(float deg) noexcept {
   float r = std::fmod(deg, 360.0f);
-  return r < 0 ? r + 360.0f : r;
+  if (r < 0) r += 360.0f;
+  // A tiny negative angle plus 360 rounds to 360 itself in float; that is 0.
+  return r >= 360.0f ? 0.0f : r;
 }
+/// Rounds to the nearest integer, halves to the even one (the engine's Mathf.Round).
+inline float Round(float v) noexcept { return v - std::remainder(v, 1.0f); }
+inline int RoundToInt(float v) noexcept { return static_cast<int>(Round(v)); }
 
 }  // namespace velmar::Mathf

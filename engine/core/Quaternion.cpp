@@ -21,22 +21,30 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) noexcept {
 }
 
 Vector3 Quaternion::eulerAngles() const noexcept {
-  // Inverse of Euler(): the rotation matrix of y*x*z has m12 = -sin(x).
-  Quaternion q = normalized();
-  float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-  float ex, ey, ez;
-  if (std::fabs(sinX) >= 0.99999f) {
-    // Gimbal lock: x is ±90°, fold z into y.
-    ex = std::copysign(Mathf::PI / 2, sinX);
-    ey = 2.0f * std::atan2(q.y, q.w);
-    ez = 0.0f;
+  // Inverse of Euler(): read the angles off the rotation matrix of qy * qx * qz, whose entries are
+  //   m12 = -sin x,  m02 = sin y cos x,  m22 = cos y cos x,  m10 = cos x sin z,  m11 = cos x cos z.
+  // Double precision keeps the round trip tight near the poles, where cos x is tiny.
+  double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+  if (n < 1e-12) return Vector3::zero();
+  double qx = x / n, qy = y / n, qz = z / n, qw = w / n;
+  double m12 = 2 * (qy * qz - qw * qx);
+  double m02 = 2 * (qx * qz + qw * qy), m22 = 1 - 2 * (qx * qx + qy * qy);
+  double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz);
+  double cosX = std::hypot(m10, m11);
+  double ex = std::atan2(-m12, cosX), ey, ez;
+  if (cosX > 5e-4) {
+    ey = std::atan2(m02, m22);
+    ez = std::atan2(m10, m11);
   } else {
-    ex = std::asin(sinX);
-    ey = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-    ez = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+    // Gimbal lock: x is ±90° and only y ∓ z is defined. Put all of it into y (z = 0); then
+    // m00 = cos y and m20 = -sin y for both poles.
+    double m00 = 1 - 2 * (qy * qy + qz * qz), m20 = 2 * (qx * qz - qw * qy);
+    ey = std::atan2(-m20, m00);
+    ez = 0;
   }
-  return {Mathf::Repeat360(ex * Mathf::Rad2Deg), Mathf::Repeat360(ey * Mathf::Rad2Deg),
-          Mathf::Repeat360(ez * Mathf::Rad2Deg)};
+  constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+  return {Mathf::Repeat360(float(ex * kToDeg)), Mathf::Repeat360(float(ey * kToDeg)),
+          Mathf::Repeat360(float(ez * kToDeg))};
 }
 
 Quaternion Quaternion::normalized() const noexcept {

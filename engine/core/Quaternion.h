@@ -26,7 +26,12 @@ struct Quaternion {
   static Quaternion Slerp(Quaternion a, Quaternion b, float t) noexcept;
   static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) noexcept;
   static Quaternion Lerp(Quaternion a, Quaternion b, float t) noexcept;
-  static Quaternion Inverse(Quaternion q) noexcept { return {-q.x, -q.y, -q.z, q.w}; }
+  /// Inverse rotation; for a unit quaternion the conjugate. A zero quaternion gives itself.
+  static constexpr Quaternion Inverse(Quaternion q) noexcept {
+    float n = Dot(q, q);
+    if (n == 0.0f) return q;
+    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+  }
   static constexpr float Dot(Quaternion a, Quaternion b) noexcept {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
@@ -35,7 +40,8 @@ struct Quaternion {
   /// Rotation that turns direction `from` into direction `to`.
   static Quaternion FromToRotation(Vector3 from, Vector3 to) noexcept;
 
-  /// Euler angles in degrees, each in [0, 360).
+  /// Euler angles in degrees, each in [0, 360), with Euler(eulerAngles()) the same rotation. At x = ±90°
+  /// (gimbal lock) the free angle goes into y and z is 0.
   [[nodiscard]] Vector3 eulerAngles() const noexcept;
   [[nodiscard]] Quaternion normalized() const noexcept;
 
@@ -51,7 +57,10 @@ struct Quaternion {
     return v + t * w + Vector3::Cross(q, t);
   }
   /// Equal when the rotations are the same within a small tolerance (q and -q are the same rotation).
-  bool operator==(Quaternion o) const noexcept { return Dot(*this, o) > 1.0f - 1e-6f || Dot(*this, o) < -1.0f + 1e-6f; }
+  bool operator==(Quaternion o) const noexcept {
+    float d = Dot(*this, o);
+    return d > 1.0f - 1e-6f || d < -1.0f + 1e-6f;
+  }
 };
 
 }  // namespace velmar
