@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -39,9 +40,7 @@ std::string Log::appendVerInfo(std::string_view message) {
   VersionSource src = versionSource.load(std::memory_order_acquire);
   // Before the resource loader installs its source the catalogue is "reset": version -1.
   const int32_t version = src ? src() : -1;
-  std::string out = "<v:" + std::to_string(version) + "." + std::to_string(svnver) + ">";
-  out.append(message);
-  return out;
+  return velmar::Format("<v:{0}.{1}>{2}", version, svnver, message);
 }
 
 void Log::SetConsole(LogConsole* c) noexcept { console.store(c, std::memory_order_release); }
