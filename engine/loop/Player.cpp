@@ -6,12 +6,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
+#include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIUpdates.h"
 
 namespace velmar {
 
@@ -70,6 +73,8 @@ Player::State& Player::S() {
 void Player::Reset(std::unique_ptr<Clock> clock) {
   State& s = S();
   SceneManager::Reset();
+  Input::Reset();
+  UIUpdates::Reset();
   s.destroyQueue.clear();
   s.delayed.clear();
   s.pendingStarts.clear();
@@ -284,6 +289,8 @@ void Player::RunFrame() {
   squeeze();
   WebRequest::PumpCompletions();
   runHooks(Phase::Input);
+  Input::Update(now);
+  EventSystem::UpdateCurrent();
   {
     std::vector<std::function<void()>> posted;
     {
@@ -361,6 +368,7 @@ void Player::RunFrame() {
   runHooks(Phase::PostLateUpdate);
 
   // 5. UI.
+  UIUpdates::Run();
   runHooks(Phase::UI);
 
   // 6. End of frame.

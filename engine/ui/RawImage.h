@@ -1,0 +1,30 @@
+// RawImage: a UI element that shows a texture directly (a placeholder reference until textures exist),
+// through the part of it that uvRect selects.
+#pragma once
+
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/MaskableGraphic.h"
+
+namespace velmar {
+
+class RawImage : public MaskableGraphic {
+  VELMAR_OBJECT(RawImage, MaskableGraphic)
+
+ public:
+  [[nodiscard]] const Ref<VelmarObject>& texture() const noexcept { return texture_; }
+  void SetTexture(Ref<VelmarObject> texture);
+  /// Texture coordinates of the rectangle's corners: (x, y) at the bottom-left, (x + width, y + height)
+  /// at the top-right.
+  [[nodiscard]] Rect uvRect() const noexcept { return uvRect_; }
+  void SetUvRect(Rect r);
+
+ protected:
+  void OnPopulateMesh(UIMeshBuilder& vh) override;
+
+ private:
+  Ref<VelmarObject> texture_;
+  Rect uvRect_{0, 0, 1, 1};
+};
+
+}  // namespace velmar
