@@ -138,10 +138,11 @@ void EventSystem::ProcessMouse() {
     e.position = position;
     e.button = static_cast<PointerEventData::InputButton>(button);
     e.pointerCurrentRaycast = hit;
+    // Hovering is the left pointer's: one cursor, one set of enter and exit events. The cursor arrives
+    // before it presses, so enter comes first.
+    if (button == 0) Move(e, over);
     if (Input::GetMouseButtonDown(button)) PressPointer(e, over, false);
     if (Input::GetMouseButtonUp(button)) ReleasePointer(e, over, false);
-    // Hovering is the left pointer's: one cursor, one set of enter and exit events.
-    if (button == 0) Move(e, over);
     Drag(e);
   }
 }

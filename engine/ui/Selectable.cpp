@@ -12,6 +12,10 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() { EvaluateAndTransition(); }
 
+void Selectable::Update() {
+  if (currentSelectionState() != shown_) EvaluateAndTransition();
+}
+
 void Selectable::OnDisable() {
   pointerInside_ = pointerDown_ = false;
   DoStateTransition(SelectionState::Normal);
@@ -59,6 +63,7 @@ void Selectable::EvaluateAndTransition() {
 }
 
 void Selectable::DoStateTransition(SelectionState state) {
+  shown_ = state;
   Graphic* g = targetGraphic();
   if (transition_ != Transition::ColorTint || !g) return;
   Color tint = colors_.normalColor;

@@ -59,6 +59,9 @@ class Selectable : public UIBehaviour,
 
  protected:
   void Awake() override;
+  /// Catches state changes nobody reports (a canvas group above turned non-interactable). A subclass that
+  /// overrides Update calls this one.
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
   /// Shows `state` on the target graphic.
@@ -73,6 +76,7 @@ class Selectable : public UIBehaviour,
   Ref<Graphic> targetGraphic_;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
+  SelectionState shown_ = SelectionState::Normal;  // what the target graphic shows
 };
 
 }  // namespace velmar
