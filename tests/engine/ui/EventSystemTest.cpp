@@ -53,13 +53,21 @@ TEST_F(EventSystemTest, ClicksOnlyWhenReleasedOverThePressedObjectWithoutADrag) 
   const Vector2 outside = kCentre + Vector2{300, 0};
   const Case cases[] = {
       {"tap", false, {kCentre, kCentre}, {"t.Enter", "t.Down", "t.Up", "t.Click1", "t.Exit"}},
-      {"press inside, drag outside, release", false, {kCentre, outside, outside},
+      {"press inside, drag outside, release",
+       false,
+       {kCentre, outside, outside},
        {"t.Enter", "t.Down", "t.Exit", "t.Up"}},
-      {"press, leave and come back, release", false, {kCentre, outside, kCentre + Vector2{5, 0}},
+      {"press, leave and come back, release",
+       false,
+       {kCentre, outside, kCentre + Vector2{5, 0}},
        {"t.Enter", "t.Down", "t.Exit", "t.Up", "t.Click1"}},
-      {"small move under the drag threshold is still a click", true, {kCentre, kCentre + Vector2{6, 6}, kCentre + Vector2{6, 6}},
+      {"small move under the drag threshold is still a click",
+       true,
+       {kCentre, kCentre + Vector2{6, 6}, kCentre + Vector2{6, 6}},
        {"t.Enter", "t.Down", "t.Up", "t.Click1", "t.Exit"}},
-      {"a drag on a drag handler is no click", true, {kCentre, kCentre + Vector2{20, 0}, kCentre + Vector2{20, 0}},
+      {"a drag on a drag handler is no click",
+       true,
+       {kCentre, kCentre + Vector2{20, 0}, kCentre + Vector2{20, 0}},
        {"t.Enter", "t.Down", "t.BeginDrag", "t.Drag(20,0)", "t.Up", "t.EndDrag", "t.Exit"}},
       {"pressed outside every element", false, {outside, kCentre}, {}},
   };
@@ -80,7 +88,8 @@ TEST_F(EventSystemTest, DragBeginsAfterTheThresholdAndEndsAtRelease) {
   system->SetPixelDragThreshold(10);
   Frames(1);
   EventJournal().clear();
-  Gesture({kCentre, kCentre + Vector2{0, 4}, kCentre + Vector2{0, 12}, kCentre + Vector2{3, 20}, kCentre + Vector2{3, 20}});
+  Gesture(
+      {kCentre, kCentre + Vector2{0, 4}, kCentre + Vector2{0, 12}, kCentre + Vector2{3, 20}, kCentre + Vector2{3, 20}});
   // The list takes over at 12 pixels: the item's press ends there, without a click.
   EXPECT_EQ((Lines{"item.Enter", "list.Enter", "item.Down", "list.BeginDrag", "item.Up", "list.Drag(0,8)",
                    "list.Drag(3,8)", "list.EndDrag", "item.Exit", "list.Exit"}),
@@ -131,8 +140,9 @@ TEST_F(EventSystemTest, EveryHandlingComponentOfTheObjectReceivesTheEvent) {
   Frames(1);
   EventJournal().clear();
   Gesture({kCentre, kCentre});
-  EXPECT_EQ((Lines{"t.Enter", "t.Enter", "t.Down", "t.Down", "t.Up", "t.Up", "t.Click1", "t.Click1", "t.Exit", "t.Exit"}),
-            EventJournal());
+  EXPECT_EQ(
+      (Lines{"t.Enter", "t.Enter", "t.Down", "t.Down", "t.Up", "t.Up", "t.Click1", "t.Click1", "t.Exit", "t.Exit"}),
+      EventJournal());
 }
 
 TEST_F(EventSystemTest, MouseHoverSendsEnterAndExit) {

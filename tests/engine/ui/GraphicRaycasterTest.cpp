@@ -30,12 +30,15 @@ TEST_F(GraphicRaycasterTest, FrontMostElementWins) {
   const Case cases[] = {
       {"the later sibling is in front", [](Scene&) {}, "front"},
       {"a child is in front of its parent",
-       [](Scene& s) { MakeElement(s.back->transform(), "child of back", {0, 0}, {10, 10}); s.front->SetRaycastTarget(false); },
+       [](Scene& s) {
+         MakeElement(s.back->transform(), "child of back", {0, 0}, {10, 10});
+         s.front->SetRaycastTarget(false);
+       },
        "child of back"},
       {"raycastTarget off lets the ray through", [](Scene& s) { s.front->SetRaycastTarget(false); }, "back"},
       {"a disabled graphic is not hit", [](Scene& s) { s.front->SetEnabled(false); }, "back"},
-      {"a group that does not block rays lets it through",
-       [&](Scene& s) { group(s.front)->SetBlocksRaycasts(false); }, "back"},
+      {"a group that does not block rays lets it through", [&](Scene& s) { group(s.front)->SetBlocksRaycasts(false); },
+       "back"},
       {"a non-blocking group on an ancestor lets it through",
        [&](Scene& s) {
          Image* holder = MakeElement(s.canvas->transform(), "holder", {0, 0}, {1, 1});
@@ -53,7 +56,8 @@ TEST_F(GraphicRaycasterTest, FrontMostElementWins) {
          group(s.front)->SetIgnoreParentGroups(true);
        },
        "front"},
-      {"a non-interactable group still blocks the ray", [&](Scene& s) { group(s.front)->SetInteractable(false); }, "front"},
+      {"a non-interactable group still blocks the ray", [&](Scene& s) { group(s.front)->SetInteractable(false); },
+       "front"},
       {"a disabled group has no say",
        [&](Scene& s) {
          CanvasGroup* g = group(s.front);

@@ -80,7 +80,13 @@ TEST_F(GraphicTest, WidgetsBuildTheirMeshes) {
   };
   const Case cases[] = {
       {"image: one quad over the rect",
-       [](Transform* p) { return MakeElement<Image>(p, "image", {0, 0}, {100, 40}); }, 4, {-50, -20}, {50, 20}, {1, 1}},
+       [](Transform* p) {
+         return MakeElement<Image>(p, "image", {0, 0}, {100, 40});
+       },
+       4,
+       {-50, -20},
+       {50, 20},
+       {1, 1}},
       {"filled image, left 30 %",
        [](Transform* p) {
          auto* i = MakeElement<Image>(p, "filled", {0, 0}, {100, 40});
@@ -89,7 +95,10 @@ TEST_F(GraphicTest, WidgetsBuildTheirMeshes) {
          i->SetFillAmount(0.3f);
          return i;
        },
-       4, {-50, -20}, {-20, 20}, {0.3f, 1}},
+       4,
+       {-50, -20},
+       {-20, 20},
+       {0.3f, 1}},
       {"filled image from the top",
        [](Transform* p) {
          auto* i = MakeElement<Image>(p, "top", {0, 0}, {100, 40});
@@ -99,14 +108,20 @@ TEST_F(GraphicTest, WidgetsBuildTheirMeshes) {
          i->SetFillAmount(0.25f);
          return i;
        },
-       4, {-50, 10}, {50, 20}, {1, 1}},
+       4,
+       {-50, 10},
+       {50, 20},
+       {1, 1}},
       {"raw image through its uv rect",
        [](Transform* p) {
          auto* r = MakeElement<RawImage>(p, "raw", {0, 0}, {100, 40});
          r->SetUvRect({0.5f, 0, 0.25f, 0.5f});
          return r;
        },
-       4, {-50, -20}, {50, 20}, {0.75f, 0.5f}},
+       4,
+       {-50, -20},
+       {50, 20},
+       {0.75f, 0.5f}},
       {"text: a quad per visible character, centred",
        [](Transform* p) {
          auto* t = MakeElement<Text>(p, "text", {0, 0}, {100, 40});
@@ -115,7 +130,10 @@ TEST_F(GraphicTest, WidgetsBuildTheirMeshes) {
          t->SetText("ab c");
          return t;
        },
-       12, {-20, -10}, {-10, 10}, {1, 1}},
+       12,
+       {-20, -10},
+       {-10, 10},
+       {1, 1}},
       {"text: second line below the first, upper left",
        [](Transform* p) {
          auto* t = MakeElement<Text>(p, "lines", {0, 0}, {100, 40});
@@ -123,7 +141,10 @@ TEST_F(GraphicTest, WidgetsBuildTheirMeshes) {
          t->SetText("\nx");
          return t;
        },
-       4, {-50, 0}, {-45, 10}, {1, 1}},
+       4,
+       {-50, 0},
+       {-45, 10},
+       {1, 1}},
   };
   Canvas* canvas = MakeCanvas();
   for (const Case& c : cases) {

@@ -19,12 +19,12 @@
 #include "tests/support/EngineFixture.h"
 
 // Closeness of vectors in UI units (a thousandth of a pixel), reported at the caller's line.
-#define EXPECT_VEC2_NEAR(expected, actual)              \
-  do {                                                  \
-    const ::velmar::Vector2 e_ = (expected);            \
+#define EXPECT_VEC2_NEAR(expected, actual)                  \
+  do {                                                      \
+    const ::velmar::Vector2 e_ = (expected);                \
     const ::velmar::Vector2 a_ = ::velmar::Vector2(actual); \
-    EXPECT_NEAR(e_.x, a_.x, 1e-3f);                     \
-    EXPECT_NEAR(e_.y, a_.y, 1e-3f);                     \
+    EXPECT_NEAR(e_.x, a_.x, 1e-3f);                         \
+    EXPECT_NEAR(e_.y, a_.y, 1e-3f);                         \
   } while (0)
 #define EXPECT_VEC3_NEAR(expected, actual)   \
   do {                                       \
@@ -73,7 +73,8 @@ class DragProbe : public EventProbe, public IBeginDragHandler, public IDragHandl
  public:
   void OnBeginDrag(PointerEventData&) override { Note("BeginDrag"); }
   void OnDrag(PointerEventData& e) override {
-    Note("Drag(" + std::to_string(static_cast<int>(e.delta.x)) + "," + std::to_string(static_cast<int>(e.delta.y)) + ")");
+    Note("Drag(" + std::to_string(static_cast<int>(e.delta.x)) + "," + std::to_string(static_cast<int>(e.delta.y)) +
+         ")");
   }
   void OnEndDrag(PointerEventData&) override { Note("EndDrag"); }
 };
