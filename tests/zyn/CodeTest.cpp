@@ -117,6 +117,31 @@ TEST_F(ZynCode, BytecodeRoundTripRunsTheSameCode) {
   zyn_destroy(other);
 }
 
+TEST_F(ZynCode, EveryKindOfFunctionSurvivesTheRoundTrip) {
+  const struct {
+    const char* src;
+    const char* result;
+  } cases[] = {
+      {"'use strict'; (function() { return this === undefined; })()", "true"},
+      {"var f = function self(n) { return n ? self(n - 1) + 1 : 0; }; f(4)", "4"},
+      {"(function() { return arguments.length; })(1, 2, 3)", "3"},
+      {"function mk() { var c = 0; return function() { return ++c; }; } var k = mk(); k(); k()", "2"},
+      {"var o = { get v() { return 5; }, set v(x) {} }; o.v", "5"},
+      {"function P(x) { this.x = x; } P.prototype.get = function() { return this.x; }; new P(8).get()", "8"},
+      {"var s = 0; for (var i = 0; i < 10; i++) { try { if (i % 2) throw i; } catch (e) { s += e; } } s", "25"},
+      {"[1, 2, 3].map(function(v) { return v * v; }).join('-')", "1-4-9"},
+      {"'你好' + 'ünïcödé'", "你好ünïcödé"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    int rc = -1;
+    const RunResult r = LoadAndRun(ctx_, Compile(ctx_, c.src), &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(r.ok) << r.text;
+    EXPECT_EQ(r.text, c.result);
+  }
+}
+
 TEST_F(ZynCode, LoadFunAcceptsTheBytesAsAString) {
   const Bytes file = Compile(ctx_, "'from a string'");
   zyn_pushlstr(ctx_, reinterpret_cast<const char*>(file.data()), file.size());
@@ -157,6 +182,10 @@ TEST_F(ZynCode, LoadFunRefusesWhatIsNotIntactBytecodeOfThisVersion) {
       {"last byte missing", with([](Bytes& b) { b.pop_back(); }), "damaged"},
       {"trailing byte", with([](Bytes& b) { b.push_back(0); }), "damaged"},
       {"huge instruction count", with([](Bytes& b) { b[3] = 0x7F; }), "damaged"},
+      // flags of the outer function: bytes 3 + 12 (counts) + 12 (registers, arguments, lines) on
+      {"native function flag", with([](Bytes& b) { b[27 + 2] |= 0x10; }), "damaged"},
+      {"heap bookkeeping flag", with([](Bytes& b) { b[27 + 3] |= 0x04; }), "damaged"},
+      {"other object class", with([](Bytes& b) { b[27] ^= 0x08; }), "damaged"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
