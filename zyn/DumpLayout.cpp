@@ -118,7 +118,7 @@ class Reader {
   if (!in.U32(countInstr) || !in.U32(countConst) || !in.U32(countFuncs)) return false;
   std::uint16_t nregs = 0, nargs = 0;
   if (!in.U16(nregs) || !in.U16(nargs) || nargs > nregs) return false;  // arguments live in registers
-  if (!in.Skip(4 + 4)) return false;                                      // start and end line
+  if (!in.Skip(4 + 4)) return false;                                    // start and end line
   std::uint32_t flags = 0;
   if (!in.U32(flags) || !IsCompiledFunctionFlags(flags)) return false;
   if (!in.Skip(std::size_t{countInstr} * 4)) return false;  // cannot overflow: 64-bit size_t

@@ -112,9 +112,7 @@ void* zyn_tobuf(zyn_context* ctx, int idx, size_t* len) {
 
 // ---- fields
 
-int zyn_getfieldstr(zyn_context* ctx, int obj, const char* key) {
-  return duk_get_prop_string(ctx, obj, key) ? 1 : 0;
-}
+int zyn_getfieldstr(zyn_context* ctx, int obj, const char* key) { return duk_get_prop_string(ctx, obj, key) ? 1 : 0; }
 
 int zyn_getfieldidx(zyn_context* ctx, int obj, int n) {
   assert(n >= 0 && "zyn_getfieldidx: negative member index");

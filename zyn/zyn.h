@@ -309,9 +309,9 @@ ZYN_API void zyn_reg_function(zyn_context* ctx, const char* name, cs_function fn
 /// Defines a static function: on the class itself inside a class, as zyn_reg_function elsewhere.
 ZYN_API void zyn_reg_static_function(zyn_context* ctx, const char* name, cs_function fn, int nargs);
 /// Defines an accessor property; getter and setter may each be null (without a getter the property reads as
-/// undefined; without a setter writing it is a TypeError in strict code and ignored otherwise). Inside a class it is defined on the prototype and on the class itself, because
-/// the host registers instance and static properties with the same call; the getter sees `this` = the
-/// object it was read from.
+/// undefined; without a setter writing it is a TypeError in strict code and ignored otherwise). Inside a class it is
+/// defined on the prototype and on the class itself, because the host registers instance and static properties with the
+/// same call; the getter sees `this` = the object it was read from.
 ZYN_API void zyn_reg_getter_setter(zyn_context* ctx, const char* name, cs_function getter, cs_function setter);
 
 /// Starts the enumeration `name` in what is open (a new object replacing any member of that name).

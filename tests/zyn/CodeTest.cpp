@@ -199,7 +199,8 @@ TEST_F(ZynCode, LoadFunRefusesWhatIsNotIntactBytecodeOfThisVersion) {
 }
 
 TEST_F(ZynCode, EveryTruncationOfAFileIsRefused) {
-  const Bytes good = Compile(ctx_, "var o = {a: [1, 'two', 3.5]}; function g(x, y) { var z = x; return z + y; } g(1, 2)");
+  const Bytes good =
+      Compile(ctx_, "var o = {a: [1, 'two', 3.5]}; function g(x, y) { var z = x; return z + y; } g(1, 2)");
   for (size_t n = 0; n < good.size(); ++n) {
     Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
     zyn_pushlstrd(ctx_, reinterpret_cast<const char*>(cut.data()), cut.size());

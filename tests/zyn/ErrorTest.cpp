@@ -71,7 +71,8 @@ TEST_F(ZynErrors, ThrowerrKeepsUtf8Text) {
 TEST_F(ZynErrors, RaisedErrorRunsTheHostFunctionsDestructors) {
   Global("fail", Fail, 1);
   Global("requireInt", RequireFails, 1);
-  const char* cases[] = {"fail('a')", "requireInt('not a number')", "for (var i = 0; i < 50; i++) try { fail('b') } catch (e) {}"};
+  const char* cases[] = {"fail('a')", "requireInt('not a number')",
+                         "for (var i = 0; i < 50; i++) try { fail('b') } catch (e) {}"};
   int expected = 0;
   for (const char* src : cases) {
     SCOPED_TRACE(src);

@@ -178,9 +178,9 @@ TEST_F(ZynRegistration, BaseClassIsFoundInTheOpenModuleThenFromTheTop) {
     const char* base;
     const char* expectedBase;
   } cases[] = {
-      {"Slider", "Selectable", "VelmarEngine.UI.Selectable"},                     // open module
-      {"Panel", "Behaviour", "VelmarEngine.UI.Behaviour"},                        // open module wins
-      {"Toggle", "VelmarEngine.Behaviour", "VelmarEngine.Behaviour"},             // from the top
+      {"Slider", "Selectable", "VelmarEngine.UI.Selectable"},                    // open module
+      {"Panel", "Behaviour", "VelmarEngine.UI.Behaviour"},                       // open module wins
+      {"Toggle", "VelmarEngine.Behaviour", "VelmarEngine.Behaviour"},            // from the top
       {"Dropdown", "VelmarEngine.UI.Selectable", "VelmarEngine.UI.Selectable"},  // full path from the top
   };
   for (const auto& c : cases) {
@@ -213,9 +213,10 @@ TEST_F(ZynRegistration, UnknownBaseGivesANegativeResultAndDefinesNothing) {
     const char* base;
     int rc;
   } cases[] = {
-      {"Missing", ZYN_ERR_NOT_FOUND},       {"Game.Missing", ZYN_ERR_NOT_FOUND}, {"Nope.Deeper.Still", ZYN_ERR_NOT_FOUND},
-      {"notAClass", ZYN_ERR_NOT_CLASS},     {"Game.Kind", ZYN_ERR_NOT_CLASS},     {"Game", ZYN_ERR_NOT_CLASS},
-      {"Game..Kind", ZYN_ERR_NOT_FOUND},    {".", ZYN_ERR_NOT_FOUND},
+      {"Missing", ZYN_ERR_NOT_FOUND},           {"Game.Missing", ZYN_ERR_NOT_FOUND},
+      {"Nope.Deeper.Still", ZYN_ERR_NOT_FOUND}, {"notAClass", ZYN_ERR_NOT_CLASS},
+      {"Game.Kind", ZYN_ERR_NOT_CLASS},         {"Game", ZYN_ERR_NOT_CLASS},
+      {"Game..Kind", ZYN_ERR_NOT_FOUND},        {".", ZYN_ERR_NOT_FOUND},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base);
@@ -242,9 +243,15 @@ TEST_F(ZynRegistration, PushTypeFindsRegisteredClassesOnly) {
     const char* path;
     int rc;
   } cases[] = {
-      {"Game.Timer", ZYN_OK},          {"Game.Missing", ZYN_ERR_NOT_FOUND}, {"Nope.Timer", ZYN_ERR_NOT_FOUND},
-      {"Timer", ZYN_ERR_NOT_FOUND},    {"", ZYN_ERR_NOT_FOUND},             {"Game.", ZYN_ERR_NOT_FOUND},
-      {"Game", ZYN_ERR_NOT_CLASS},     {"Game.Priority", ZYN_ERR_NOT_CLASS}, {"Script.Thing", ZYN_ERR_NOT_CLASS},
+      {"Game.Timer", ZYN_OK},
+      {"Game.Missing", ZYN_ERR_NOT_FOUND},
+      {"Nope.Timer", ZYN_ERR_NOT_FOUND},
+      {"Timer", ZYN_ERR_NOT_FOUND},
+      {"", ZYN_ERR_NOT_FOUND},
+      {"Game.", ZYN_ERR_NOT_FOUND},
+      {"Game", ZYN_ERR_NOT_CLASS},
+      {"Game.Priority", ZYN_ERR_NOT_CLASS},
+      {"Script.Thing", ZYN_ERR_NOT_CLASS},
       {"Game.Timer.prototype", ZYN_ERR_NOT_CLASS},
   };
   for (const auto& c : cases) {

@@ -80,9 +80,15 @@ TEST_F(ZynStack, ScriptValuesReportTheirTypes) {
     const char* src;
     int type;
   } cases[] = {
-      {"undefined", ZYN_TYPE_NIL},       {"null", ZYN_TYPE_NULL},        {"true", ZYN_TYPE_BOOL},
-      {"1.5", ZYN_TYPE_NUMBER},          {"'s'", ZYN_TYPE_ING},          {"({})", ZYN_TYPE_OBJ},
-      {"[1]", ZYN_TYPE_OBJ},             {"(function(){})", ZYN_TYPE_OBJ}, {"new Uint8Array(2)", ZYN_TYPE_OBJ},
+      {"undefined", ZYN_TYPE_NIL},
+      {"null", ZYN_TYPE_NULL},
+      {"true", ZYN_TYPE_BOOL},
+      {"1.5", ZYN_TYPE_NUMBER},
+      {"'s'", ZYN_TYPE_ING},
+      {"({})", ZYN_TYPE_OBJ},
+      {"[1]", ZYN_TYPE_OBJ},
+      {"(function(){})", ZYN_TYPE_OBJ},
+      {"new Uint8Array(2)", ZYN_TYPE_OBJ},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.src);
@@ -249,9 +255,9 @@ TEST_F(ZynStack, RequireOfAWrongTypeRaisesAScriptError) {
     const char* src;
     bool ok;
   } cases[] = {
-      {"req('int', 1)", true},   {"req('int', '1')", false}, {"req('num', 1.5)", true},
+      {"req('int', 1)", true},     {"req('int', '1')", false},   {"req('num', 1.5)", true},
       {"req('num', null)", false}, {"req('bool', false)", true}, {"req('bool', 0)", false},
-      {"req('str', '')", true},  {"req('str', 1)", false},   {"req('str')", false},
+      {"req('str', '')", true},    {"req('str', 1)", false},     {"req('str')", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.src);
