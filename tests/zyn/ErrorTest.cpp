@@ -71,14 +71,19 @@ TEST_F(ZynErrors, ThrowerrKeepsUtf8Text) {
 TEST_F(ZynErrors, RaisedErrorRunsTheHostFunctionsDestructors) {
   Global("fail", Fail, 1);
   Global("requireInt", RequireFails, 1);
-  const char* cases[] = {"fail('a')", "requireInt('not a number')",
-                         "for (var i = 0; i < 50; i++) try { fail('b') } catch (e) {}"};
-  int expected = 0;
-  for (const char* src : cases) {
-    SCOPED_TRACE(src);
-    RunScript(ctx_, src);
-    expected += std::string(src).find("50") != std::string::npos ? 50 : 1;
-    EXPECT_EQ(destroyedGuards, expected);
+  const struct {
+    const char* src;
+    int destroyed;
+  } cases[] = {
+      {"fail('a')", 1},
+      {"requireInt('not a number')", 1},
+      {"for (var i = 0; i < 50; i++) try { fail('b') } catch (e) {}", 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    destroyedGuards = 0;
+    RunScript(ctx_, c.src);
+    EXPECT_EQ(destroyedGuards, c.destroyed);
     EXPECT_EQ(liveGuards, 0);
   }
 }
