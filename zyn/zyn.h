@@ -137,6 +137,9 @@ ZYN_API void zyn_pushnum(zyn_context* ctx, double value);
 /// Pushes a copy of a NUL-terminated UTF-8 string; null pushes null.
 ZYN_API void zyn_pushstr(zyn_context* ctx, const char* str);
 /// Pushes a string holding exactly len bytes (NUL bytes included), copied.
+/// @warning Bytes starting with 0xFF or 0x80..0x82 (never valid UTF-8 text, but every bytecode file) are
+/// an internal symbol to the VM: scripts see a symbol, not a string. zyn_tobuf and zyn_loadfun still
+/// get the bytes back; prefer zyn_pushlstrd for such data.
 ZYN_API void zyn_pushlstr(zyn_context* ctx, const char* bytes, size_t len);
 /// Pushes a byte buffer holding a copy of len bytes. Meant for data such as bytecode: unlike a string it
 /// is not interned, and zyn_tobuf leaves it as it is.
