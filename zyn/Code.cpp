@@ -102,7 +102,7 @@ int zyn_loadfun(zyn_context* ctx) {
   if (!duk_is_buffer_data(ctx, -1) && !duk_is_string(ctx, -1)) {
     refusal = "not VM bytecode (not a byte buffer)";
   } else {
-    if (duk_is_string(ctx, -1)) duk_to_buffer(ctx, -1, nullptr);
+    if (duk_is_string(ctx, -1)) zyn_tobuf(ctx, -1, nullptr);
     duk_size_t size = 0;
     const void* data = duk_get_buffer_data(ctx, -1, &size);
     refusal = zyn::Refusal(static_cast<const std::uint8_t*>(data), size);

@@ -1,10 +1,13 @@
 #include "zyn/DumpLayout.h"
 
+#include <climits>
+
 #include "duktape.h"
 
 // The layout below mirrors duk__load_func of this Duktape version; a new version needs a new
 // ZYN_BYTECODE_VERSION and a look at this reader.
 static_assert(DUK_VERSION == 20700L, "dump layout checked for Duktape 2.7 only: review DumpLayout.cpp");
+static_assert(sizeof(std::size_t) * CHAR_BIT >= 64, "counts of 32 bits times 4 must fit in a size_t");
 #if !defined(DUK_USE_FUNC_NAME_PROPERTY) || !defined(DUK_USE_FUNC_FILENAME_PROPERTY) || !defined(DUK_USE_PC2LINE)
 #error "DumpLayout.cpp expects the function name, file name and pc2line fields in the dump"
 #endif
@@ -19,6 +22,34 @@ constexpr std::uint32_t kNoFormals = 0xFFFFFFFFu;
 // Deeper nesting than any real script; keeps a hostile file from exhausting the C stack of the loader,
 // which recurses once per nested function.
 constexpr int kMaxNesting = 200;
+
+// The loader copies a function's object flags from the file as they stand. Flags that a compiled
+// function never has (native, bound, exotic, "no references to follow", heap bookkeeping, another object
+// class) make the VM treat the object as something it is not when it is used or freed, so only the flags
+// a compiled function can carry are accepted. Bit positions of Duktape 2.7 (duk_heaphdr.h, duk_hobject.h):
+// object flag n is bit 7 + n, the object class sits in bits 27..31.
+constexpr std::uint32_t ObjectFlag(int n) { return std::uint32_t{1} << (7 + n); }
+constexpr std::uint32_t kFlagExtensible = ObjectFlag(0);
+constexpr std::uint32_t kFlagConstructable = ObjectFlag(1);
+constexpr std::uint32_t kFlagCallable = ObjectFlag(2);
+constexpr std::uint32_t kFlagCompiledFunction = ObjectFlag(4);
+constexpr std::uint32_t kFlagStrict = ObjectFlag(9);
+constexpr std::uint32_t kFlagNoTailCall = ObjectFlag(10);
+constexpr std::uint32_t kFlagNewEnv = ObjectFlag(11);
+constexpr std::uint32_t kFlagNameBinding = ObjectFlag(12);
+constexpr std::uint32_t kFlagCreateArgs = ObjectFlag(13);
+constexpr std::uint32_t kClassShift = 27;
+constexpr std::uint32_t kClassMask = std::uint32_t{0x1F} << kClassShift;
+constexpr std::uint32_t kClassFunction = std::uint32_t{3} << kClassShift;
+constexpr std::uint32_t kAllowedFlags = kFlagExtensible | kFlagConstructable | kFlagCallable | kFlagCompiledFunction |
+                                        kFlagStrict | kFlagNoTailCall | kFlagNewEnv | kFlagNameBinding |
+                                        kFlagCreateArgs | kClassMask;
+constexpr std::uint32_t kRequiredFlags = kFlagCallable | kFlagCompiledFunction;
+
+[[nodiscard]] constexpr bool IsCompiledFunctionFlags(std::uint32_t flags) noexcept {
+  return (flags & ~kAllowedFlags) == 0 && (flags & kRequiredFlags) == kRequiredFlags &&
+         (flags & kClassMask) == kClassFunction;
+}
 
 class Reader {
  public:
@@ -35,6 +66,13 @@ class Reader {
   [[nodiscard]] bool U8(std::uint8_t& out) noexcept {
     if (p_ == end_) return false;
     out = *p_++;
+    return true;
+  }
+
+  [[nodiscard]] bool U16(std::uint16_t& out) noexcept {
+    if (end_ - p_ < 2) return false;
+    out = static_cast<std::uint16_t>((p_[0] << 8) | p_[1]);
+    p_ += 2;
     return true;
   }
 
@@ -78,9 +116,12 @@ class Reader {
   if (depth > kMaxNesting) return false;
   std::uint32_t countInstr = 0, countConst = 0, countFuncs = 0;
   if (!in.U32(countInstr) || !in.U32(countConst) || !in.U32(countFuncs)) return false;
-  // nregs, nargs (16 bits each), start and end line, flags (32 bits each)
-  if (!in.Skip(2 + 2 + 4 + 4 + 4)) return false;
-  if (countInstr > SIZE_MAX / 4 || !in.Skip(std::size_t{countInstr} * 4)) return false;
+  std::uint16_t nregs = 0, nargs = 0;
+  if (!in.U16(nregs) || !in.U16(nargs) || nargs > nregs) return false;  // arguments live in registers
+  if (!in.Skip(4 + 4)) return false;                                    // start and end line
+  std::uint32_t flags = 0;
+  if (!in.U32(flags) || !IsCompiledFunctionFlags(flags)) return false;
+  if (!in.Skip(std::size_t{countInstr} * 4)) return false;  // cannot overflow: 64-bit size_t
 
   for (std::uint32_t i = 0; i < countConst; ++i) {
     std::uint8_t type = 0;

@@ -8,8 +8,9 @@
 namespace zyn {
 
 /// True when [data, data + size) is exactly one well-formed Duktape 2.7 function dump (starting with its
-/// 0xBF marker): every count, length and nested function fits inside the buffer and the last field ends
-/// at its end. It checks the layout only; the instructions are not validated.
+/// 0xBF marker): every count, length and nested function fits inside the buffer, the last field ends at
+/// its end, and every function carries only the object flags a compiled function can have. The
+/// instructions themselves are not validated.
 [[nodiscard]] bool IsWellFormedDump(const std::uint8_t* data, std::size_t size) noexcept;
 
 }  // namespace zyn

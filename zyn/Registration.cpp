@@ -15,8 +15,8 @@ using Kind = RegScope::Kind;
 constexpr const char* kClassMark = DUK_HIDDEN_SYMBOL("zynClass");
 constexpr const char* kHostFunction = DUK_HIDDEN_SYMBOL("zynHost");
 
-constexpr duk_uint_t kMemberFlags = DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_CONFIGURABLE |
-                                    DUK_DEFPROP_FORCE;
+constexpr duk_uint_t kMemberFlags =
+    DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_WRITABLE | DUK_DEFPROP_SET_CONFIGURABLE | DUK_DEFPROP_FORCE;
 
 [[nodiscard]] duk_idx_t ToNargs(int nargs) noexcept { return nargs < 0 ? DUK_VARARGS : nargs; }
 

@@ -94,16 +94,25 @@ size_t zyn_getlen(zyn_context* ctx, int idx) { return duk_get_length(ctx, idx); 
 
 void* zyn_tobuf(zyn_context* ctx, int idx, size_t* len) {
   duk_size_t size = 0;
-  void* data = duk_to_buffer(ctx, idx, &size);
+  void* data = nullptr;
+  if (duk_is_string(ctx, idx)) {
+    // Byte strings that begin like a symbol (0xFF or 0x80..0x82, as bytecode does) are symbols to the VM,
+    // which refuses to coerce them; their bytes are what the caller wants, so copy those.
+    const duk_idx_t at = duk_normalize_index(ctx, idx);
+    const char* bytes = duk_get_lstring(ctx, at, &size);
+    data = duk_push_fixed_buffer(ctx, size);
+    if (size > 0) std::memcpy(data, bytes, size);
+    duk_replace(ctx, at);
+  } else {
+    data = duk_to_buffer(ctx, idx, &size);
+  }
   if (len != nullptr) *len = size;
   return data;
 }
 
 // ---- fields
 
-int zyn_getfieldstr(zyn_context* ctx, int obj, const char* key) {
-  return duk_get_prop_string(ctx, obj, key) ? 1 : 0;
-}
+int zyn_getfieldstr(zyn_context* ctx, int obj, const char* key) { return duk_get_prop_string(ctx, obj, key) ? 1 : 0; }
 
 int zyn_getfieldidx(zyn_context* ctx, int obj, int n) {
   assert(n >= 0 && "zyn_getfieldidx: negative member index");

@@ -137,6 +137,9 @@ ZYN_API void zyn_pushnum(zyn_context* ctx, double value);
 /// Pushes a copy of a NUL-terminated UTF-8 string; null pushes null.
 ZYN_API void zyn_pushstr(zyn_context* ctx, const char* str);
 /// Pushes a string holding exactly len bytes (NUL bytes included), copied.
+/// @warning Bytes starting with 0xFF or 0x80..0x82 (never valid UTF-8 text, but every bytecode file) are
+/// an internal symbol to the VM: scripts see a symbol, not a string. zyn_tobuf and zyn_loadfun still
+/// get the bytes back; prefer zyn_pushlstrd for such data.
 ZYN_API void zyn_pushlstr(zyn_context* ctx, const char* bytes, size_t len);
 /// Pushes a byte buffer holding a copy of len bytes. Meant for data such as bytecode: unlike a string it
 /// is not interned, and zyn_tobuf leaves it as it is.
@@ -309,9 +312,9 @@ ZYN_API void zyn_reg_function(zyn_context* ctx, const char* name, cs_function fn
 /// Defines a static function: on the class itself inside a class, as zyn_reg_function elsewhere.
 ZYN_API void zyn_reg_static_function(zyn_context* ctx, const char* name, cs_function fn, int nargs);
 /// Defines an accessor property; getter and setter may each be null (without a getter the property reads as
-/// undefined; without a setter writing it is a TypeError in strict code and ignored otherwise). Inside a class it is defined on the prototype and on the class itself, because
-/// the host registers instance and static properties with the same call; the getter sees `this` = the
-/// object it was read from.
+/// undefined; without a setter writing it is a TypeError in strict code and ignored otherwise). Inside a class it is
+/// defined on the prototype and on the class itself, because the host registers instance and static properties with the
+/// same call; the getter sees `this` = the object it was read from.
 ZYN_API void zyn_reg_getter_setter(zyn_context* ctx, const char* name, cs_function getter, cs_function setter);
 
 /// Starts the enumeration `name` in what is open (a new object replacing any member of that name).
