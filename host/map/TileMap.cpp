@@ -38,10 +38,10 @@ class GridDataReader {
 };
 
 /// Cells along one side: map pixels over cell pixels, rounded up, in float as the map tools compute it.
-/// Returns 0 below one cell (or not a number), -1 beyond the largest grid side.
+/// Returns 0 below one cell (or not a finite number), -1 beyond the largest grid side.
 int32_t CellCount(float mapPixels, float cellPixels) noexcept {
   const float n = std::ceil(mapPixels / cellPixels);
-  if (!(n >= 1.0f)) return 0;
+  if (!std::isfinite(n) || !(n >= 1.0f)) return 0;  // a zero cell size is no size either
   if (n > float(TileMap::kMaxGridSide)) return -1;
   return int32_t(n);
 }

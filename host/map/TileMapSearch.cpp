@@ -353,6 +353,9 @@ velmar::Vector2 TileMap::SearchValidNabor(velmar::Vector2 curPosPixel, velmar::V
   // (or no direction at all) gives infinities or NaN there, and those are no coordinates.
   auto finite = [](float v) { return std::isfinite(v) && std::fabs(v) < float(1 << 30); };
 
+  // Each candidate is the cell across one edge of the current cell, at the height (or column) where the line
+  // toward the target meets that edge's line; the point is the crossing, moved onto the neighbour's first
+  // pixel row or column. The left and top edges' own pixels belong to the current cell, hence the -1 there.
   const float slope = (toPosPixel.y - curPosPixel.y) / (toPosPixel.x - curPosPixel.x);
   const int32_t x1 = TileX2PixelX(cx, false), x2 = TileX2PixelX(cx + 1, false);
   const int32_t y3 = TileY2PixelY(cy, false), y4 = TileY2PixelY(cy + 1, false);
@@ -360,14 +363,13 @@ velmar::Vector2 TileMap::SearchValidNabor(velmar::Vector2 curPosPixel, velmar::V
   const float y2 = curPosPixel.y + slope * (float(x2) - curPosPixel.x);
   const float x3 = curPosPixel.x + (float(y3) - curPosPixel.y) / slope;
   const float x4 = curPosPixel.x + (float(y4) - curPosPixel.y) / slope;
-  if (finite(y1)) offer(cx, PixelY2TileY(int32_t(y1)), {float(x1), std::trunc(y1)});
+  if (finite(y1)) offer(cx - 1, PixelY2TileY(int32_t(y1)), {float(x1 - 1), std::trunc(y1)});
   if (finite(y2)) offer(cx + 1, PixelY2TileY(int32_t(y2)), {float(x2), std::trunc(y2)});
-  if (finite(x3)) offer(PixelX2TileX(int32_t(x3)), cy, {std::trunc(x3), float(y3)});
+  if (finite(x3)) offer(PixelX2TileX(int32_t(x3)), cy - 1, {std::trunc(x3), float(y3 - 1)});
   if (finite(x4)) offer(PixelX2TileX(int32_t(x4)), cy + 1, {std::trunc(x4), float(y4)});
   if (found) return best;
 
-  // The neighbours across the four edges. The left and top edges' own pixels belong to the current cell, so
-  // those points sit one pixel over, inside the neighbour they stand for.
+  // No crossing lands in a valid cell: try the four edge neighbours level with the current point.
   offer(cx - 1, cy, {float(x1 - 1), curPosPixel.y});
   offer(cx + 1, cy, {float(x2), curPosPixel.y});
   offer(cx, cy - 1, {curPosPixel.x, float(y3 - 1)});
