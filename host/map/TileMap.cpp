@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
 
 namespace game {
 
@@ -351,14 +352,21 @@ velmar::Vector2 TileMap::Tile2Pixel(int32_t tileX, int32_t tileY, bool center) n
   return {float(TileX2PixelX(tileX, center)), float(TileY2PixelY(tileY, center))};
 }
 
+TileMap::Placement TileMap::CurrentPlacement() const noexcept {
+  if (const velmar::Transform* t = transform()) return {t->position(), t->right(), t->forward()};
+  return {position_, right_, forward_};
+}
+
 velmar::Vector3 TileMap::Tile2World(float x, float y) const noexcept {
-  return position_ + right_ * x * TileWidth + forward_ * y * TileHeight;
+  const Placement p = CurrentPlacement();
+  return p.position + p.right * x * TileWidth + p.forward * y * TileHeight;
 }
 
 velmar::Vector2 TileMap::World2Tile(velmar::Vector3 vec, bool setToInt) const noexcept {
-  const velmar::Vector3 d = vec - position_;
-  float tx = velmar::Vector3::Dot(d / TileWidth, right_);
-  float ty = velmar::Vector3::Dot(d / TileHeight, forward_);
+  const Placement p = CurrentPlacement();
+  const velmar::Vector3 d = vec - p.position;
+  float tx = velmar::Vector3::Dot(d / TileWidth, p.right);
+  float ty = velmar::Vector3::Dot(d / TileHeight, p.forward);
   if (setToInt) {
     tx = std::trunc(tx);
     ty = std::trunc(ty);

@@ -8,7 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Type.h"
 #include "engine/core/Vector.h"
+#include "engine/scene/Component.h"
 #include "host/map/Cell.h"
 #include "host/map/OpenHeap.h"
 #include "host/map/TeleportInfo.h"
@@ -21,7 +23,9 @@ namespace game {
 ///
 /// Grid queries never throw on ordinary input: points outside the grid give false, 0, nullopt or INVALID_VEC2.
 /// The per-cell setters throw std::out_of_range for a cell outside the grid instead of writing anywhere.
-class TileMap /* : public velmar::Component — the base is added with the engine's component model */ {
+class TileMap : public velmar::Component {
+  VELMAR_OBJECT(TileMap, velmar::Component)
+
  public:
   /// World z maps to pixel y without flipping or halving (teleport check only). Shared by all maps.
   static inline bool is3D = false;
@@ -65,8 +69,8 @@ class TileMap /* : public velmar::Component — the base is added with the engin
   /// Height of the whole map picture in pixels.
   [[nodiscard]] int32_t mapHeightPixel() const noexcept { return mapHeightPixel_; }
 
-  /// Where the component's transform puts the map: position and unit right/forward axes in world space.
-  /// Until the component base exists, the owner of the map sets them here (default: origin, +x, +z).
+  /// Where the map lies when the component is on no scene object (tests, tools): position and unit
+  /// right/forward axes in world space (default: origin, +x, +z). Attached, the transform decides.
   void SetPlacement(velmar::Vector3 position, velmar::Vector3 right, velmar::Vector3 forward) noexcept;
 
   // ---------------------------------------------------------------------------------------------------------
@@ -235,6 +239,11 @@ class TileMap /* : public velmar::Component — the base is added with the engin
   int32_t teleportValidDistance_ = 70;
   velmar::Vector2 lastForwardDesc_;
 
+  struct Placement {
+    velmar::Vector3 position, right, forward;
+  };
+  /// The transform's placement when attached, else the one given to SetPlacement.
+  [[nodiscard]] Placement CurrentPlacement() const noexcept;
   velmar::Vector3 position_ = velmar::Vector3::zero();
   velmar::Vector3 right_ = velmar::Vector3::right();
   velmar::Vector3 forward_ = velmar::Vector3::forward();
