@@ -203,11 +203,18 @@ ByteArray::Bytes ByteArray::ReadBytes(int32_t count) {
   return out;
 }
 
-std::optional<std::string> ByteArray::ReadString() {
+std::optional<std::string> ByteArray::ReadString() { return ReadStringBody(false); }
+std::optional<std::string> ByteArray::ReadStringExact() { return ReadStringBody(true); }
+
+std::optional<std::string> ByteArray::ReadStringBody(bool exact) {
   int16_t count = ReadInt16();
   if (count < 1) return std::nullopt;
   ByteArrayStream& r = Reader();
   int64_t left = std::max<int64_t>(0, r.Length() - r.Position());
+  if (exact && left < count) {
+    throw ByteArrayError(ByteArrayErrorKind::EndOfStream,
+                         "string of " + std::to_string(count) + " bytes cut short by the end of the stream");
+  }
   std::string text(static_cast<size_t>(std::min<int64_t>(count, left)), '\0');
   size_t got = 0;
   while (got < text.size()) {

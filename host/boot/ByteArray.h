@@ -72,6 +72,9 @@ class ByteArray {
   /// A string: nullopt for a count below 1 (nothing more is read), else the count's
   /// bytes (fewer when the source ends first) as UTF-8; malformed sequences become U+FFFD.
   [[nodiscard]] std::optional<std::string> ReadString();
+  /// As ReadString, but a source that ends before the count's bytes throws
+  /// (EndOfStream): for formats where a short string means damaged data.
+  [[nodiscard]] std::optional<std::string> ReadStringExact();
   [[nodiscard]] velmar::Vector2 ReadVector2();
   [[nodiscard]] velmar::Vector3 ReadVector3();
   [[nodiscard]] velmar::Vector4 ReadVector4();
@@ -124,6 +127,7 @@ class ByteArray {
   void WriteFloats(std::span<const T> values);
   template <size_t N>
   std::array<float, N> ReadFloats();
+  std::optional<std::string> ReadStringBody(bool exact);
 
   std::unique_ptr<ByteArrayStream> readStream_;
   std::unique_ptr<ByteArrayStream> writeStream_;

@@ -148,6 +148,13 @@ TEST(ByteArray, StringCountBeyondTheSourceGivesTheShorterText) {
   ByteArray r(&in, nullptr);
   EXPECT_EQ(r.ReadString(), "abc");
   EXPECT_EQ(r.ReadPosition(), 5);
+  // The exact form, for file formats, calls that damage instead.
+  ByteArray exact(&in, nullptr);
+  EXPECT_EQ(ErrorKindOf([&] { (void)exact.ReadStringExact(); }), ByteArrayErrorKind::EndOfStream);
+  const Bytes whole = {0, 3, 'a', 'b', 'c', 0, 0};
+  ByteArray fits(&whole, nullptr);
+  EXPECT_EQ(fits.ReadStringExact(), "abc");
+  EXPECT_EQ(fits.ReadStringExact(), std::nullopt);
 }
 
 TEST(ByteArray, MalformedUtf8ReadsAsReplacementCharacters) {
