@@ -27,7 +27,7 @@ std::unique_ptr<ByteArrayMemoryStream> ByteArrayMemoryStream::Owning(std::vector
 
 std::unique_ptr<ByteArrayMemoryStream> ByteArrayMemoryStream::Growable(size_t reserve) {
   auto s = std::make_unique<ByteArrayMemoryStream>(Private{}, Kind::Growable, nullptr, 0);
-  s->owned_.reserve(reserve);
+  s->owned_.resize(reserve);
   s->data_ = s->owned_.data();
   return s;
 }
@@ -65,11 +65,13 @@ void ByteArrayMemoryStream::Write(std::span<const uint8_t> data) {
   if (kind_ == Kind::Growable) {
     size_t end = position_ + data.size();
     if (end > owned_.size()) {
-      // Amortised doubling keeps a writer of many small values linear.
-      if (end > owned_.capacity()) owned_.reserve(std::max(end, owned_.capacity() * 2));
-      owned_.resize(end);  // a gap left by a Seek past the end reads as zeros
+      // owned_ runs ahead of length_ and doubles, so that a writer of many small
+      // values neither reallocates nor zero-fills per value.
+      owned_.resize(std::max({end, owned_.size() * 2, size_t{256}}));
       data_ = owned_.data();
     }
+    if (position_ > length_)
+      std::memset(data_ + length_, 0, position_ - length_);  // a gap left by a Seek reads as zeros
     length_ = std::max(length_, end);
   }
   std::memcpy(data_ + position_, data.data(), data.size());
@@ -91,7 +93,7 @@ void ByteArrayMemoryStream::Close() noexcept {
 }
 
 std::vector<uint8_t> ByteArrayMemoryStream::TakeBytes() {
-  if (kind_ == Kind::ReadOnly || data_ != owned_.data()) return {data_, data_ + length_};
+  if (kind_ == Kind::ReadOnly || data_ != owned_.data() || owned_.empty()) return {data_, data_ + length_};
   owned_.resize(length_);
   std::vector<uint8_t> out = std::move(owned_);
   owned_ = {};

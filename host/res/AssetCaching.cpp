@@ -1,16 +1,18 @@
 #include "host/res/AssetCaching.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "host/boot/ByteArray.h"
 #include "host/boot/ByteArrayFileStream.h"
 #include "host/boot/ByteArrayMemoryStream.h"
+#include "host/boot/ByteArrayUtf8.h"
 #include "host/res/AtomicFile.h"
 #include "host/res/Lzma.h"
 #include "host/res/SafeResPath.h"
@@ -51,32 +53,52 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-// One record of a catalogue or diff, as read from its bytes.
-struct Record {
-  std::string url;
-  std::string hashCode;
-  int32_t size = 0;
-  int32_t tagPos = 0;
-  uint8_t tag = 0;
-  std::vector<std::string> dependencies;
-};
-
-// Strings are read exactly: a file cut inside its last string is damaged, not a
-// shorter path.
-void ReadRecord(ByteArray& reader, Record& r) {
-  r.url = reader.ReadStringExact().value_or(std::string());
-  r.hashCode = reader.ReadStringExact().value_or(std::string());
-  r.size = reader.ReadInt32();
-  r.tagPos = static_cast<int32_t>(reader.ReadPosition());
-  r.tag = reader.ReadByte();
-  uint8_t count = reader.ReadByte();
-  r.dependencies.clear();
-  r.dependencies.reserve(count);
-  for (uint8_t i = 0; i < count; ++i) r.dependencies.push_back(reader.ReadStringExact().value_or(std::string()));
+[[noreturn]] void Truncated() {
+  throw ByteArrayError(ByteArrayErrorKind::EndOfStream, "read past the end of the stream");
 }
 
-int32_t ReadCount(ByteArray& reader, const char* what) {
-  int32_t n = reader.ReadInt32();
+// The little-endian reading of catalogue and diff bytes: ByteArray's encodings,
+// but strings come out as views into the bytes, so that a catalogue's texts need
+// no allocation of their own. A string cut short by the end of the data is damage
+// (ByteArray's ReadString would return the shorter text).
+class CatalogueCursor {
+ public:
+  explicit CatalogueCursor(std::span<const uint8_t> bytes) noexcept : bytes_(bytes) {}
+
+  int32_t Int32() {
+    if (bytes_.size() - pos_ < 4) Truncated();
+    uint32_t v = static_cast<uint32_t>(bytes_[pos_]) | static_cast<uint32_t>(bytes_[pos_ + 1]) << 8 |
+                 static_cast<uint32_t>(bytes_[pos_ + 2]) << 16 | static_cast<uint32_t>(bytes_[pos_ + 3]) << 24;
+    pos_ += 4;
+    return static_cast<int32_t>(v);
+  }
+  uint8_t Byte() {
+    if (pos_ >= bytes_.size()) Truncated();
+    return bytes_[pos_++];
+  }
+  // A count below 1 is the empty (absent) string. Malformed UTF-8 is repaired
+  // into `repaired`, whose elements never move.
+  std::string_view String(std::deque<std::string>& repaired) {
+    if (bytes_.size() - pos_ < 2) Truncated();
+    auto count = static_cast<int16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
+    pos_ += 2;
+    if (count < 1) return {};
+    auto n = static_cast<size_t>(count);
+    if (bytes_.size() - pos_ < n) Truncated();
+    std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+    pos_ += n;
+    if (IsValidUtf8(text)) return text;
+    return repaired.emplace_back(SanitizeUtf8(std::string(text)));
+  }
+  [[nodiscard]] size_t position() const noexcept { return pos_; }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t pos_ = 0;
+};
+
+int32_t ReadCount(CatalogueCursor& in, const char* what) {
+  int32_t n = in.Int32();
   if (n < 0) {
     throw ByteArrayError(ByteArrayErrorKind::BadArgument,
                          std::string("negative ") + what + " count " + std::to_string(n));
@@ -84,8 +106,66 @@ int32_t ReadCount(ByteArray& reader, const char* what) {
   return n;
 }
 
+// One record of a catalogue or diff. Its texts are views into the bytes read (or
+// the repaired strings); its dependencies a range of a shared view list.
+struct Record {
+  std::string_view url;
+  std::string_view hashCode;
+  int32_t size = 0;
+  int32_t tagPos = 0;
+  uint8_t tag = 0;
+  uint32_t firstDependency = 0;
+  uint8_t dependencyCount = 0;
+};
+
+Record ReadRecord(CatalogueCursor& in, std::vector<std::string_view>& dependencies, std::deque<std::string>& repaired) {
+  Record r;
+  r.url = in.String(repaired);
+  r.hashCode = in.String(repaired);
+  r.size = in.Int32();
+  r.tagPos = static_cast<int32_t>(in.position());
+  r.tag = in.Byte();
+  r.dependencyCount = in.Byte();
+  r.firstDependency = static_cast<uint32_t>(dependencies.size());
+  for (uint8_t i = 0; i < r.dependencyCount; ++i) dependencies.push_back(in.String(repaired));
+  return r;
+}
+
+// Total dependency count of `count` entries starting at `pos`, found by a walk
+// over the lengths alone, so the list is allocated once instead of growing (each
+// growth of a list this size is a fresh mapping and a copy). Stops quietly at
+// damage; the real read reports it.
+size_t CountDependencies(std::span<const uint8_t> bytes, size_t pos, int32_t count) noexcept {
+  size_t total = 0;
+  auto skipString = [&]() {
+    if (bytes.size() - pos < 2) return false;
+    auto n = static_cast<int16_t>(bytes[pos] | bytes[pos + 1] << 8);
+    pos += 2 + static_cast<size_t>(std::max<int16_t>(n, 0));
+    return pos <= bytes.size();
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    if (!skipString() || !skipString() || bytes.size() - pos < 6) break;
+    uint8_t deps = bytes[pos + 5];
+    pos += 6;
+    total += deps;
+    for (uint8_t d = 0; d < deps; ++d) {
+      if (!skipString()) return total;
+    }
+  }
+  return total;
+}
+
+// Everything a parsed catalogue's entries point into. Shared by all its entries
+// (aliasing shared_ptrs), freed with the last of them.
+struct CatalogueBlock {
+  std::vector<uint8_t> bytes;
+  std::deque<std::string> repaired;
+  std::vector<std::string_view> dependencies;
+  std::vector<ResInfo> entries;  // reserved up front, never reallocated once entries are shared
+};
+
 void WriteEntry(ByteArray& writer, std::string_view url, std::string_view hashCode, int32_t size, uint8_t tag,
-                const std::vector<std::string>& dependencies) {
+                std::span<const std::string_view> dependencies) {
   // The count is one byte: more would be written cut and misread every entry after.
   if (dependencies.size() > 255) {
     throw ByteArrayError(ByteArrayErrorKind::BadArgument, "bundle " + std::string(url) + " has " +
@@ -97,7 +177,14 @@ void WriteEntry(ByteArray& writer, std::string_view url, std::string_view hashCo
   writer.WriteInt32(size);
   writer.WriteByte(tag);
   writer.WriteByte(static_cast<uint8_t>(dependencies.size()));
-  for (const std::string& d : dependencies) writer.WriteString(d);
+  for (std::string_view d : dependencies) writer.WriteString(d);
+}
+
+// Bytes of one entry in the file, so the writer can allocate the file once.
+size_t EntrySize(std::string_view url, std::string_view hashCode, std::span<const std::string_view> deps) noexcept {
+  size_t n = 2 + url.size() + 2 + hashCode.size() + 4 + 1 + 1;
+  for (std::string_view d : deps) n += 2 + d.size();
+  return n;
 }
 
 // A catalogue file in memory, written entry by entry. `count` must be the number
@@ -105,13 +192,13 @@ void WriteEntry(ByteArray& writer, std::string_view url, std::string_view hashCo
 class CatalogueWriter {
  public:
   CatalogueWriter(size_t count, size_t reserveBytes) {
+    if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+      throw ByteArrayError(ByteArrayErrorKind::BadArgument, "too many catalogue entries");
+    }
     auto stream = ByteArrayMemoryStream::Growable(reserveBytes);
     bytes_ = stream.get();
     writer_ = std::make_unique<ByteArray>(nullptr, std::move(stream));
     writer_->useLittleEndian = true;
-    if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-      throw ByteArrayError(ByteArrayErrorKind::BadArgument, "too many catalogue entries");
-    }
     writer_->WriteInt32(AssetCaching::version);
     writer_->WriteInt32(static_cast<int32_t>(count));
   }
@@ -122,6 +209,63 @@ class CatalogueWriter {
   ByteArrayMemoryStream* bytes_;  // owned by writer_
   std::unique_ptr<ByteArray> writer_;
 };
+
+void WarnUnsafe(std::string_view path) { Warn("资源目录含有不安全的路径，已忽略: " + Printable(path)); }
+
+// Parses the catalogue in block->bytes. With `oldCheck`, download marks of
+// unchanged entries are set and also written into `marks` (the caller's bytes).
+std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, std::span<uint8_t> marks,
+                                         const ResInfoMap* oldCheck) {
+  CatalogueCursor in(block->bytes);
+  int32_t formatVersion = 0;
+  try {
+    formatVersion = in.Int32();
+    if (formatVersion != AssetCaching::version) return std::nullopt;
+    int32_t count = ReadCount(in, "entry");
+    // Room for the entries that can really be there, not for what a damaged count claims.
+    const auto possible =
+        static_cast<size_t>((static_cast<int64_t>(block->bytes.size()) - kHeaderSize) / kMinEntrySize);
+    const size_t capacity = std::min(static_cast<size_t>(count), possible);
+    block->entries.reserve(capacity);
+    block->dependencies.reserve(CountDependencies(block->bytes, in.position(), count));
+    // Entries are built in place; their dependency lists are bound only at the
+    // end, because the shared list grows (and moves) while reading.
+    struct DependencyRange {
+      uint32_t first;
+      uint8_t count;
+    };
+    std::vector<DependencyRange> ranges;
+    ranges.reserve(capacity);
+    for (int32_t i = 0; i < count; ++i) {
+      if (block->entries.size() == capacity) Truncated();  // more entries than the bytes can hold
+      Record r = ReadRecord(in, block->dependencies, block->repaired);
+      if (oldCheck) {
+        const ResInfo* old = oldCheck->get(r.url);
+        if (old && old->downloaded && old->hashCode == r.hashCode) {
+          r.tag |= ResInfo::kTagDownloaded;
+          marks[static_cast<size_t>(r.tagPos)] = r.tag;
+        }
+      }
+      block->entries.emplace_back(r.url, r.hashCode, r.size, std::span<const std::string_view>(), r.tagPos, r.tag);
+      ranges.push_back({r.firstDependency, r.dependencyCount});
+    }
+    ResInfoMap result;
+    result.reserve(block->entries.size());
+    for (size_t i = 0; i < block->entries.size(); ++i) {
+      ResInfo& info = block->entries[i];
+      info.dependencies = {block->dependencies.data() + ranges[i].first, ranges[i].count};
+      if (!IsSafeResPath(info.url)) {
+        WarnUnsafe(info.url);
+        continue;
+      }
+      result.insert_or_assign(std::shared_ptr<ResInfo>(block, &info));
+    }
+    return result;
+  } catch (const ByteArrayError& e) {
+    Warn("版本文件内容异常，可能是写入不正确:  version:" + std::to_string(formatVersion) + " message:" + e.what());
+    return std::nullopt;
+  }
+}
 
 // Stores a serialized catalogue as the cache file; error text on failure.
 std::optional<std::string> StoreCatalogue(std::span<const uint8_t> bytes) {
@@ -171,40 +315,10 @@ void AssetCaching::SetPersistentDataPath(std::filesystem::path path) {
 }
 
 std::optional<ResInfoMap> AssetCaching::ReadABConfigData(std::span<uint8_t> bytes, const ResInfoMap* oldCheck) {
-  ByteArray reader(ByteArrayMemoryStream::View(bytes), nullptr);
-  reader.useLittleEndian = true;
-  int32_t formatVersion = 0;
-  try {
-    formatVersion = reader.ReadInt32();
-    if (formatVersion != version) return std::nullopt;
-    int32_t count = ReadCount(reader, "entry");
-    ResInfoMap result;
-    // Reserve for the entries that can really be there, not for what a damaged count claims.
-    int64_t possible = (static_cast<int64_t>(bytes.size()) - kHeaderSize) / kMinEntrySize;
-    result.reserve(static_cast<size_t>(std::max<int64_t>(4096, std::min<int64_t>(count, possible))));
-    Record r;
-    for (int32_t i = 0; i < count; ++i) {
-      ReadRecord(reader, r);
-      if (oldCheck) {
-        auto old = oldCheck->find(r.url);
-        if (old != oldCheck->end() && old->second->downloaded && old->second->hashCode == r.hashCode) {
-          r.tag |= ResInfo::kTagDownloaded;
-          bytes[static_cast<size_t>(r.tagPos)] = r.tag;
-        }
-      }
-      if (!IsSafeResPath(r.url)) {
-        Warn("资源目录含有不安全的路径，已忽略: " + Printable(r.url));
-        continue;
-      }
-      auto info =
-          std::make_shared<ResInfo>(r.url, std::move(r.hashCode), r.size, std::move(r.dependencies), r.tagPos, r.tag);
-      result.insert_or_assign(std::move(r.url), std::move(info));
-    }
-    return result;
-  } catch (const ByteArrayError& e) {
-    Warn("版本文件内容异常，可能是写入不正确:  version:" + std::to_string(formatVersion) + " message:" + e.what());
-    return std::nullopt;
-  }
+  // The entries' texts point into a copy that they own; the caller keeps its bytes.
+  auto block = std::make_shared<CatalogueBlock>();
+  block->bytes.assign(bytes.begin(), bytes.end());
+  return ParseCatalogue(std::move(block), bytes, oldCheck);
 }
 
 std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<ResInfoMap>& oldCheck,
@@ -213,23 +327,21 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
   const ResInfoMap& old = *oldCheck;
 
   std::vector<Record> added, changed;
-  std::vector<std::string> removed;
+  std::vector<std::string_view> removed, dependencies;
+  std::deque<std::string> repaired;
   try {
-    ByteArray reader(ByteArrayMemoryStream::View(bytes), nullptr);
-    reader.useLittleEndian = true;
     // Records are read one by one rather than allocated for the count up front: a
     // damaged count then ends in a read error instead of a huge allocation.
-    auto readRecords = [&](std::vector<Record>& records, const char* what) {
-      int32_t n = ReadCount(reader, what);
-      for (int32_t i = 0; i < n; ++i) ReadRecord(reader, records.emplace_back());
-    };
-    readRecords(added, "added");
-    readRecords(changed, "changed");
-    int32_t n = ReadCount(reader, "removed");
-    for (int32_t i = 0; i < n; ++i) removed.push_back(reader.ReadStringExact().value_or(std::string()));
+    CatalogueCursor in(bytes);
+    for (int32_t n = ReadCount(in, "added"); n > 0; --n) added.push_back(ReadRecord(in, dependencies, repaired));
+    for (int32_t n = ReadCount(in, "changed"); n > 0; --n) changed.push_back(ReadRecord(in, dependencies, repaired));
+    for (int32_t n = ReadCount(in, "removed"); n > 0; --n) removed.push_back(in.String(repaired));
   } catch (const ByteArrayError& e) {
     return std::string("merge error:") + e.what();
   }
+  auto depsOf = [&](const Record& r) {
+    return std::span<const std::string_view>(dependencies.data() + r.firstDependency, r.dependencyCount);
+  };
 
   // The merge is computed without touching `old`: the diff's records, in the
   // order they first name a path, override the old entries of their path, and
@@ -243,56 +355,62 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
   overrides.reserve(added.size() + changed.size());
   auto put = [&](const Record& r, uint8_t tag) {
     auto [it, inserted] = overrides.insert_or_assign(r.url, Override{&r, tag});
-    if (inserted) order.push_back(it->first);
+    if (inserted) order.push_back(r.url);
   };
   for (const Record& r : added) {
     if (!IsSafeResPath(r.url)) {
-      Warn("资源目录含有不安全的路径，已忽略: " + Printable(r.url));
+      WarnUnsafe(r.url);
       continue;
     }
     put(r, r.tag);
   }
   for (const Record& r : changed) {
     if (!IsSafeResPath(r.url)) {
-      Warn("资源目录含有不安全的路径，已忽略: " + Printable(r.url));
+      WarnUnsafe(r.url);
       continue;
     }
     // The entry as it stands after the added section: a record of this diff, or the old entry.
     bool existingDownloaded = false;
-    const std::string* existingHash = nullptr;
+    std::string_view existingHash;
     if (auto o = overrides.find(r.url); o != overrides.end()) {
       existingDownloaded = (o->second.tag & ResInfo::kTagDownloaded) != 0;
-      existingHash = &o->second.record->hashCode;
-    } else if (auto e = old.find(r.url); e != old.end()) {
-      existingDownloaded = e->second->downloaded;
-      existingHash = &e->second->hashCode;
+      existingHash = o->second.record->hashCode;
+    } else if (const ResInfo* e = old.get(r.url)) {
+      existingDownloaded = e->downloaded;
+      existingHash = e->hashCode;
     } else {
       Warn("差异更新的变更资源不在资源目录中，按新增处理: " + Printable(r.url));
     }
     uint8_t tag = r.tag;
-    if (existingDownloaded && *existingHash == r.hashCode) tag |= ResInfo::kTagDownloaded;
+    if (existingDownloaded && existingHash == r.hashCode) tag |= ResInfo::kTagDownloaded;
     put(r, tag);
   }
   std::unordered_set<std::string_view> gone(removed.begin(), removed.end());
+  auto kept = [&](std::string_view path) { return !overrides.contains(path) && !gone.contains(path); };
 
   std::vector<uint8_t> stored;
   try {
-    size_t count = 0;
-    for (const auto& [path, info] : old) {
-      if (!overrides.contains(path) && !gone.contains(path)) ++count;
+    size_t count = 0, size = kHeaderSize;
+    for (const auto& info : old) {
+      if (!kept(info->url)) continue;
+      ++count;
+      size += EntrySize(info->url, info->hashCode, info->dependencies);
     }
     for (std::string_view path : order) {
-      if (!gone.contains(path)) ++count;
+      if (gone.contains(path)) continue;
+      ++count;
+      const Record& r = *overrides.at(path).record;
+      size += EntrySize(r.url, r.hashCode, depsOf(r));
     }
-    CatalogueWriter out(count, count * 64 + 64);
-    for (const auto& [path, info] : old) {
-      if (overrides.contains(path) || gone.contains(path)) continue;
-      WriteEntry(out.writer(), path, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
+    CatalogueWriter out(count, size);
+    for (const auto& info : old) {
+      if (kept(info->url))
+        WriteEntry(out.writer(), info->url, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
     }
     for (std::string_view path : order) {
       if (gone.contains(path)) continue;
       const Override& o = overrides.at(path);
-      WriteEntry(out.writer(), path, o.record->hashCode, o.record->size, o.tag, o.record->dependencies);
+      WriteEntry(out.writer(), path, o.record->hashCode, o.record->size, o.tag, depsOf(*o.record));
     }
     stored = out.Take();
   } catch (const ByteArrayError& e) {
@@ -300,7 +418,10 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
   }
   if (auto error = StoreCatalogue(stored)) return "merge error:" + *error;
 
-  std::optional<ResInfoMap> merged = ReadABConfigData(stored, nullptr);
+  // Reread what was stored, so every entry has its true tagPos.
+  auto block = std::make_shared<CatalogueBlock>();
+  block->bytes = std::move(stored);
+  std::optional<ResInfoMap> merged = ParseCatalogue(std::move(block), {}, nullptr);
   if (!merged) return "merge error:the merged catalogue does not read back";
   oldCheck = std::move(merged);
   return std::nullopt;
@@ -309,9 +430,11 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
 std::optional<std::vector<uint8_t>> AssetCaching::WriteMD5ConfigFile(const ResInfoMap& buildFiles, std::string& error) {
   std::vector<uint8_t> bytes;
   try {
-    CatalogueWriter out(buildFiles.size(), buildFiles.size() * 64 + 64);
-    for (const auto& [path, info] : buildFiles) {
-      WriteEntry(out.writer(), path, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
+    size_t size = kHeaderSize;
+    for (const auto& info : buildFiles) size += EntrySize(info->url, info->hashCode, info->dependencies);
+    CatalogueWriter out(buildFiles.size(), size);
+    for (const auto& info : buildFiles) {
+      WriteEntry(out.writer(), info->url, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
     }
     bytes = out.Take();
   } catch (const ByteArrayError& e) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/res/ResInfo.h"
+#include "host/res/ResInfoMap.h"
 
 namespace game {
 
@@ -33,7 +33,9 @@ class AssetCaching {
   /// `oldCheck`, entries whose path and hash are unchanged and that were downloaded
   /// stay downloaded, and their new flag is written into `bytes` at their tagPos, so
   /// that `bytes` can be stored as the new cache file with the marks kept. Entries
-  /// whose path would leave the cache folder are dropped with a warning.
+  /// whose path would leave the cache folder are dropped with a warning. The
+  /// entries' texts live in a copy of `bytes` that the entries share, so the
+  /// caller's bytes need not outlive the result.
   [[nodiscard]] static std::optional<ResInfoMap> ReadABConfigData(std::span<uint8_t> bytes, const ResInfoMap* oldCheck);
 
   /// Applies a catalogue diff to `oldCheck` (the catalogue itself), stores the

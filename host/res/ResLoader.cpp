@@ -17,12 +17,12 @@ bool ResLoader::Exist(std::string_view path) {
 
 std::shared_ptr<ResInfo> ResLoader::GetResInfo(std::string_view path) {
   if (!assetbundlePathDictionary) return nullptr;
-  auto it = assetbundlePathDictionary->find(GetNewPathExt(path));
-  return it == assetbundlePathDictionary->end() ? nullptr : it->second;
+  return assetbundlePathDictionary->find(GetNewPathExt(path));
 }
 
 bool ResLoader::IsDownloaded(std::string_view path) {
-  std::shared_ptr<ResInfo> info = GetResInfo(path);
+  if (!assetbundlePathDictionary) return false;
+  ResInfo* info = assetbundlePathDictionary->get(GetNewPathExt(path));
   return info && info->localCached();
 }
 
@@ -30,17 +30,17 @@ std::optional<std::vector<std::string>> ResLoader::GetAllAssetBundleNameList() {
   if (!assetbundlePathDictionary) return std::nullopt;
   std::vector<std::string> keys;
   keys.reserve(assetbundlePathDictionary->size());
-  for (const auto& [key, info] : *assetbundlePathDictionary) keys.push_back(key);
+  for (const auto& info : *assetbundlePathDictionary) keys.emplace_back(info->url);
   return keys;
 }
 
 std::optional<std::vector<std::string>> ResLoader::GetAssetBundleNameList(const std::vector<std::string>* prefixes) {
   if (!prefixes || !assetbundlePathDictionary) return std::nullopt;
   std::vector<std::vector<std::string>> groups(prefixes->size());
-  for (const auto& [key, info] : *assetbundlePathDictionary) {
+  for (const auto& info : *assetbundlePathDictionary) {
     for (size_t i = 0; i < prefixes->size(); ++i) {
-      if (key.starts_with((*prefixes)[i])) {
-        groups[i].push_back(key);
+      if (info->url.starts_with((*prefixes)[i])) {
+        groups[i].emplace_back(info->url);
         break;
       }
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/res/ResInfo.h"
+#include "host/res/ResInfoMap.h"
 
 namespace game {
 

@@ -49,6 +49,8 @@ class CacheFolder {
   velmar::Log::ReceiverId receiver_ = 0;
 };
 
+std::vector<std::string> Deps(const ResInfo& info) { return {info.dependencies.begin(), info.dependencies.end()}; }
+
 ResInfoMap Read(Bytes bytes, const ResInfoMap* oldCheck = nullptr) {
   auto map = AssetCaching::ReadABConfigData(bytes, oldCheck);
   EXPECT_TRUE(map.has_value());
@@ -71,14 +73,14 @@ TEST(AssetCaching, ReadGivesEveryFieldAndTheOffsetOfTheFlagByte) {
       CatalogueBytes::Catalogue({{"ui/a.ab", "h1", 100, 0, {"base.ab", "font.ab"}}, {"raw/b.ab", "h2", 7, 3}});
   ResInfoMap map = Read(bytes);
   ASSERT_EQ(map.size(), 2u);
-  const ResInfo& a = *map.at("ui/a.ab");
+  const ResInfo& a = map.at("ui/a.ab");
   EXPECT_EQ(a.url, "ui/a.ab");
   EXPECT_EQ(a.hashCode, "h1");
   EXPECT_EQ(a.size, 100);
-  EXPECT_EQ(a.dependencies, (std::vector<std::string>{"base.ab", "font.ab"}));
+  EXPECT_EQ(Deps(a), (std::vector<std::string>{"base.ab", "font.ab"}));
   EXPECT_FALSE(a.downloaded);
   EXPECT_EQ(a.tagPos, 8 + 9 + 4 + 4);  // header, path, hash, size
-  const ResInfo& b = *map.at("raw/b.ab");
+  const ResInfo& b = map.at("raw/b.ab");
   EXPECT_TRUE(b.raw);
   EXPECT_TRUE(b.downloaded);
   EXPECT_EQ(b.GetNewTag(), 3);
@@ -94,13 +96,13 @@ TEST(AssetCaching, UnchangedDownloadedEntriesKeepTheirMarkInTheMapAndTheBytes) {
   auto read = AssetCaching::ReadABConfigData(incoming, &old);
   ASSERT_TRUE(read);
   ResInfoMap& map = *read;
-  const ResInfo& same = *map.at("same.ab");
+  const ResInfo& same = map.at("same.ab");
   EXPECT_TRUE(same.downloaded);
   EXPECT_TRUE(same.raw);
   EXPECT_EQ(incoming[static_cast<size_t>(same.tagPos)], 3);
-  EXPECT_FALSE(map.at("newer.ab")->downloaded);
-  EXPECT_EQ(incoming[static_cast<size_t>(map.at("newer.ab")->tagPos)], 0);
-  EXPECT_FALSE(map.at("fresh.ab")->downloaded);
+  EXPECT_FALSE(map.at("newer.ab").downloaded);
+  EXPECT_EQ(incoming[static_cast<size_t>(map.at("newer.ab").tagPos)], 0);
+  EXPECT_FALSE(map.at("fresh.ab").downloaded);
 }
 
 TEST(AssetCaching, OtherFormatVersionReadsAsNullWithoutAMessage) {
@@ -131,11 +133,42 @@ TEST(AssetCaching, DamagedCatalogueReadsAsNullWithAWarning) {
   EXPECT_EQ(AssetCaching::ReadABConfigData(huge, nullptr), std::nullopt);
 }
 
+TEST(AssetCaching, EntriesOutliveTheCatalogueAndTheBytesTheyWereReadFrom) {
+  CacheFolder cache;
+  std::shared_ptr<ResInfo> kept;
+  {
+    Bytes bytes = CatalogueBytes::Catalogue({{"ui/a.ab", "h1", 100, 0, {"base.ab"}}});
+    auto map = AssetCaching::ReadABConfigData(bytes, nullptr);
+    ASSERT_TRUE(map);
+    kept = map->find("ui/a.ab");
+    std::fill(bytes.begin(), bytes.end(), 0);
+  }
+  EXPECT_EQ(kept->url, "ui/a.ab");
+  EXPECT_EQ(kept->hashCode, "h1");
+  EXPECT_EQ(Deps(*kept), std::vector<std::string>{"base.ab"});
+}
+
+TEST(AssetCaching, MalformedUtf8InACatalogueIsRepaired) {
+  CacheFolder cache;
+  ResInfoMap map =
+      Read(CatalogueBytes::Catalogue({{"ui/\xFF"
+                                       "a.ab",
+                                       "h",
+                                       1,
+                                       0,
+                                       {"d\xC0.ab"}}}));
+  ASSERT_EQ(map.size(), 1u);
+  const ResInfo& info = map.at(
+      "ui/\xEF\xBF\xBD"
+      "a.ab");
+  EXPECT_EQ(Deps(info), std::vector<std::string>{"d\xEF\xBF\xBD.ab"});
+}
+
 TEST(AssetCaching, LaterDuplicatePathReplacesTheEarlier) {
   CacheFolder cache;
   ResInfoMap map = Read(CatalogueBytes::Catalogue({{"a.ab", "old", 1}, {"a.ab", "new", 2}}));
   ASSERT_EQ(map.size(), 1u);
-  EXPECT_EQ(map.at("a.ab")->hashCode, "new");
+  EXPECT_EQ(map.at("a.ab").hashCode, "new");
 }
 
 TEST(AssetCaching, PathsThatWouldLeaveTheCacheFolderAreDropped) {
@@ -160,10 +193,10 @@ TEST(AssetCaching, WrittenCatalogueIsStoredWholeAndReadsBackTheSame) {
   EXPECT_EQ(cache.FileCount(), 1u);  // no temporary file left behind
   ResInfoMap back = Read(*bytes);
   ASSERT_EQ(back.size(), map.size());
-  for (const auto& [path, info] : map) {
-    ASSERT_TRUE(back.contains(path)) << path;
-    EXPECT_TRUE(ResInfo::IsSame(*info, *back.at(path))) << path;
-    EXPECT_EQ(info->GetNewTag(), back.at(path)->GetNewTag()) << path;
+  for (const auto& info : map) {
+    ASSERT_TRUE(back.contains(info->url)) << info->url;
+    EXPECT_TRUE(ResInfo::IsSame(*info, back.at(info->url))) << info->url;
+    EXPECT_EQ(info->GetNewTag(), back.at(info->url).GetNewTag()) << info->url;
   }
 }
 
@@ -173,14 +206,14 @@ TEST(AssetCaching, WriteThatCannotBeRepresentedFailsAndKeepsTheOldFile) {
   testing::TempFolder::WriteAll(cache.Catalogue(), oldFile);
   const struct {
     const char* name;
-    ResInfo entry;
+    std::shared_ptr<ResInfo> entry;
   } cases[] = {
-      {"256 dependencies", ResInfo("a.ab", "h", 1, std::vector<std::string>(256, "d.ab"), 0, 0)},
-      {"hash longer than a string holds", ResInfo("a.ab", std::string(40000, 'h'), 1, {}, 0, 0)},
+      {"256 dependencies", ResInfo::Make("a.ab", "h", 1, std::vector<std::string>(256, "d.ab"), 0, 0)},
+      {"hash longer than a string holds", ResInfo::Make("a.ab", std::string(40000, 'h'), 1, {}, 0, 0)},
   };
   for (const auto& c : cases) {
     ResInfoMap map;
-    map["a.ab"] = std::make_shared<ResInfo>(c.entry);
+    map.insert_or_assign(c.entry);
     std::string error;
     EXPECT_EQ(AssetCaching::WriteMD5ConfigFile(map, error), std::nullopt) << c.name;
     EXPECT_TRUE(error.starts_with("merge error:")) << c.name << ": " << error;
@@ -209,32 +242,32 @@ struct MergeFixture {
     testing::TempFolder::WriteAll(cache.Catalogue(), bytes);
     catalogue = AssetCaching::ReadABConfigData(bytes, nullptr);
   }
-  const ResInfo& At(const std::string& path) const { return *catalogue->at(path); }
+  const ResInfo& At(const std::string& path) const { return catalogue->at(path); }
 };
 
 TEST(AssetCaching, DiffAddsChangesAndRemovesAndKeepsMarksOfUnchangedHashes) {
   MergeFixture f({{"keep.ab", "k", 1, 1}, {"same.ab", "s", 1, 1}, {"bumped.ab", "b1", 1, 1}, {"gone.ab", "g", 1, 1}});
-  auto before = f.catalogue->at("keep.ab");
+  auto before = f.catalogue->find("keep.ab");
   Bytes diff = CatalogueBytes::Diff({{"new.ab", "n", 5, 2, {"keep.ab"}}},
                                     {{"same.ab", "s", 9, 0}, {"bumped.ab", "b2", 1, 0}},  //
                                     {"gone.ab", "never-there.ab"});
   ASSERT_EQ(AssetCaching::ReadABConfigDataWithDiff(f.catalogue, diff), std::nullopt);
   ASSERT_EQ(f.catalogue->size(), 4u);
   EXPECT_TRUE(f.At("keep.ab").downloaded);
-  EXPECT_NE(f.catalogue->at("keep.ab"), before);  // a merged catalogue has new entry objects
+  EXPECT_NE(f.catalogue->find("keep.ab"), before);  // a merged catalogue has new entry objects
   EXPECT_TRUE(f.At("same.ab").downloaded);
   EXPECT_EQ(f.At("same.ab").size, 9);
   EXPECT_FALSE(f.At("bumped.ab").downloaded);
   EXPECT_EQ(f.At("bumped.ab").hashCode, "b2");
   EXPECT_TRUE(f.At("new.ab").raw);
-  EXPECT_EQ(f.At("new.ab").dependencies, std::vector<std::string>{"keep.ab"});
+  EXPECT_EQ(Deps(f.At("new.ab")), std::vector<std::string>{"keep.ab"});
   EXPECT_FALSE(f.catalogue->contains("gone.ab"));
   EXPECT_TRUE(f.cache.warnings.empty());
 
   // The stored file is the merged catalogue, and every tagPos points at its flag byte.
   const Bytes stored = testing::TempFolder::ReadAll(f.cache.Catalogue());
-  for (const auto& [path, info] : *f.catalogue) {
-    EXPECT_EQ(stored[static_cast<size_t>(info->tagPos)], info->GetNewTag()) << path;
+  for (const auto& info : *f.catalogue) {
+    EXPECT_EQ(stored[static_cast<size_t>(info->tagPos)], info->GetNewTag()) << info->url;
   }
 }
 
@@ -263,7 +296,7 @@ TEST(AssetCaching, DiffSectionsApplyInOrderAddedChangedRemoved) {
 TEST(AssetCaching, FailedMergeLeavesCatalogueAndFileAsTheyWere) {
   MergeFixture f({{"a.ab", "h", 1, 1}, {"b.ab", "h", 1, 0}});
   const Bytes fileBefore = testing::TempFolder::ReadAll(f.cache.Catalogue());
-  auto entryBefore = f.catalogue->at("a.ab");
+  auto entryBefore = f.catalogue->find("a.ab");
   const Bytes good = CatalogueBytes::Diff({{"c.ab", "h", 1, 0}}, {{"a.ab", "h2", 1, 0}}, {"b.ab"});
   std::vector<Bytes> damaged;
   for (size_t keep : {size_t{0}, size_t{3}, size_t{10}, good.size() - 1})
@@ -276,7 +309,7 @@ TEST(AssetCaching, FailedMergeLeavesCatalogueAndFileAsTheyWere) {
     ASSERT_TRUE(error.has_value()) << diff.size();
     EXPECT_TRUE(error->starts_with("merge error:")) << *error;
     ASSERT_EQ(f.catalogue->size(), 2u);
-    EXPECT_EQ(f.catalogue->at("a.ab"), entryBefore);
+    EXPECT_EQ(f.catalogue->find("a.ab"), entryBefore);
     EXPECT_EQ(testing::TempFolder::ReadAll(f.cache.Catalogue()), fileBefore);
   }
   std::optional<ResInfoMap> none;
@@ -292,9 +325,9 @@ TEST(AssetCaching, CatalogueFromTheCdnGoesThroughLzmaAndKeepsMarks) {
   ASSERT_EQ(AssetCaching::DecompressLZMA(packed, decoded), std::nullopt);
   auto map = AssetCaching::ReadABConfigData(decoded, &*f.catalogue);
   ASSERT_TRUE(map);
-  EXPECT_TRUE(map->at("a.ab")->downloaded);
-  EXPECT_FALSE(map->at("b.ab")->downloaded);
-  EXPECT_EQ(decoded[static_cast<size_t>(map->at("a.ab")->tagPos)], 1);
+  EXPECT_TRUE(map->at("a.ab").downloaded);
+  EXPECT_FALSE(map->at("b.ab").downloaded);
+  EXPECT_EQ(decoded[static_cast<size_t>(map->at("a.ab").tagPos)], 1);
 }
 
 // ---- download marks -----------------------------------------------------------
@@ -302,7 +335,7 @@ TEST(AssetCaching, CatalogueFromTheCdnGoesThroughLzmaAndKeepsMarks) {
 TEST(AssetCaching, DownloadMarkRewritesOneByteInPlace) {
   MergeFixture f({{"a.ab", "h", 1, 0}, {"b.ab", "h", 1, 0}});
   const Bytes before = testing::TempFolder::ReadAll(f.cache.Catalogue());
-  ResInfo& b = *f.catalogue->at("b.ab");
+  ResInfo& b = f.catalogue->at("b.ab");
   b.Update(true);
   AssetCaching::SetFileDownloaded(b.tagPos, b.GetNewTag());
   EXPECT_TRUE(AssetCaching::IsMarkHandleOpen());  // kept open for the next mark
@@ -310,7 +343,7 @@ TEST(AssetCaching, DownloadMarkRewritesOneByteInPlace) {
   Bytes expected = before;
   expected[static_cast<size_t>(b.tagPos)] = 1;
   EXPECT_EQ(after, expected);
-  EXPECT_TRUE(Read(after).at("b.ab")->downloaded);
+  EXPECT_TRUE(Read(after).at("b.ab").downloaded);
   AssetCaching::OnTeardown();
   EXPECT_FALSE(AssetCaching::IsMarkHandleOpen());
 }
@@ -343,7 +376,7 @@ TEST(AssetCaching, ReplacingTheCatalogueClosesTheMarkHandle) {
   EXPECT_FALSE(AssetCaching::IsMarkHandleOpen());
   const ResInfo& b = f.At("b.ab");
   AssetCaching::SetFileDownloaded(b.tagPos, 1);
-  EXPECT_TRUE(Read(testing::TempFolder::ReadAll(f.cache.Catalogue())).at("b.ab")->downloaded);
+  EXPECT_TRUE(Read(testing::TempFolder::ReadAll(f.cache.Catalogue())).at("b.ab").downloaded);
 }
 
 // ---- version file -------------------------------------------------------------

@@ -26,7 +26,9 @@ TEST(ResInfo, FlagByteSetsDownloadedAndRaw) {
 }
 
 TEST(ResInfo, IsSameComparesEverythingButTheFlagsOfTheCache) {
-  const ResInfo base("ui/a.ab", "h1", 10, {"x.ab", "y.ab"}, 8, 0);
+  static constexpr std::string_view deps[] = {"x.ab", "y.ab"};
+  static constexpr std::string_view reversed[] = {"y.ab", "x.ab"};
+  const ResInfo base("ui/a.ab", "h1", 10, deps, 8, 0);
   auto changed = [&](auto&& edit) {
     ResInfo other = base;
     edit(other);
@@ -37,8 +39,15 @@ TEST(ResInfo, IsSameComparesEverythingButTheFlagsOfTheCache) {
   EXPECT_FALSE(ResInfo::IsSame(base, changed([](ResInfo& o) { o.hashCode = "h2"; })));
   EXPECT_FALSE(ResInfo::IsSame(base, changed([](ResInfo& o) { o.size = 11; })));
   EXPECT_FALSE(ResInfo::IsSame(base, changed([](ResInfo& o) { o.raw = true; })));
-  EXPECT_FALSE(ResInfo::IsSame(base, changed([](ResInfo& o) { o.dependencies = {"y.ab", "x.ab"}; })));
+  EXPECT_FALSE(ResInfo::IsSame(base, changed([](ResInfo& o) { o.dependencies = reversed; })));
   EXPECT_TRUE(ResInfo::IsSame(ResInfo(), ResInfo()));
+  // A standalone entry owns its texts: it outlives the strings it was made from.
+  std::shared_ptr<ResInfo> made;
+  {
+    std::string url = "ui/a.ab", hash = "h1";
+    made = ResInfo::Make(url, hash, 10, {"x.ab", "y.ab"}, 8, 0);
+  }
+  EXPECT_TRUE(ResInfo::IsSame(*made, base));
 }
 
 int lookups = 0;

@@ -19,7 +19,7 @@ struct CatalogueFor {
     ResInfoMap map;
     for (const auto& k : keys) {
       bool isDown = std::find(downloaded.begin(), downloaded.end(), k) != downloaded.end();
-      map[k] = std::make_shared<ResInfo>(k, "h", 1, std::vector<std::string>{}, 8, isDown ? 1 : 0);
+      map.insert_or_assign(ResInfo::Make(k, "h", 1, {}, 8, isDown ? 1 : 0));
     }
     ResLoader::assetbundlePathDictionary = std::move(map);
   }
