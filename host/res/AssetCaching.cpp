@@ -39,7 +39,11 @@ State& S() {
   return state;
 }
 
-std::filesystem::path CacheFile(std::string_view name) { return S().persistentDataPath / name; }
+// Without a cache folder a relative name would land in the working folder.
+std::filesystem::path CacheFile(std::string_view name) {
+  if (S().persistentDataPath.empty()) throw ByteArrayError(ByteArrayErrorKind::Io, "the cache folder is not set");
+  return S().persistentDataPath / name;
+}
 
 // TODO(host log): these go through the engine log until the host's Log exists.
 void Warn(const std::string& text) { velmar::Log::Warning(text); }
@@ -271,7 +275,11 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
 std::optional<std::string> StoreCatalogue(std::span<const uint8_t> bytes) {
   // A handle left open would keep writing marks into the replaced file.
   AssetCaching::OnTeardown();
-  return WriteFileAtomically(CacheFile(AssetCaching::kConfigFileName), bytes);
+  try {
+    return WriteFileAtomically(CacheFile(AssetCaching::kConfigFileName), bytes);
+  } catch (const ByteArrayError& e) {
+    return e.what();
+  }
 }
 
 void OpenMarkHandle() {
@@ -498,7 +506,11 @@ void AssetCaching::SetVersion(int32_t v) {
   std::string digits = std::to_string(v);
   std::vector<uint8_t> bytes(std::begin(kUtf8Bom), std::end(kUtf8Bom));
   bytes.insert(bytes.end(), digits.begin(), digits.end());
-  if (auto error = WriteFileAtomically(CacheFile(kVersionFileName), bytes)) Warn(*error);
+  try {
+    if (auto error = WriteFileAtomically(CacheFile(kVersionFileName), bytes)) Warn(*error);
+  } catch (const ByteArrayError& e) {
+    Warn(e.what());
+  }
 }
 
 std::optional<std::string> AssetCaching::DecompressLZMA(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) {

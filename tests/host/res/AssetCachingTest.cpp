@@ -230,6 +230,19 @@ TEST(AssetCaching, WriteIntoAFolderThatCannotBeMadeFails) {
   EXPECT_TRUE(error.starts_with("merge error:")) << error;
 }
 
+TEST(AssetCaching, NothingIsWrittenWithoutACacheFolder) {
+  CacheFolder cache;
+  AssetCaching::SetPersistentDataPath({});
+  std::string error;
+  EXPECT_EQ(AssetCaching::WriteMD5ConfigFile({}, error), std::nullopt);
+  EXPECT_EQ(error, "merge error:the cache folder is not set");
+  AssetCaching::SetVersion(3);
+  AssetCaching::SetFileDownloaded(8, 1);
+  EXPECT_EQ(AssetCaching::GetVersion(), 0);
+  EXPECT_FALSE(std::filesystem::exists("version.txt"));
+  EXPECT_FALSE(std::filesystem::exists("assetbundleconfiglist.ab"));
+}
+
 // ---- diff ---------------------------------------------------------------------
 
 struct MergeFixture {
