@@ -394,13 +394,18 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
     put(r, tag);
   }
   std::unordered_set<std::string_view> gone(removed.begin(), removed.end());
-  auto kept = [&](std::string_view path) { return !overrides.contains(path) && !gone.contains(path); };
+  // The old entries the diff replaces or removes, found from the few paths the
+  // diff names rather than by testing each of the catalogue's entries by path.
+  std::unordered_set<const ResInfo*> replaced;
+  for (std::string_view path : order) replaced.insert(old.get(path));
+  for (std::string_view path : removed) replaced.insert(old.get(path));
+  auto kept = [&](const ResInfo& info) { return !replaced.contains(&info); };
 
   std::vector<uint8_t> stored;
   try {
     size_t count = 0, size = kHeaderSize;
     for (const auto& info : old) {
-      if (!kept(info->url)) continue;
+      if (!kept(*info)) continue;
       ++count;
       size += EntrySize(info->url, info->hashCode, info->dependencies);
     }
@@ -412,7 +417,7 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
     }
     CatalogueWriter out(count, size);
     for (const auto& info : old) {
-      if (kept(info->url))
+      if (kept(*info))
         WriteEntry(out.writer(), info->url, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
     }
     for (std::string_view path : order) {
