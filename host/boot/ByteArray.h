@@ -14,22 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Vector.h"
 #include "host/boot/ByteArrayError.h"
 #include "host/boot/ByteArrayStream.h"
 
 namespace game {
 
-/// Stand-in for velmar::Color (same members, same order) until engine/core/Color.h
-/// exists; switching is replacing this struct by `using ByteArrayColor = velmar::Color;`.
-struct ByteArrayColor {
-  float r = 0, g = 0, b = 0, a = 0;
-};
-
 class ByteArray {
  public:
   using Bytes = std::vector<uint8_t>;
-  using Color = ByteArrayColor;
+  using Color = velmar::Color;
 
   /// Longest string WriteString accepts, in UTF-8 bytes: the count is a signed 16-bit value.
   static constexpr size_t kMaxStringBytes = 32767;

@@ -13,7 +13,8 @@
 #include "host/boot/ByteArrayFileStream.h"
 #include "host/boot/ByteArrayMemoryStream.h"
 #include "host/boot/ByteArrayUtf8.h"
-#include "host/res/AtomicFile.h"
+#include "engine/platform/FileUtil.h"
+#include "host/boot/Log.h"
 #include "host/res/Lzma.h"
 #include "host/res/SafeResPath.h"
 
@@ -45,8 +46,7 @@ std::filesystem::path CacheFile(std::string_view name) {
   return S().persistentDataPath / name;
 }
 
-// TODO(host log): these go through the engine log until the host's Log exists.
-void Warn(const std::string& text) { velmar::Log::Warning(text); }
+void Warn(const std::string& text) { Log::logWarning(text); }
 
 // Paths from outside input may hold anything; a log line gets them printable.
 std::string Printable(std::string_view text) {
@@ -276,7 +276,10 @@ std::optional<std::string> StoreCatalogue(std::span<const uint8_t> bytes) {
   // A handle left open would keep writing marks into the replaced file.
   AssetCaching::OnTeardown();
   try {
-    return WriteFileAtomically(CacheFile(AssetCaching::kConfigFileName), bytes);
+    if (std::string err = velmar::FileUtil::WriteAtomic(CacheFile(AssetCaching::kConfigFileName).string(), bytes);
+        !err.empty())
+      return err;
+    return std::nullopt;
   } catch (const ByteArrayError& e) {
     return e.what();
   }
@@ -512,7 +515,8 @@ void AssetCaching::SetVersion(int32_t v) {
   std::vector<uint8_t> bytes(std::begin(kUtf8Bom), std::end(kUtf8Bom));
   bytes.insert(bytes.end(), digits.begin(), digits.end());
   try {
-    if (auto error = WriteFileAtomically(CacheFile(kVersionFileName), bytes)) Warn(*error);
+    if (std::string error = velmar::FileUtil::WriteAtomic(CacheFile(kVersionFileName).string(), bytes); !error.empty())
+      Warn(error);
   } catch (const ByteArrayError& e) {
     Warn(e.what());
   }

@@ -101,7 +101,7 @@ TEST(ByteArray, EveryValueKindRoundTripsInBothByteOrders) {
     EXPECT_EQ(r.ReadVector2(), velmar::Vector2(1.5f, -2));
     EXPECT_EQ(r.ReadVector3(), velmar::Vector3(1, 2, 3));
     EXPECT_EQ(r.ReadVector4(), velmar::Vector4(4, 5, 6, 7));
-    ByteArrayColor c = r.ReadColor();
+    velmar::Color c = r.ReadColor();
     EXPECT_EQ(c.r, 0.25f);
     EXPECT_EQ(c.a, 1.0f);
     EXPECT_EQ(r.ReadPosition(), r.ReadLength());
