@@ -158,20 +158,23 @@ Ref<VelmarObject> AssetBundle::LoadEntry(size_t index, const Type& type) {
   assert((!object.Get() || object->GetType().IsOrDerivesFrom(*kind->type)) && "a decoder made an object of another kind");
   if (object.Get() && object->GetName().empty()) object->SetName(Stem(entry.name));
 
-  std::lock_guard lock(mutex_);
-  if (unloaded_) return nullptr;
-  Slot& slot = slots_[index];
-  // Another thread may have loaded it meanwhile; the first one stays, so that
-  // every caller sees the same object.
-  if (slot.object.Get() || slot.failed) return slot.object;
-  if (!object.Get()) {
+  {
+    std::lock_guard lock(mutex_);
+    if (unloaded_) return nullptr;
+    Slot& slot = slots_[index];
+    // Another thread may have loaded it meanwhile; the first one stays, so that
+    // every caller sees the same object.
+    if (slot.object.Get() || slot.failed) return slot.object;
+    if (object.Get()) {
+      slot.object = object;
+      slot.destroy = kind->destroy;
+      return object;
+    }
     slot.failed = true;
-    Log::Warning("AssetBundle: cannot load \"" + entry.name + "\" as " + entry.kind + ": " + error);
-    return nullptr;
   }
-  slot.object = object;
-  slot.destroy = kind->destroy;
-  return object;
+  // Logged outside the lock: a log receiver may well look into this bundle.
+  Log::Warning("AssetBundle: cannot load \"" + entry.name + "\" as " + entry.kind + ": " + error);
+  return nullptr;
 }
 
 std::vector<Ref<VelmarObject>> AssetBundle::LoadAllAssets(const Type& type) { return LoadAll(type, {}); }

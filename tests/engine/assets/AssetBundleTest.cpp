@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <latch>
 #include <random>
 
@@ -269,6 +270,26 @@ TEST_F(AssetBundleTest, AsyncLoadsMatchTheSynchronousObjects) {
   EXPECT_TRUE(all->asset() == b->LoadAsset(kRoot));  // the main object comes first
   EXPECT_TRUE(all->allAssets()[1] == b->LoadAsset(kIcon));
   EXPECT_TRUE(all->allAssets()[2] == one->asset());
+}
+
+TEST_F(AssetBundleTest, ConcurrentLoadsOfOneNameAgreeOnTheObject) {
+  Ref<AssetBundle> b = AssetBundle::LoadFromMemory(SampleBundle());
+  ASSERT_TRUE(b);
+  std::vector<Ref<AssetBundleRequest>> requests;
+  for (int i = 0; i < 16; ++i) {
+    requests.push_back(b->LoadAssetAsync(kIconSprite, Sprite::StaticType()));
+    requests.push_back(b->LoadAllAssetsAsync());
+  }
+  Ref<Sprite> onMain = b->LoadAsset<Sprite>(kIconSprite);
+  ASSERT_TRUE(PumpUntil([&] {
+    return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
+  }));
+  for (size_t i = 0; i < requests.size(); i += 2) {
+    EXPECT_TRUE(requests[i]->asset() == onMain);
+    ASSERT_EQ(requests[i + 1]->allAssets().size(), 3u);
+    EXPECT_TRUE(requests[i + 1]->allAssets()[2] == onMain);
+    EXPECT_TRUE(requests[i + 1]->allAssets()[1] == onMain->texture());
+  }
 }
 
 TEST_F(AssetBundleTest, UnloadDuringAnAsyncLoadGivesNull) {
