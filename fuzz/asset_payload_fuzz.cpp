@@ -50,11 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> payload(data + 1, size - 1);
   std::string error;
   switch (data[0] % 5) {
-    case 0: (void)velmar::Texture2D::Decode(payload, &error); break;
-    case 1: (void)velmar::AudioClip::FromWav(payload, &error); break;
-    case 2: (void)velmar::Sprite::FromRecord(payload, bundle, &error); break;
-    case 3: (void)velmar::Material::FromRecord(payload, bundle, &error); break;
-    case 4: (void)velmar::Shader::FromRecord(payload, &error); break;
+    case 0:
+      (void)velmar::Texture2D::Decode(payload, &error);
+      break;
+    case 1:
+      (void)velmar::AudioClip::FromWav(payload, &error);
+      break;
+    case 2:
+      (void)velmar::Sprite::FromRecord(payload, bundle, &error);
+      break;
+    case 3:
+      (void)velmar::Material::FromRecord(payload, bundle, &error);
+      break;
+    case 4:
+      (void)velmar::Shader::FromRecord(payload, &error);
+      break;
   }
   return 0;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   std::vector<velmar::BundleEntry> entries;
   (void)velmar::ParseBundleTable({data, size}, entries);
-  velmar::Ref<velmar::AssetBundle> bundle = velmar::AssetBundle::LoadFromMemory(std::vector<uint8_t>(data, data + size));
+  velmar::Ref<velmar::AssetBundle> bundle =
+      velmar::AssetBundle::LoadFromMemory(std::vector<uint8_t>(data, data + size));
   if (bundle.Get()) {
     (void)bundle->GetAllAssetNames();
     (void)bundle->LoadAllAssets();

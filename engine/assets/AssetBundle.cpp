@@ -155,7 +155,8 @@ Ref<VelmarObject> AssetBundle::LoadEntry(size_t index, const Type& type) {
   std::string error;
   const std::span<const uint8_t> payload(file->data() + entry.offset, entry.size);
   Ref<VelmarObject> object = kind->decode(payload, *this, error);
-  assert((!object.Get() || object->GetType().IsOrDerivesFrom(*kind->type)) && "a decoder made an object of another kind");
+  assert((!object.Get() || object->GetType().IsOrDerivesFrom(*kind->type)) &&
+         "a decoder made an object of another kind");
   if (object.Get() && object->GetName().empty()) object->SetName(Stem(entry.name));
 
   {

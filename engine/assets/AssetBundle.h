@@ -69,7 +69,7 @@ class AssetBundle final : public VelmarObject {
   [[nodiscard]] static Ref<AssetBundle> LoadFromMemory(std::vector<uint8_t> bytes, std::string* error = nullptr);
   /// LoadFromMemory on an I/O worker.
   [[nodiscard]] static Ref<AssetBundleCreateRequest> LoadFromMemoryAsync(std::vector<uint8_t> bytes,
-                                                                          int32_t priority = 0);
+                                                                         int32_t priority = 0);
 
   /// True when the bundle has an object named exactly `name` (false once unloaded).
   [[nodiscard]] bool Contains(std::string_view name) const;
@@ -83,7 +83,9 @@ class AssetBundle final : public VelmarObject {
   /// object. Null when there is no such object, it is of another type, the
   /// bundle was unloaded, or its data does not decode (which logs a warning).
   [[nodiscard]] Ref<VelmarObject> LoadAsset(std::string_view name, const Type& type);
-  [[nodiscard]] Ref<VelmarObject> LoadAsset(std::string_view name) { return LoadAsset(name, VelmarObject::StaticType()); }
+  [[nodiscard]] Ref<VelmarObject> LoadAsset(std::string_view name) {
+    return LoadAsset(name, VelmarObject::StaticType());
+  }
   template <typename T>
   [[nodiscard]] Ref<T> LoadAsset(std::string_view name) {
     return StaticRefCast<T>(LoadAsset(name, T::StaticType()));
@@ -129,7 +131,7 @@ class AssetBundle final : public VelmarObject {
   std::unordered_map<std::string_view, size_t> index_;  // views into entries_
   bool hasScenes_ = false;
 
-  mutable std::mutex mutex_;  // guards the members below
+  mutable std::mutex mutex_;                          // guards the members below
   std::shared_ptr<const std::vector<uint8_t>> file_;  // null once unloaded
   std::vector<Slot> slots_;                           // one per entry; emptied by Unload
   bool unloaded_ = false;

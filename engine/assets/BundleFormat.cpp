@@ -42,16 +42,6 @@ class Reader {
   bool ok_ = true;
 };
 
-bool IsPlainTypeName(std::string_view kind) {
-  if (kind.empty()) return false;
-  for (char c : kind) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-              c == ':';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 BundleError Fail(BundleError e, std::vector<BundleEntry>& entries, std::string* detail, std::string text) {
   entries.clear();
   if (detail) *detail = std::move(text);
@@ -60,18 +50,43 @@ BundleError Fail(BundleError e, std::vector<BundleEntry>& entries, std::string* 
 
 }  // namespace
 
+bool IsValidBundleName(std::string_view name) noexcept {
+  return !name.empty() && name.size() <= bundle_format::kMaxNameBytes && name.find('\0') == std::string_view::npos &&
+         IsValidUtf8(name);
+}
+
+bool IsValidBundleKind(std::string_view kind) noexcept {
+  if (kind.empty() || kind.size() > bundle_format::kMaxKindBytes) return false;
+  for (char c : kind) {
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 std::string_view BundleErrorText(BundleError error) noexcept {
   switch (error) {
-    case BundleError::None: return "ok";
-    case BundleError::Truncated: return "file is truncated";
-    case BundleError::BadMagic: return "not a bundle file";
-    case BundleError::BadVersion: return "unsupported bundle format version";
-    case BundleError::BadFlags: return "unknown bundle header flags";
-    case BundleError::BadTable: return "malformed object table";
-    case BundleError::BadName: return "invalid object name";
-    case BundleError::BadKind: return "invalid object kind";
-    case BundleError::PayloadOutOfRange: return "object data outside the file";
-    case BundleError::DuplicateName: return "duplicate object name";
+    case BundleError::None:
+      return "ok";
+    case BundleError::Truncated:
+      return "file is truncated";
+    case BundleError::BadMagic:
+      return "not a bundle file";
+    case BundleError::BadVersion:
+      return "unsupported bundle format version";
+    case BundleError::BadFlags:
+      return "unknown bundle header flags";
+    case BundleError::BadTable:
+      return "malformed object table";
+    case BundleError::BadName:
+      return "invalid object name";
+    case BundleError::BadKind:
+      return "invalid object kind";
+    case BundleError::PayloadOutOfRange:
+      return "object data outside the file";
+    case BundleError::DuplicateName:
+      return "duplicate object name";
   }
   return "unknown error";
 }
@@ -109,10 +124,8 @@ BundleError ParseBundleTable(std::span<const uint8_t> file, std::vector<BundleEn
     const uint64_t offset = table.Uint(8);
     const uint64_t size = table.Uint(8);
     if (!table.ok()) return Fail(BundleError::BadTable, entries, detail, where);
-    if (name.empty() || !IsValidUtf8(name) || name.find('\0') != std::string_view::npos) {
-      return Fail(BundleError::BadName, entries, detail, where);
-    }
-    if (!IsPlainTypeName(kind)) return Fail(BundleError::BadKind, entries, detail, where);
+    if (!IsValidBundleName(name)) return Fail(BundleError::BadName, entries, detail, where);
+    if (!IsValidBundleKind(kind)) return Fail(BundleError::BadKind, entries, detail, where);
     // Written so that no sum can overflow: offset is bounded first.
     if (offset < payloadStart || offset > fileSize || size > fileSize - offset) {
       return Fail(BundleError::PayloadOutOfRange, entries, detail, where);

@@ -23,8 +23,8 @@ inline constexpr size_t kMaxKindBytes = 0xFF;
 
 /// One named object of a bundle.
 struct BundleEntry {
-  std::string name;  // exact object name, UTF-8
-  std::string kind;  // runtime type name of the object, e.g. "Texture2D"
+  std::string name;     // exact object name, UTF-8
+  std::string kind;     // runtime type name of the object, e.g. "Texture2D"
   uint64_t offset = 0;  // payload start, bytes from the start of the file
   uint64_t size = 0;    // payload length in bytes
 };
@@ -32,16 +32,21 @@ struct BundleEntry {
 /// Why a file is not a bundle.
 enum class BundleError {
   None,
-  Truncated,         // shorter than its header or table says
-  BadMagic,          // not a bundle at all
-  BadVersion,        // a bundle of a format version this build does not read
-  BadFlags,          // reserved header bits set
-  BadTable,          // entry count and table size disagree, or an entry is malformed
-  BadName,           // empty, not UTF-8, or contains NUL
-  BadKind,           // empty or not a plain type name
-  PayloadOutOfRange, // offset or size points outside the payload area
-  DuplicateName,     // two entries with the same name
+  Truncated,          // shorter than its header or table says
+  BadMagic,           // not a bundle at all
+  BadVersion,         // a bundle of a format version this build does not read
+  BadFlags,           // reserved header bits set
+  BadTable,           // entry count and table size disagree, or an entry is malformed
+  BadName,            // empty, not UTF-8, or contains NUL
+  BadKind,            // empty or not a plain type name
+  PayloadOutOfRange,  // offset or size points outside the payload area
+  DuplicateName,      // two entries with the same name
 };
+
+/// True for a name a bundle may hold: 1 … 65535 bytes of UTF-8 without NUL.
+[[nodiscard]] bool IsValidBundleName(std::string_view name) noexcept;
+/// True for a kind a bundle may record: 1 … 255 bytes of letters, digits, '_', '.', ':'.
+[[nodiscard]] bool IsValidBundleKind(std::string_view kind) noexcept;
 
 /// Short English text for logs and error values.
 [[nodiscard]] std::string_view BundleErrorText(BundleError error) noexcept;

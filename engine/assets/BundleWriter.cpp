@@ -1,6 +1,8 @@
 #include "engine/assets/BundleWriter.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include "engine/assets/BundleFormat.h"
-#include "engine/assets/Utf8.h"
 
 namespace velmar {
 
@@ -35,22 +36,10 @@ class Out {
   size_t pos_ = 0;
 };
 
-bool ValidKind(std::string_view kind) {
-  if (kind.empty() || kind.size() > bundle_format::kMaxKindBytes) return false;
-  return std::all_of(kind.begin(), kind.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == ':';
-  });
-}
-
 }  // namespace
 
 bool BundleWriter::Add(std::string name, std::string kind, std::vector<uint8_t> payload) {
-  if (name.empty() || name.size() > bundle_format::kMaxNameBytes || !IsValidUtf8(name) ||
-      name.find('\0') != std::string::npos) {
-    return false;
-  }
-  if (!ValidKind(kind)) return false;
+  if (!IsValidBundleName(name) || !IsValidBundleKind(kind)) return false;
   if (std::any_of(objects_.begin(), objects_.end(), [&](const Object& o) { return o.name == name; })) return false;
   objects_.push_back(Object{std::move(name), std::move(kind), std::move(payload)});
   return true;
@@ -73,6 +62,7 @@ std::vector<uint8_t> BundleWriter::Finish() const {
     payloadSize += o.payload.size();
   }
 
+  assert(objects_.size() <= UINT32_MAX && tableSize <= UINT32_MAX && "the table fields are 32 bits wide");
   Out out(kHeaderSize + tableSize + payloadSize);
   out.Bytes(kMagic, sizeof(kMagic));
   out.Uint(kVersion, 2);

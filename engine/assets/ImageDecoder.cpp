@@ -157,10 +157,18 @@ bool DecodeImage(std::span<const uint8_t> file, Image& out, std::string& error) 
   out = Image{};
   bool ok = false;
   switch (DetectImageFormat(file)) {
-    case ImageFormat::Png: ok = DecodePng(file, out, error); break;
-    case ImageFormat::Jpeg: ok = DecodeJpeg(file, out, error); break;
-    case ImageFormat::WebP: ok = DecodeWebP(file, out, error); break;
-    case ImageFormat::Unknown: error = "not a PNG, JPEG or WebP image"; break;
+    case ImageFormat::Png:
+      ok = DecodePng(file, out, error);
+      break;
+    case ImageFormat::Jpeg:
+      ok = DecodeJpeg(file, out, error);
+      break;
+    case ImageFormat::WebP:
+      ok = DecodeWebP(file, out, error);
+      break;
+    case ImageFormat::Unknown:
+      error = "not a PNG, JPEG or WebP image";
+      break;
   }
   if (!ok) {
     out = Image{};

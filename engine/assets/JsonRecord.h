@@ -16,8 +16,8 @@ namespace velmar::json_record {
 
 /// Reads `count` numbers from the array member `key` into `out`. An absent
 /// member leaves `out` as it is and succeeds unless `required`.
-[[nodiscard]] bool ReadNumbers(const nlohmann::json& record, const char* key, float* out, size_t count,
-                               bool required, std::string& error);
+[[nodiscard]] bool ReadNumbers(const nlohmann::json& record, const char* key, float* out, size_t count, bool required,
+                               std::string& error);
 /// Reads the number member `key`; absent is fine unless `required`.
 [[nodiscard]] bool ReadNumber(const nlohmann::json& record, const char* key, float& out, bool required,
                               std::string& error);

@@ -17,9 +17,15 @@ void Material::SetShader(const Ref<Shader>& shader) {
   // Defaults fill what is not set yet, so switching shaders keeps chosen values.
   for (const ShaderProperty& p : shader_->properties()) {
     switch (p.type) {
-      case ShaderPropertyType::Float: floats_.try_emplace(p.name, p.defaultValue.x); break;
-      case ShaderPropertyType::Color: colors_.try_emplace(p.name, p.defaultValue); break;
-      case ShaderPropertyType::Texture: textures_.try_emplace(p.name, nullptr); break;
+      case ShaderPropertyType::Float:
+        floats_.try_emplace(p.name, p.defaultValue.x);
+        break;
+      case ShaderPropertyType::Color:
+        colors_.try_emplace(p.name, p.defaultValue);
+        break;
+      case ShaderPropertyType::Texture:
+        textures_.try_emplace(p.name, nullptr);
+        break;
     }
   }
 }

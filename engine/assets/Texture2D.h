@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Vector.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/Vector.h"
 
 namespace velmar {
 

@@ -96,7 +96,8 @@ bool IoWorker::WithdrawOrWait(AsyncOperation& op) {
   std::unique_lock lock(s.mutex);
   assert(op.state_ != AsyncOperation::State::Created && "waiting on an operation that was never started");
   if (op.state_ == AsyncOperation::State::Queued) {
-    auto it = std::find_if(s.queue.begin(), s.queue.end(), [&](const Ref<AsyncOperation>& q) { return q.Get() == &op; });
+    auto it =
+        std::find_if(s.queue.begin(), s.queue.end(), [&](const Ref<AsyncOperation>& q) { return q.Get() == &op; });
     assert(it != s.queue.end() && "a queued operation is in the queue");
     // Marked as worked before the caller runs it so that no worker can take it;
     // it never enters `finished`, the caller completes it itself.

@@ -27,7 +27,8 @@ std::vector<uint8_t> SampleBundle() {
   BundleWriter w;
   EXPECT_TRUE(w.AddText(kRoot, "TextAsset", "\xEF\xBB\xBFroot module"));
   EXPECT_TRUE(w.Add(kIcon, "Texture2D", test::EncodePng(test::TwoBandImage(4, 4, {255, 0, 0, 255}, {0, 0, 255, 255}))));
-  EXPECT_TRUE(w.AddText(kIconSprite, "Sprite", R"({"texture": "assets/assetsources/ui/icon.png", "rect": [0, 0, 4, 2]})"));
+  EXPECT_TRUE(
+      w.AddText(kIconSprite, "Sprite", R"({"texture": "assets/assetsources/ui/icon.png", "rect": [0, 0, 4, 2]})"));
   return w.Finish();
 }
 
@@ -43,8 +44,7 @@ TEST_F(AssetBundleTest, RoundTripsThroughBundleWriter) {
   Ref<AssetBundle> b = AssetBundle::LoadFromFile(dir.File("sub/a.ab"), &error);
   ASSERT_TRUE(b) << error;
   EXPECT_EQ(error, "");
-  EXPECT_EQ(b->GetAllAssetNames(),
-            (std::vector<std::string>{kRoot, "assets/assetsources/数据/名字.txt", "empty"}));
+  EXPECT_EQ(b->GetAllAssetNames(), (std::vector<std::string>{kRoot, "assets/assetsources/数据/名字.txt", "empty"}));
   EXPECT_EQ(b->LoadAsset<TextAsset>(kRoot)->text(), "first");
   EXPECT_EQ(b->LoadAsset<TextAsset>("assets/assetsources/数据/名字.txt")->text(), "second");
   EXPECT_TRUE(b->LoadAsset<TextAsset>("empty")->bytes().empty());
@@ -54,9 +54,9 @@ TEST_F(AssetBundleTest, RoundTripsThroughBundleWriter) {
 TEST(BundleWriter, RefusesNamesAndKindsItCannotStore) {
   BundleWriter w;
   EXPECT_TRUE(w.AddText("a", "TextAsset", ""));
-  EXPECT_FALSE(w.AddText("a", "TextAsset", ""));                  // duplicate
-  EXPECT_FALSE(w.AddText("", "TextAsset", ""));                   // empty
-  EXPECT_FALSE(w.AddText("bad\xC3", "TextAsset", ""));            // truncated UTF-8
+  EXPECT_FALSE(w.AddText("a", "TextAsset", ""));        // duplicate
+  EXPECT_FALSE(w.AddText("", "TextAsset", ""));         // empty
+  EXPECT_FALSE(w.AddText("bad\xC3", "TextAsset", ""));  // truncated UTF-8
   EXPECT_FALSE(w.AddText(std::string("n\0ul", 4), "TextAsset", ""));
   EXPECT_FALSE(w.AddText(std::string(70000, 'x'), "TextAsset", ""));
   EXPECT_FALSE(w.AddText("b", "", ""));
@@ -89,10 +89,14 @@ TEST_F(AssetBundleTest, LoadAssetChecksTheRecordedType) {
     bool loads;
   };
   const Case cases[] = {
-      {kRoot, TextAsset::StaticType(), true},          {kRoot, Texture2D::StaticType(), false},
-      {kIcon, Texture2D::StaticType(), true},          {kIcon, Texture::StaticType(), true},
-      {kIcon, TextAsset::StaticType(), false},         {kIcon, VelmarObject::StaticType(), true},
-      {kRoot, VelmarObject::StaticType(), true},       {kIconSprite, Texture::StaticType(), false},
+      {kRoot, TextAsset::StaticType(), true},
+      {kRoot, Texture2D::StaticType(), false},
+      {kIcon, Texture2D::StaticType(), true},
+      {kIcon, Texture::StaticType(), true},
+      {kIcon, TextAsset::StaticType(), false},
+      {kIcon, VelmarObject::StaticType(), true},
+      {kRoot, VelmarObject::StaticType(), true},
+      {kIconSprite, Texture::StaticType(), false},
       {"no/such/object", VelmarObject::StaticType(), false},
   };
   for (const Case& c : cases) {
@@ -124,7 +128,7 @@ TEST_F(AssetBundleTest, UnloadKeepsOrDestroysTheLoadedObjects) {
     EXPECT_FALSE(b->Contains(kRoot));
     EXPECT_TRUE(b->GetAllAssetNames().empty());
     EXPECT_TRUE(b->LoadAsset(kIcon) == nullptr);  // nothing new loads from an unloaded bundle
-    b->Unload(true);                             // a second unload does nothing
+    b->Unload(true);                              // a second unload does nothing
 
     if (unloadObjects) {
       EXPECT_TRUE(text == nullptr);
@@ -281,9 +285,8 @@ TEST_F(AssetBundleTest, ConcurrentLoadsOfOneNameAgreeOnTheObject) {
     requests.push_back(b->LoadAllAssetsAsync());
   }
   Ref<Sprite> onMain = b->LoadAsset<Sprite>(kIconSprite);
-  ASSERT_TRUE(PumpUntil([&] {
-    return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
-  }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); }); }));
   for (size_t i = 0; i < requests.size(); i += 2) {
     EXPECT_TRUE(requests[i]->asset() == onMain);
     ASSERT_EQ(requests[i + 1]->allAssets().size(), 3u);

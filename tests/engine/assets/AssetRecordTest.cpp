@@ -20,7 +20,8 @@ constexpr const char* kShader = "assets/assetsources/shaders/ui.shader";
 
 BundleWriter WriterWithAtlas() {
   BundleWriter w;
-  EXPECT_TRUE(w.Add(kAtlas, "Texture2D", test::EncodePng(test::TwoBandImage(8, 4, {255, 0, 0, 255}, {0, 255, 0, 255}))));
+  EXPECT_TRUE(
+      w.Add(kAtlas, "Texture2D", test::EncodePng(test::TwoBandImage(8, 4, {255, 0, 0, 255}, {0, 255, 0, 255}))));
   EXPECT_TRUE(w.AddText(kShader, "Shader", R"({"name": "UI/Default", "properties": [
       {"name": "_Color", "type": "Color", "default": [1, 0.5, 0.25, 1]},
       {"name": "_MainTex", "type": "Texture"},
@@ -54,7 +55,8 @@ TEST_F(AssetRecordTest, SpriteNamesItsTextureAndRect) {
 
 TEST_F(AssetRecordTest, MaterialReadsItsPropertiesAndShaderDefaults) {
   BundleWriter w = WriterWithAtlas();
-  ASSERT_TRUE(w.AddText("m", "Material", R"({"shader": "UI/Tinted", "shaderAsset": "assets/assetsources/shaders/ui.shader",
+  ASSERT_TRUE(
+      w.AddText("m", "Material", R"({"shader": "UI/Tinted", "shaderAsset": "assets/assetsources/shaders/ui.shader",
       "floats": {"_Alpha": 0.5, "_Extra": 2}, "colors": {"_Tint": [0, 0, 1, 1]},
       "textures": {"_MainTex": "assets/assetsources/ui/atlas.png"}})"));
   ASSERT_TRUE(w.AddText("bare", "Material", R"({"shader": "Sprites/Default"})"));
@@ -66,8 +68,8 @@ TEST_F(AssetRecordTest, MaterialReadsItsPropertiesAndShaderDefaults) {
   EXPECT_EQ(m->shaderName(), "UI/Tinted");
   ASSERT_TRUE(m->shader());
   EXPECT_EQ(m->shader()->GetName(), "UI/Default");
-  EXPECT_FLOAT_EQ(m->GetFloat("_Alpha"), 0.5f);                    // the record beats the default
-  EXPECT_EQ(m->GetColor("_Color"), Vector4(1, 0.5f, 0.25f, 1));     // the shader's default
+  EXPECT_FLOAT_EQ(m->GetFloat("_Alpha"), 0.5f);                  // the record beats the default
+  EXPECT_EQ(m->GetColor("_Color"), Vector4(1, 0.5f, 0.25f, 1));  // the shader's default
   EXPECT_EQ(m->GetColor("_Tint"), Vector4(0, 0, 1, 1));
   EXPECT_TRUE(m->GetTexture("_MainTex") == b->LoadAsset<Texture>(kAtlas));
   EXPECT_TRUE(m->HasProperty("_Extra"));
