@@ -8,6 +8,8 @@
 #include "engine/core/Type.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
+#include "engine/loop/AsyncOperation.h"
+#include "engine/loop/IoWorker.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -287,6 +289,8 @@ void Player::RunFrame() {
   // 1. Input and platform messages; finished I/O hands its results over here.
   squeeze();
   WebRequest::PumpCompletions();
+  // Before routines poll keepWaiting, so a routine resumes in the frame its operation completes.
+  AsyncOperation::PumpCompletions();
   runHooks(Phase::Input);
   Input::Update(now);
   EventSystem::UpdateCurrent();

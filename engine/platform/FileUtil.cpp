@@ -60,6 +60,14 @@ std::string WriteAtomic(const std::string& path, std::span<const uint8_t> bytes)
     ::unlink(tmp.c_str());
     return err;
   }
+  // The rename lives in the folder's entries: sync them too, or a crash could
+  // bring back the old name after the new content was reported stored.
+  std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
   return {};
 }
 

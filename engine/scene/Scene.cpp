@@ -6,6 +6,8 @@
 
 namespace velmar {
 
+Scene::Scene(std::string name, int32_t handle) : name_(std::move(name)), handle_(handle) {}
+
 Scene::~Scene() = default;
 
 void Scene::AddRoot(Ref<SceneObject> o) { roots_.push_back(std::move(o)); }

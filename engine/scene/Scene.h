@@ -13,7 +13,7 @@ class SceneObject;
 
 class Scene {
  public:
-  explicit Scene(std::string name, int32_t handle) : name_(std::move(name)), handle_(handle) {}
+  Scene(std::string name, int32_t handle);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

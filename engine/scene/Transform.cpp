@@ -9,6 +9,9 @@
 
 namespace velmar {
 
+Transform::Transform() = default;
+Transform::~Transform() = default;
+
 namespace {
 
 float SafeDiv(float a, float b) noexcept { return b == 0.0f ? 0.0f : a / b; }

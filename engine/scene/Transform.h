@@ -18,6 +18,9 @@ class Transform : public Component {
   VELMAR_OBJECT(Transform, Component)
 
  public:
+  Transform();
+  ~Transform() override;
+
   [[nodiscard]] Vector3 localPosition() const noexcept { return localPosition_; }
   void SetLocalPosition(Vector3 p) noexcept { localPosition_ = p; }
   [[nodiscard]] Quaternion localRotation() const noexcept { return localRotation_; }

@@ -8,11 +8,12 @@ TimerContainer& root::timerContainer() {
   return *container;
 }
 
-void root::FixedUpdate() { Heartbeat(); }
+void root::FixedUpdate() { Heartbeat(nullptr); }
 
-void root::Heartbeat() {
-  // Order: the VM step, the timers, the debug console, the quit key. The VM and
-  // the console join as their subsystems arrive.
+void root::Heartbeat(Engine* zyn) {
+  // Order: the VM step, the timers, the debug console, the quit key. The
+  // console and the quit key join with their subsystems.
+  if (zyn) zyn->Update();
   timerContainer().Update();
 }
 

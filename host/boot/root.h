@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/ScriptBehaviour.h"
+#include "host/script/Engine.h"
 #include "host/boot/TimerContainer.h"
 
 namespace game {
@@ -22,7 +23,8 @@ class root : public velmar::ScriptBehaviour {
 
   /// The heartbeat: steps the host's periodic services in their fixed order.
   void FixedUpdate() override;
-  static void Heartbeat();
+  /// One heartbeat: the VM step (when `zyn` is given), the timers, the debug console.
+  static void Heartbeat(Engine* zyn);
 };
 
 }  // namespace game

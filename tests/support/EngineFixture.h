@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/loop/IoWorker.h"
 #include "engine/loop/Player.h"
 #include "engine/platform/Application.h"
 
@@ -26,6 +27,7 @@ class EngineTest : public ::testing::Test {
   }
   void TearDown() override {
     Player::Reset();
+    IoWorker::Reset();
     Log::RemoveReceiver(receiver_);
     Log::SetEchoToStderr(true);
   }

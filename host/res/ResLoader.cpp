@@ -1,0 +1,64 @@
+#include "host/res/ResLoader.h"
+
+namespace game {
+
+std::string ResLoader::GetNewPathExt(std::string_view path) {
+  path = path.substr(0, path.find('.'));
+  std::string key;
+  key.reserve(path.size() + 3);
+  for (char c : path) key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  key += ".ab";
+  return key;
+}
+
+bool ResLoader::Exist(std::string_view path) {
+  return assetbundlePathDictionary && assetbundlePathDictionary->contains(GetNewPathExt(path));
+}
+
+std::shared_ptr<ResInfo> ResLoader::GetResInfo(std::string_view path) {
+  if (!assetbundlePathDictionary) return nullptr;
+  return assetbundlePathDictionary->find(GetNewPathExt(path));
+}
+
+bool ResLoader::IsDownloaded(std::string_view path) {
+  if (!assetbundlePathDictionary) return false;
+  ResInfo* info = assetbundlePathDictionary->get(GetNewPathExt(path));
+  return info && info->localCached();
+}
+
+std::optional<std::vector<std::string>> ResLoader::GetAllAssetBundleNameList() {
+  if (!assetbundlePathDictionary) return std::nullopt;
+  std::vector<std::string> keys;
+  keys.reserve(assetbundlePathDictionary->size());
+  for (const auto& info : *assetbundlePathDictionary) keys.emplace_back(info->url);
+  return keys;
+}
+
+std::optional<std::vector<std::string>> ResLoader::GetAssetBundleNameList(const std::vector<std::string>* prefixes) {
+  if (!prefixes || !assetbundlePathDictionary) return std::nullopt;
+  std::vector<std::vector<std::string>> groups(prefixes->size());
+  for (const auto& info : *assetbundlePathDictionary) {
+    for (size_t i = 0; i < prefixes->size(); ++i) {
+      if (info->url.starts_with((*prefixes)[i])) {
+        groups[i].emplace_back(info->url);
+        break;
+      }
+    }
+  }
+  std::vector<std::string> out;
+  for (auto& group : groups)
+    out.insert(out.end(), std::make_move_iterator(group.begin()), std::make_move_iterator(group.end()));
+  return out;
+}
+
+void ResLoader::ClearConfigStatus() noexcept {
+  assetbundlePathDictionary.reset();
+  assetbundleVersion_ = -1;
+}
+
+void ResLoader::ResetForTests() noexcept {
+  ClearConfigStatus();
+  isRemote = false;
+}
+
+}  // namespace game

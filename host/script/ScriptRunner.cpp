@@ -1,0 +1,109 @@
+#include "host/script/ScriptRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/loop/Player.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
+#include "engine/scene/SceneObject.h"
+#include "host/boot/BugReport.h"
+#include "host/boot/root.h"
+#include "host/script/Engine.h"
+#include "host/script/ZynScriptManager.h"
+
+#ifndef MORLUNE_CONTENT_DIR
+#define MORLUNE_CONTENT_DIR "content"
+#endif
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+std::string ContentDir() {
+  if (const char* env = std::getenv("MORLUNE_CONTENT_DIR"); env && *env) return env;
+  return MORLUNE_CONTENT_DIR;
+}
+
+namespace {
+
+constexpr std::string_view kWorkSpace = "tsbytes/";
+
+/// The heartbeat of a script run: the same steps as the boot component's.
+class ExecRoot final : public velmar::ScriptBehaviour {
+  VELMAR_OBJECT(ExecRoot, velmar::ScriptBehaviour)
+ public:
+  Engine* zyn = nullptr;
+  void FixedUpdate() override { root::Heartbeat(zyn); }
+};
+
+std::vector<uint8_t> ReadModule(const std::vector<fs::path>& dirs, const std::string& path) {
+  std::string rel = path;
+  if (rel.rfind(kWorkSpace, 0) == 0) rel.erase(0, kWorkSpace.size());
+  // Module ids come from scripts: keep them inside the search folders.
+  if (rel.empty() || rel.front() == '/' || rel.find("..") != std::string::npos || rel.find('\\') != std::string::npos)
+    throw std::invalid_argument("bad script path: " + path);
+  fs::path p(rel);
+  for (const fs::path& dir : dirs) {
+    for (const char* ext : {".bytes", ".js"}) {
+      fs::path candidate = dir / p;
+      candidate.replace_extension(ext);
+      std::error_code ec;
+      if (fs::is_regular_file(candidate, ec)) {
+        if (auto bytes = velmar::FileUtil::ReadAll(candidate.string())) return *bytes;
+      }
+    }
+  }
+  throw std::runtime_error("script not found: " + path);
+}
+
+}  // namespace
+
+int RunScript(const ScriptRunOptions& o) {
+  fs::path file = fs::absolute(o.file);
+  std::vector<fs::path> dirs;
+  dirs.push_back(file.parent_path());
+  for (const std::string& d : o.scriptDirs) dirs.emplace_back(fs::absolute(d));
+  dirs.push_back(fs::path(ContentDir()) / "common");
+
+  if (!o.dataDir.empty()) velmar::Application::SetPersistentDataPath(o.dataDir);
+  velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
+  if (o.fixedStepMs > 0) velmar::Time::SetFixedDeltaTime(static_cast<float>(o.fixedStepMs / 1000.0));
+
+  int status = 1;
+  {
+    Engine zyn;
+    velmar::Ref<velmar::SceneObject> host = velmar::SceneObject::Create("root");
+    host->DontDestroyOnLoad();
+    ExecRoot* runner = host->AddComponent<ExecRoot>();
+    runner->zyn = &zyn;
+
+    auto read = [dirs](const std::string& path) { return ReadModule(dirs, path); };
+    auto report = [](const std::string& m) { BugReport::Report(m); };
+    if (zyn.Create(std::string(kWorkSpace), "bytes", read, report)) {
+      ZynScriptManager::Register(zyn.ctx);
+      fs::path id = file.filename();
+      id.replace_extension();
+      zyn.LoadFile(id.string());
+      const double frame = o.virtualStepMs > 0 ? o.virtualStepMs / 1000.0 : 1.0 / 60.0;
+      int64_t frames = 0;
+      while (!velmar::Player::quitRequested()) {
+        if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+        if (o.maxSeconds > 0 && velmar::Time::realtimeSinceStartupAsDouble() >= o.maxSeconds) break;
+        velmar::Player::Run(frame, 1);
+        ++frames;
+      }
+      status = velmar::Player::quitRequested() ? velmar::Player::exitCode() : kRunTimedOut;
+    }
+    root::timerContainer().Clear();
+    ZynScriptManager::Destroy();
+    zyn.OnTeardown();
+  }
+  velmar::Player::Reset();
+  return status;
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+// Every wrapper class; each registers one host class with the open module.
+// ZynRegister.cpp calls them in the fixed registration order.
+#pragma once
+
+#include "zyn/zyn.h"
+
+#define MORLUNE_DECLARE_WRAP(Name) \
+  struct Name##Wrap {              \
+    static void Register(zyn_context* ctx); \
+  };
+
+namespace game::wrap {
+
+// Module VelmarEngine
+MORLUNE_DECLARE_WRAP(VelmarObject)
+MORLUNE_DECLARE_WRAP(Type)
+MORLUNE_DECLARE_WRAP(Component)
+MORLUNE_DECLARE_WRAP(Behaviour)
+MORLUNE_DECLARE_WRAP(ScriptBehaviour)
+MORLUNE_DECLARE_WRAP(Prefs)
+MORLUNE_DECLARE_WRAP(SceneObject)
+MORLUNE_DECLARE_WRAP(Transform)
+MORLUNE_DECLARE_WRAP(Application)
+MORLUNE_DECLARE_WRAP(Time)
+MORLUNE_DECLARE_WRAP(SceneManager)
+MORLUNE_DECLARE_WRAP(Color)
+MORLUNE_DECLARE_WRAP(Color32)
+MORLUNE_DECLARE_WRAP(Vector2)
+MORLUNE_DECLARE_WRAP(Vector3)
+MORLUNE_DECLARE_WRAP(Vector4)
+MORLUNE_DECLARE_WRAP(Bounds)
+MORLUNE_DECLARE_WRAP(Quaternion)
+MORLUNE_DECLARE_WRAP(Rect)
+MORLUNE_DECLARE_WRAP(Matrix4x4)
+
+// Module Game
+MORLUNE_DECLARE_WRAP(ArrayHelper)
+MORLUNE_DECLARE_WRAP(Timer)
+MORLUNE_DECLARE_WRAP(EditorUtility)
+MORLUNE_DECLARE_WRAP(Invoker)
+MORLUNE_DECLARE_WRAP(BuildDefines)
+MORLUNE_DECLARE_WRAP(DonotDestroyManager)
+MORLUNE_DECLARE_WRAP(Config)
+MORLUNE_DECLARE_WRAP(Log)
+MORLUNE_DECLARE_WRAP(MemValueRegister)
+
+/// The engine's enumerations (module VelmarEngine) and the host's (module Game).
+void RegisterEngineEnums(zyn_context* ctx);
+void RegisterGameEnums(zyn_context* ctx);
+
+}  // namespace game::wrap

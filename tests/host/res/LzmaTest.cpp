@@ -1,0 +1,162 @@
+#include "host/res/Lzma.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace game {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Encoded(const Bytes& data, bool endMarker) {
+  Bytes out;
+  LzmaEncodeOptions options;
+  options.preset = 1;  // fast: the tests are about the layout, not the ratio
+  options.endMarker = endMarker;
+  EXPECT_EQ(Lzma::Encode(data, out, options), std::nullopt);
+  return out;
+}
+
+Bytes TextData(size_t size) {
+  const std::string line = "assets/assetsources/ui/loadingview.prefab 0123456789abcdef\n";
+  Bytes out;
+  while (out.size() < size) out.insert(out.end(), line.begin(), line.end());
+  out.resize(size);
+  return out;
+}
+
+Bytes RandomData(size_t size) {
+  std::mt19937 rng(42);
+  Bytes out(size);
+  for (auto& b : out) b = static_cast<uint8_t>(rng());
+  return out;
+}
+
+void SetLength(Bytes& stream, int64_t length) {
+  for (int i = 0; i < 8; ++i) stream[5 + i] = static_cast<uint8_t>(static_cast<uint64_t>(length) >> (56 - 8 * i));
+}
+
+TEST(Lzma, RoundTripsWithAndWithoutEndMarker) {
+  // The random case is larger than one decode chunk, so DecodeTo hands on several.
+  const Bytes inputs[] = {Bytes{}, Bytes{7}, TextData(100000), RandomData(270000)};
+  for (const Bytes& data : inputs) {
+    for (bool marker : {false, true}) {
+      Bytes stream = Encoded(data, marker);
+      Bytes decoded{1, 2, 3};
+      ASSERT_EQ(Lzma::Decode(stream, decoded), std::nullopt) << data.size() << " marker " << marker;
+      EXPECT_EQ(decoded, data);
+      Bytes streamed;
+      int chunks = 0;
+      ASSERT_EQ(Lzma::DecodeTo(stream,
+                               [&](std::span<const uint8_t> c) {
+                                 streamed.insert(streamed.end(), c.begin(), c.end());
+                                 ++chunks;
+                               }),
+                std::nullopt);
+      EXPECT_EQ(streamed, data);
+      if (data.size() > 256 * 1024) {
+        EXPECT_GT(chunks, 1);
+      }
+    }
+  }
+}
+
+TEST(Lzma, EndMarkerIsWhatTellsTheTwoFormsApart) {
+  const Bytes data = TextData(5000);
+  EXPECT_GT(Encoded(data, true).size(), Encoded(data, false).size());
+}
+
+TEST(Lzma, HeaderIsPropertiesThenBigEndianLength) {
+  const Bytes data = TextData(300);
+  Bytes stream = Encoded(data, false);
+  LzmaHeader header;
+  ASSERT_EQ(Lzma::ParseHeader(stream, header), std::nullopt);
+  EXPECT_EQ(header.properties[0], 0x5D);  // lc 3, lp 0, pb 2
+  EXPECT_EQ(header.length, 300);
+  EXPECT_EQ(Bytes(stream.begin() + 5, stream.begin() + 13), (Bytes{0, 0, 0, 0, 0, 0, 1, 0x2C}));
+}
+
+TEST(Lzma, LengthZeroDecodesToEmptyWhateverFollows) {
+  Bytes stream = Encoded(TextData(100), false);
+  SetLength(stream, 0);
+  Bytes out{1};
+  EXPECT_EQ(Lzma::Decode(stream, out), std::nullopt);
+  EXPECT_TRUE(out.empty());
+  stream.resize(LzmaHeader::kSize);
+  EXPECT_EQ(Lzma::Decode(stream, out), std::nullopt);
+}
+
+TEST(Lzma, BadHeadersFailBeforeAnyDecoding) {
+  const Bytes good = Encoded(TextData(1000), false);
+  const struct {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    const char* errorStart;
+  } cases[] = {
+      {"shorter than the header", [](Bytes& s) { s.resize(12); }, "LZMA stream of 12 bytes"},
+      {"empty", [](Bytes& s) { s.clear(); }, "LZMA stream of 0 bytes"},
+      {"high bit of the length set", [](Bytes& s) { s[5] = 0x80; }, "LZMA length overflow"},
+      {"length above int32", [](Bytes& s) { SetLength(s, 0x80000000LL); }, "LZMA length overflow"},
+      {"properties byte out of range", [](Bytes& s) { s[0] = 225; }, "LZMA properties not supported"},
+      {"lc + lp above 4", [](Bytes& s) { s[0] = (0 * 5 + 1) * 9 + 4; }, "LZMA properties not supported"},
+  };
+  for (const auto& c : cases) {
+    Bytes stream = good;
+    c.damage(stream);
+    Bytes out;
+    auto error = Lzma::Decode(stream, out);
+    ASSERT_TRUE(error.has_value()) << c.name;
+    EXPECT_EQ(error->rfind(c.errorStart, 0), 0u) << c.name << ": " << *error;
+    bool sinkCalled = false;
+    EXPECT_TRUE(Lzma::DecodeTo(stream, [&](auto) { sinkCalled = true; }).has_value()) << c.name;
+    EXPECT_FALSE(sinkCalled) << c.name;
+  }
+}
+
+TEST(Lzma, DataThatEndsBeforeTheStatedLengthFails) {
+  const Bytes data = RandomData(20000);
+  for (bool marker : {false, true}) {
+    const Bytes stream = Encoded(data, marker);
+    for (size_t keep : {size_t{13}, size_t{14}, stream.size() / 2, stream.size() - 1}) {
+      Bytes cut(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(keep));
+      Bytes out;
+      EXPECT_TRUE(Lzma::Decode(cut, out).has_value()) << "marker " << marker << " kept " << keep;
+      EXPECT_TRUE(out.empty());
+    }
+    Bytes longer = stream;
+    SetLength(longer, static_cast<int64_t>(data.size()) + 1);
+    Bytes out;
+    EXPECT_TRUE(Lzma::Decode(longer, out).has_value()) << "marker " << marker;
+  }
+}
+
+TEST(Lzma, ShorterStatedLengthDecodesThatManyBytes) {
+  const Bytes data = TextData(10000);
+  for (bool marker : {false, true}) {
+    Bytes stream = Encoded(data, marker);
+    SetLength(stream, 4000);
+    Bytes out;
+    ASSERT_EQ(Lzma::Decode(stream, out), std::nullopt) << "marker " << marker;
+    EXPECT_EQ(out, Bytes(data.begin(), data.begin() + 4000));
+  }
+}
+
+TEST(Lzma, DamagedDataFails) {
+  Bytes stream = Encoded(TextData(1000), false);
+  stream[LzmaHeader::kSize] = 0xFF;  // the range coder's first byte is always 0
+  Bytes out;
+  EXPECT_TRUE(Lzma::Decode(stream, out).has_value());
+}
+
+TEST(Lzma, HugeDictionaryInTheHeaderIsNotAllocated) {
+  const Bytes data = TextData(50000);
+  Bytes stream = Encoded(data, false);
+  for (int i = 1; i <= 4; ++i) stream[i] = 0xFF;  // 4 GiB
+  Bytes out;
+  ASSERT_EQ(Lzma::Decode(stream, out), std::nullopt);
+  EXPECT_EQ(out, data);
+}
+
+}  // namespace
+}  // namespace game
