@@ -175,8 +175,9 @@ void Player::AddDelayedCall(ScriptBehaviour* target, std::string method, double 
 }
 
 void Player::CancelDelayedCalls(const ScriptBehaviour* target, const std::string* method) {
-  std::erase_if(S().delayed,
-                [&](const DelayedCall& d) { return d.target.Get() == target && (!method || d.method == *method); });
+  std::erase_if(S().delayed, [&](const DelayedCall& d) {
+    return d.target.Get() == target && (!method || d.method == *method);
+  });
 }
 
 bool Player::HasDelayedCall(const ScriptBehaviour* target, const std::string* method) {
@@ -405,8 +406,7 @@ int Player::Run(double frameSeconds, uint64_t maxFrames) {
       Step(frameSeconds);
     } else {
       RunFrame();
-      next +=
-          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
       std::this_thread::sleep_until(next);
     }
     ++frames;
