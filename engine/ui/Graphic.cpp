@@ -29,7 +29,7 @@ void Graphic::SetColor(Color c) {
   SetVerticesDirty();
 }
 
-void Graphic::SetMaterial(Ref<VelmarObject> m) {
+void Graphic::SetMaterial(Ref<Material> m) {
   material_ = std::move(m);
   SetMaterialDirty();
 }

@@ -4,6 +4,7 @@
 // element's rectangle (its own size, a parent's, the screen) marks it too.
 #pragma once
 
+#include "engine/assets/Material.h"
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
@@ -28,9 +29,9 @@ class Graphic : public UIBehaviour {
   /// False keeps the element out of pointer raycasts: the pointer hits what lies behind it.
   [[nodiscard]] bool raycastTarget() const noexcept { return raycastTarget_; }
   void SetRaycastTarget(bool on) noexcept { raycastTarget_ = on; }
-  /// Material placeholder until materials exist; held strongly.
-  [[nodiscard]] const Ref<VelmarObject>& material() const noexcept { return material_; }
-  void SetMaterial(Ref<VelmarObject> m);
+  /// Material to draw with (null: the default UI material); held strongly.
+  [[nodiscard]] const Ref<Material>& material() const noexcept { return material_; }
+  void SetMaterial(Ref<Material> m);
 
   /// Colour the element is tinted with on top of `color` (selectable transitions); applied at draw time.
   [[nodiscard]] Color tintColor() const noexcept { return tint_; }
@@ -85,7 +86,7 @@ class Graphic : public UIBehaviour {
   Color color_ = Color::white();
   Color tint_ = Color::white();
   bool raycastTarget_ = true;
-  Ref<VelmarObject> material_;
+  Ref<Material> material_;
   bool layoutDirty_ = true;
   bool verticesDirty_ = true;
   bool materialDirty_ = true;

@@ -6,7 +6,7 @@
 
 namespace velmar {
 
-void Image::SetSprite(Ref<VelmarObject> sprite) {
+void Image::SetSprite(Ref<Sprite> sprite) {
   sprite_ = std::move(sprite);
   SetAllDirty();
 }

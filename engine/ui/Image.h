@@ -1,8 +1,9 @@
-// Image: a UI element that shows a sprite (a placeholder reference until sprites exist), tinted by `color`.
+// Image: a UI element that shows a sprite, tinted by `color`.
 // Simple, sliced and tiled images cover the rectangle with one quad; filled images cover the part that
 // fillAmount asks for (horizontal and vertical fills exactly; radial fills as a fan of triangles).
 #pragma once
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/MaskableGraphic.h"
 
@@ -18,8 +19,9 @@ class Image : public MaskableGraphic {
   /// Horizontal fills: 0 from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
   /// Radial360: 0 bottom, 1 right, 2 top, 3 left.
 
-  [[nodiscard]] const Ref<VelmarObject>& sprite() const noexcept { return sprite_; }
-  void SetSprite(Ref<VelmarObject> sprite);
+  /// Held strongly; null draws the plain colour. The mesh does not read the sprite's rectangle yet.
+  [[nodiscard]] const Ref<Sprite>& sprite() const noexcept { return sprite_; }
+  void SetSprite(Ref<Sprite> sprite);
   [[nodiscard]] Type type() const noexcept { return type_; }
   void SetType(Type t);
   [[nodiscard]] FillMethod fillMethod() const noexcept { return fillMethod_; }
@@ -42,7 +44,7 @@ class Image : public MaskableGraphic {
  private:
   void PopulateRadial(UIMeshBuilder& vh, const Rect& r, Color32 c) const;
 
-  Ref<VelmarObject> sprite_;
+  Ref<Sprite> sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;
   float fillAmount_ = 1.0f;

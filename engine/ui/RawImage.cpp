@@ -2,7 +2,7 @@
 
 namespace velmar {
 
-void RawImage::SetTexture(Ref<VelmarObject> texture) {
+void RawImage::SetTexture(Ref<Texture> texture) {
   texture_ = std::move(texture);
   SetMaterialDirty();
 }

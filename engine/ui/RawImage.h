@@ -1,7 +1,7 @@
-// RawImage: a UI element that shows a texture directly (a placeholder reference until textures exist),
-// through the part of it that uvRect selects.
+// RawImage: a UI element that shows a texture directly, through the part of it that uvRect selects.
 #pragma once
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/MaskableGraphic.h"
@@ -12,8 +12,9 @@ class RawImage : public MaskableGraphic {
   VELMAR_OBJECT(RawImage, MaskableGraphic)
 
  public:
-  [[nodiscard]] const Ref<VelmarObject>& texture() const noexcept { return texture_; }
-  void SetTexture(Ref<VelmarObject> texture);
+  /// Held strongly.
+  [[nodiscard]] const Ref<Texture>& texture() const noexcept { return texture_; }
+  void SetTexture(Ref<Texture> texture);
   /// Texture coordinates of the rectangle's corners: (x, y) at the bottom-left, (x + width, y + height)
   /// at the top-right.
   [[nodiscard]] Rect uvRect() const noexcept { return uvRect_; }
@@ -23,7 +24,7 @@ class RawImage : public MaskableGraphic {
   void OnPopulateMesh(UIMeshBuilder& vh) override;
 
  private:
-  Ref<VelmarObject> texture_;
+  Ref<Texture> texture_;
   Rect uvRect_{0, 0, 1, 1};
 };
 

@@ -40,7 +40,7 @@ void Text::SetText(std::string text) {
   Changed();
 }
 
-void Text::SetFont(Ref<VelmarObject> font) {
+void Text::SetFont(Ref<Font> font) {
   font_ = std::move(font);
   Changed();
 }

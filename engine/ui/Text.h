@@ -1,4 +1,4 @@
-// Text: a UI element that shows a string. Fonts do not exist yet: `font` is a placeholder reference, and the
+// Text: a UI element that shows a string. Glyph layout does not exist yet (fonts are only their file bytes), so the
 // mesh is one quad per visible character on a fixed grid (advance fontSize / 2, line height fontSize ×
 // lineSpacing), lines broken at "\n" only, the block placed in the rectangle by `alignment`. Rich-text
 // markup is not interpreted here (UIText does its own).
@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/assets/Font.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/TextAnchor.h"
@@ -26,9 +27,9 @@ class Text : public MaskableGraphic {
   /// UTF-8 text.
   [[nodiscard]] const std::string& text() const noexcept { return text_; }
   void SetText(std::string text);
-  /// The font asset (a placeholder until fonts exist); held strongly.
-  [[nodiscard]] const Ref<VelmarObject>& font() const noexcept { return font_; }
-  void SetFont(Ref<VelmarObject> font);
+  /// The font; held strongly. Not used for the placeholder mesh yet.
+  [[nodiscard]] const Ref<Font>& font() const noexcept { return font_; }
+  void SetFont(Ref<Font> font);
   /// Size in canvas units (pixels at scale factor 1); at least 0.
   [[nodiscard]] int32_t fontSize() const noexcept { return fontSize_; }
   void SetFontSize(int32_t size);
@@ -59,7 +60,7 @@ class Text : public MaskableGraphic {
   void Changed();  // settings that move glyphs: layout and mesh
 
   std::string text_;
-  Ref<VelmarObject> font_;
+  Ref<Font> font_;
   int32_t fontSize_ = 14;
   FontStyle fontStyle_ = FontStyle::Normal;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
