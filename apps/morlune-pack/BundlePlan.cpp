@@ -114,7 +114,8 @@ std::string Resolve(const std::map<std::string, PlannedBundle>& bundles, const s
                     const std::string& where, const std::string& configFile) {
   std::string path = game::ResLoader::GetNewPathExt(name);
   if (!bundles.contains(path)) {
-    throw PackError(configFile + ": " + where + ": \"" + name + "\" names no bundle (" + path + ")");
+    throw PackError(configFile + ": " + Printable(where) + ": \"" + Printable(name) + "\" names no bundle (" +
+                    Printable(path) + ")");
   }
   return path;
 }
@@ -151,7 +152,7 @@ std::vector<PlannedBundle> PlanBundles(const fs::path& content, const PackConfig
   for (const std::string& rel : ListFiles(content)) {
     // File names are outside input: they become catalogue paths and object names.
     if (std::string problem = PathProblem(rel); !problem.empty()) {
-      throw PackError((content / rel).string() + ": unsafe file name (" + problem + ")");
+      throw PackError(Printable((content / rel).string()) + ": unsafe file name (" + problem + ")");
     }
     Placement p = Place(content, rel, config);
     std::string path = game::ResLoader::GetNewPathExt(p.key);

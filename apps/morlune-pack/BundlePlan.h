@@ -13,11 +13,11 @@
 namespace pack {
 
 struct PlannedFile {
-  std::string relPath;                 ///< content-relative, "/"-separated, as on disk
-  std::filesystem::path source;        ///< the file to read
-  std::string objectName;              ///< "assets/assetsources/" + lower-case path (empty for raw files)
-  std::string kind;                    ///< runtime type it loads as (empty for raw files)
-  bool script = false;                 ///< a script source, compiled to bytecode
+  std::string relPath;           ///< content-relative, "/"-separated, as on disk
+  std::filesystem::path source;  ///< the file to read
+  std::string objectName;        ///< "assets/assetsources/" + lower-case path (empty for raw files)
+  std::string kind;              ///< runtime type it loads as (empty for raw files)
+  bool script = false;           ///< a script source, compiled to bytecode
 };
 
 struct PlannedBundle {

@@ -2,8 +2,8 @@
 
 #include <map>
 #include <memory>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 
 #include "apps/morlune-pack/PackError.h"
 #include "host/boot/ByteArray.h"

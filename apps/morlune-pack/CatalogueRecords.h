@@ -35,7 +35,8 @@ struct CatalogueDiff {
 /// What turns catalogue `from` into `to`: paths only in `to` (added), in both but
 /// with another hash, size, flag or dependency list (changed), only in `from`
 /// (removed); each section sorted by path.
-[[nodiscard]] CatalogueDiff ComputeDiff(const std::vector<CatalogueRecord>& from, const std::vector<CatalogueRecord>& to);
+[[nodiscard]] CatalogueDiff ComputeDiff(const std::vector<CatalogueRecord>& from,
+                                        const std::vector<CatalogueRecord>& to);
 
 /// Bundle path → hash text pairs of "buildin.bytes", in file order.
 using BuildinIndex = std::vector<std::pair<std::string, std::string>>;

@@ -74,11 +74,11 @@ std::string DescribeBundle(std::span<const uint8_t> bytes, bool& known) {
   velmar::BundleError error = velmar::ParseBundleTable(bytes, entries, &detail);
   if (error != velmar::BundleError::None) {
     known = false;
-    return "damaged bundle: " + std::string(velmar::BundleErrorText(error)) + (detail.empty() ? "" : " (" + detail + ")") +
-           "\n";
+    return "damaged bundle: " + std::string(velmar::BundleErrorText(error)) +
+           (detail.empty() ? "" : " (" + detail + ")") + "\n";
   }
-  std::string out = "bundle (format " + std::to_string(velmar::bundle_format::kVersion) + "): " +
-                    std::to_string(entries.size()) + " objects, " + std::to_string(bytes.size()) + " bytes\n";
+  std::string out = "bundle (format " + std::to_string(velmar::bundle_format::kVersion) +
+                    "): " + std::to_string(entries.size()) + " objects, " + std::to_string(bytes.size()) + " bytes\n";
   for (size_t i = 0; i < entries.size(); ++i) {
     const velmar::BundleEntry& e = entries[i];
     out += "  " + Shown(e.kind) + "  " + std::to_string(e.size) + " bytes  " + Shown(e.name);
@@ -109,13 +109,13 @@ std::string Describe(std::span<const uint8_t> bytes, const std::string& name, bo
   game::LzmaHeader header;
   if (!game::Lzma::ParseHeader(bytes, header)) {
     const uint8_t d = header.properties[0];
-    const uint32_t dict = static_cast<uint32_t>(header.properties[1]) | static_cast<uint32_t>(header.properties[2]) << 8 |
-                          static_cast<uint32_t>(header.properties[3]) << 16 |
-                          static_cast<uint32_t>(header.properties[4]) << 24;
+    const uint32_t dict =
+        static_cast<uint32_t>(header.properties[1]) | static_cast<uint32_t>(header.properties[2]) << 8 |
+        static_cast<uint32_t>(header.properties[3]) << 16 | static_cast<uint32_t>(header.properties[4]) << 24;
     std::string out = "LZMA stream: lc=" + std::to_string(d % 9) + " lp=" + std::to_string(d / 9 % 5) +
                       " pb=" + std::to_string(d / 45) + " dictionary=" + std::to_string(dict) +
-                      " length=" + std::to_string(header.length) + " packed=" +
-                      std::to_string(bytes.size() - game::LzmaHeader::kSize) + "\n";
+                      " length=" + std::to_string(header.length) +
+                      " packed=" + std::to_string(bytes.size() - game::LzmaHeader::kSize) + "\n";
     std::vector<uint8_t> decoded;
     if (auto error = game::Lzma::Decode(bytes, decoded)) {
       known = false;

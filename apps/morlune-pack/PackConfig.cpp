@@ -19,8 +19,8 @@ using nlohmann::json;
 // The kinds the engine decodes by itself; everything else is kept as bytes.
 const std::map<std::string, std::string>& DefaultKinds() {
   static const std::map<std::string, std::string> kinds = {
-      {".png", "Texture2D"}, {".jpg", "Texture2D"},   {".jpeg", "Texture2D"}, {".webp", "Texture2D"},
-      {".wav", "AudioClip"}, {".ttf", "Font"},        {".otf", "Font"},       {".sprite", "Sprite"},
+      {".png", "Texture2D"}, {".jpg", "Texture2D"}, {".jpeg", "Texture2D"}, {".webp", "Texture2D"},
+      {".wav", "AudioClip"}, {".ttf", "Font"},      {".otf", "Font"},       {".sprite", "Sprite"},
       {".mat", "Material"},  {".shader", "Shader"},
   };
   return kinds;
@@ -39,7 +39,7 @@ class Reader {
   explicit Reader(std::string file) : file_(std::move(file)) {}
 
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw PackError(file_ + ": " + where + ": " + what);
+    throw PackError(file_ + ": " + Printable(where) + ": " + Printable(what));
   }
   const std::string& Text(const json& v, const std::string& where) const {
     if (!v.is_string()) Fail(where, "expected a string");

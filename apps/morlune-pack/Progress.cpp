@@ -30,10 +30,10 @@ void Progress::Step(std::string_view label) {
   bar.resize(kBarWidth, '.');
   // The label's tail is what tells paths apart; it is cut at the front.
   size_t cut = label.size() > kLabelWidth ? label.size() - kLabelWidth : 0;
-  while (cut < label.size() && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80) ++cut;  // not inside a UTF-8 sequence
+  while (cut < label.size() && (static_cast<unsigned char>(label[cut]) & 0xC0) == 0x80)
+    ++cut;  // not inside a UTF-8 sequence
   std::string shown(label.substr(cut));
-  std::fprintf(stderr, "\r[%s] %zu/%zu %-*s", bar.c_str(), done_, total_, static_cast<int>(kLabelWidth),
-               shown.c_str());
+  std::fprintf(stderr, "\r[%s] %zu/%zu %-*s", bar.c_str(), done_, total_, static_cast<int>(kLabelWidth), shown.c_str());
   std::fflush(stderr);
   open_ = true;
 }

@@ -81,10 +81,10 @@ int Build(int argc, char** argv) {
   try {
     pack::Build(options);
   } catch (const pack::PackError& e) {
-    std::fprintf(stderr, "\nmorlune-pack: %s\n", e.what());
+    std::fprintf(stderr, "morlune-pack: %s\n", e.what());
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "\nmorlune-pack: build failed: %s\n", e.what());
+    std::fprintf(stderr, "morlune-pack: build failed: %s\n", e.what());
     return 1;
   }
   return 0;
