@@ -148,6 +148,11 @@ AH.SetArrayValue(hostBuffer, 7, 99);
 var over = new ByteArray(hostBuffer, null);
 over.ReadPosition = 7;
 t.eq(over.ReadByte(), 99, 'and reads see the array as it is now');
+var copy = new ByteArray(null, zeros(8));
+copy.WriteBytes(hostBuffer);
+t.eq(toList(copy.GetWriteBytes()), '10,11,12,13,0,0,0,99', 'WriteBytes takes a host byte array');
+copy.WriteBytes(null);
+t.eq(AH.GetArrayLength(copy.GetWriteBytes()), 8, 'WriteBytes of null writes nothing');
 // A script array of numbers is copied: the script's own array stays as it was.
 var plain = zeros(4);
 new ByteArray(null, plain).WriteInt32(-1);
