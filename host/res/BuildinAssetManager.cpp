@@ -80,6 +80,12 @@ velmar::Ref<velmar::WebRequest> ReadBuildinFile(std::string_view name) {
   return request;
 }
 
+// Made outside the routine: GCC 12 miscompiles a lambda that captures a routine
+// local when the lambda is written inside the co_await expression itself.
+velmar::WaitUntil Finished(velmar::Ref<velmar::WebRequest> request) {
+  return velmar::WaitUntil{[request = std::move(request)] { return request->isDone(); }};
+}
+
 bool RunExists() {
   velmar::SceneObject* o = velmar::SceneObject::Find("/" + std::string(BuildinAssetManager::kObjectName));
   return !velmar::VelmarObject::IsNull(o);
@@ -116,6 +122,8 @@ bool BuildinAssetManager::isReady() noexcept { return S().isReady; }
 size_t BuildinAssetManager::BuildinCount() noexcept { return S().abList.size(); }
 
 void BuildinAssetManager::ResetForTests() {
+  if (velmar::SceneObject* o = velmar::SceneObject::Find("/" + std::string(kObjectName)))
+    velmar::SceneObject::DestroyImmediate(o);
   ResInfo::SetBuildinHashLookup(nullptr);
   S().abList.clear();
   S().isReady = false;
@@ -124,7 +132,7 @@ void BuildinAssetManager::ResetForTests() {
 velmar::Routine BuildinAssetManager::Unpack() {
   // 1–3: the index and the version of the built-in catalogue it names.
   velmar::Ref<velmar::WebRequest> index = ReadBuildinFile(kIndexFileName);
-  co_await velmar::WaitUntil{[index] { return index->isDone(); }};
+  co_await Finished(index);
   if (!index->error().empty()) {
     Log::logWarning(index->error());
     co_return;
@@ -148,7 +156,7 @@ velmar::Routine BuildinAssetManager::Unpack() {
     // 6: the built-in catalogue.
     Log::log("解压包内资源");
     velmar::Ref<velmar::WebRequest> shipped = ReadBuildinFile(AssetCaching::kConfigFileName);
-    co_await velmar::WaitUntil{[shipped] { return shipped->isDone(); }};
+    co_await Finished(shipped);
     if (!shipped->error().empty()) {
       Log::logWarning(shipped->error());
       co_return;

@@ -39,7 +39,8 @@ class BuildinAssetManager final : public velmar::ScriptBehaviour {
   /// Bundles in the built-in index (the catalogue version entry included).
   [[nodiscard]] static size_t BuildinCount() noexcept;
 
-  /// Back to the state at process start; the lookup of catalogue entries is removed (tests).
+  /// Back to the state at process start: a running or failed run's object is
+  /// destroyed and the lookup of catalogue entries removed (tests).
   static void ResetForTests();
 
  private:
