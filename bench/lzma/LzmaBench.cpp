@@ -33,8 +33,8 @@ Bytes Content() {
     x ^= x << 5;
     return x;
   };
-  static const char* const kWords[] = {"assets/assetsources/", "ui/", "map/", "tiles/", "prefab", "texture",
-                                       "{\"name\":", "\"pos\":[", "],", "0.5", "1024", "sprite_"};
+  static const char* const kWords[] = {"assets/assetsources/", "ui/",       "map/", "tiles/", "prefab", "texture",
+                                       "{\"name\":",           "\"pos\":[", "],",   "0.5",    "1024",   "sprite_"};
   while (out.size() < kSize) {
     uint32_t r = next();
     if (r % 16 == 0) {

@@ -9,12 +9,12 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
 #include "host/boot/ByteArray.h"
 #include "host/boot/ByteArrayFileStream.h"
 #include "host/boot/ByteArrayMemoryStream.h"
 #include "host/boot/ByteArrayUtf8.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/FileUtil.h"
 #include "host/boot/Config.h"
 #include "host/boot/Log.h"
 #include "host/res/Lzma.h"
@@ -46,7 +46,8 @@ State& S() {
 
 // Without a cache folder a relative name would land in the working folder.
 std::filesystem::path CacheFile(std::string_view name) {
-  if (AssetCaching::persistentDataPath().empty()) throw ByteArrayError(ByteArrayErrorKind::Io, "the cache folder is not set");
+  if (AssetCaching::persistentDataPath().empty())
+    throw ByteArrayError(ByteArrayErrorKind::Io, "the cache folder is not set");
   return AssetCaching::persistentDataPath() / name;
 }
 

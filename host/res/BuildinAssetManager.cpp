@@ -165,8 +165,8 @@ velmar::Routine BuildinAssetManager::Unpack() {
     // 7: the download marks of the cache catalogue, to carry over.
     std::optional<ResInfoMap> oldConfig;
     if (assetbundleConfigCached) {
-      velmar::Ref<XferCaching> read = XferCaching::LoadFromCache(AssetPriority::Low1,
-                                                                 std::string(AssetCaching::kConfigFileName), true);
+      velmar::Ref<XferCaching> read =
+          XferCaching::LoadFromCache(AssetPriority::Low1, std::string(AssetCaching::kConfigFileName), true);
       co_await velmar::WaitFor(read);
       if (read->error()) {
         Log::logWarning(*read->error());
@@ -190,8 +190,8 @@ velmar::Routine BuildinAssetManager::Unpack() {
     // that was stored: a version file ahead of its catalogue would make later
     // updates apply diffs to the wrong base.
     AssetCaching::OnTeardown();  // the mark handle would point at the replaced file
-    auto store = AssetWriter::Create(AssetDecompressType::None, std::move(decoded),
-                                     AssetCaching::kConfigFileName, false, AssetPriority::Low1);
+    auto store = AssetWriter::Create(AssetDecompressType::None, std::move(decoded), AssetCaching::kConfigFileName,
+                                     false, AssetPriority::Low1);
     if (store->error()) {
       Log::logWarning(*store->error());
     } else {

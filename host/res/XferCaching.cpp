@@ -82,16 +82,15 @@ velmar::Ref<XferCaching> XferCaching::LoadFromCache(AssetPriority priority, std:
   return velmar::MakeRef<XferCaching>(priority, std::move(fileName), std::nullopt, true, false, useXferLoad);
 }
 
-velmar::Ref<XferCaching> XferCaching::LoadFromBuildin(AssetPriority priority, std::string fileName,
-                                                      bool useXferLoad) {
+velmar::Ref<XferCaching> XferCaching::LoadFromBuildin(AssetPriority priority, std::string fileName, bool useXferLoad) {
   return velmar::MakeRef<XferCaching>(priority, std::move(fileName), std::nullopt, true, true, useXferLoad);
 }
 
 velmar::Ref<XferCaching> XferCaching::LoadFromDownload(AssetPriority priority, std::string fileName,
                                                        std::string hashCode, int32_t size, bool assetBundleUseXfer,
                                                        AssetDecompressType decompressType) {
-  auto x = velmar::MakeRef<XferCaching>(priority, std::move(fileName), std::move(hashCode), true, false,
-                                        assetBundleUseXfer);
+  auto x =
+      velmar::MakeRef<XferCaching>(priority, std::move(fileName), std::move(hashCode), true, false, assetBundleUseXfer);
   x->decompressType = decompressType;
   x->size = size;
   return x;
@@ -201,9 +200,9 @@ void XferCaching::Verify(std::vector<uint8_t> bytes) {
   }
   hashJob_ = std::make_shared<HashJob>();
   hashJob_->bytes = std::move(bytes);
-  hashOperation_ = velmar::AsyncOperation::Run(
-      [job = hashJob_](velmar::AsyncOperation&) { job->digest = Md5::Hex(job->bytes); },
-      static_cast<int32_t>(priority_));
+  hashOperation_ =
+      velmar::AsyncOperation::Run([job = hashJob_](velmar::AsyncOperation&) { job->digest = Md5::Hex(job->bytes); },
+                                  static_cast<int32_t>(priority_));
 }
 
 void XferCaching::Verified(std::vector<uint8_t> bytes, const std::string& digest) {

@@ -30,7 +30,8 @@ class AssetCachingLocations : public ::testing::Test {
 TEST_F(AssetCachingLocations, AppendHashAndGetUrlNameTheHashedFileUnderThePlatformRoot) {
   EXPECT_EQ(AssetCaching::remoteAssetBundleRoot(), "https://cdn.example/res/assets/android");
   EXPECT_EQ(AssetCaching::AppendHash("tsbytes/root.ab", "abc"), "tsbytes/root_abc.ab");
-  EXPECT_EQ(AssetCaching::GetUrl("ui/loadingview.ab", "H"), "https://cdn.example/res/assets/android/ui/loadingview_H.ab");
+  EXPECT_EQ(AssetCaching::GetUrl("ui/loadingview.ab", "H"),
+            "https://cdn.example/res/assets/android/ui/loadingview_H.ab");
   EXPECT_EQ(AssetCaching::GetUrl("ui/loadingview.ab", std::nullopt),
             "https://cdn.example/res/assets/android/ui/loadingview.ab");
   // The full catalogue is fetched with its version as the hash.
@@ -66,10 +67,10 @@ TEST_F(AssetCachingLocations, IsCachedAndDeleteFromCacheWorkInsideTheCacheFolder
 
 TEST(AssetCaching, ConvertVelmarPriorityMapsEachGroupOfThreeLanes) {
   using velmar::ThreadPriority;
-  const ThreadPriority expected[] = {ThreadPriority::Low,         ThreadPriority::Low,         ThreadPriority::Low,
-                                     ThreadPriority::BelowNormal, ThreadPriority::BelowNormal, ThreadPriority::BelowNormal,
-                                     ThreadPriority::Normal,      ThreadPriority::Normal,      ThreadPriority::Normal,
-                                     ThreadPriority::High,        ThreadPriority::High,        ThreadPriority::High};
+  const ThreadPriority expected[] = {
+      ThreadPriority::Low,         ThreadPriority::Low,         ThreadPriority::Low,    ThreadPriority::BelowNormal,
+      ThreadPriority::BelowNormal, ThreadPriority::BelowNormal, ThreadPriority::Normal, ThreadPriority::Normal,
+      ThreadPriority::Normal,      ThreadPriority::High,        ThreadPriority::High,   ThreadPriority::High};
   for (int32_t lane = 0; lane < kAssetPriorityCount; ++lane) {
     EXPECT_EQ(AssetCaching::ConvertVelmarPriority(static_cast<AssetPriority>(lane)), expected[lane]) << lane;
   }

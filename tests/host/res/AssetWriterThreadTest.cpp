@@ -77,8 +77,8 @@ TEST_F(AssetWriterThreadTest, JobsLeftWhenTheThreadStopsRunOnTheNextOne) {
 
 TEST_F(AssetWriterThreadTest, AFailingJobReportsThroughItsErrorAndTheThreadGoesOn) {
   Write(cache() / "blocker", ToBytes("x"));
-  auto failing = AssetWriter::Create(AssetDecompressType::Lzma, ToBytes("not a stream"), "a.ab", true,
-                                     AssetPriority::Low1);
+  auto failing =
+      AssetWriter::Create(AssetDecompressType::Lzma, ToBytes("not a stream"), "a.ab", true, AssetPriority::Low1);
   auto blocked = Queue("blocker/b.ab", ToBytes("x"));
   auto good = Queue("c.ab", ToBytes("fine"));
   AssetWriterThread::Init();

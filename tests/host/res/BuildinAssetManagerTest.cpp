@@ -72,9 +72,8 @@ TEST_F(BuildinAssetManagerTest, FirstStartCopiesTheBuiltinCatalogueAndItsVersion
        {{"ui/a.ab", "ha"}, {"ui/b.ab", "older"}});
   ASSERT_TRUE(LoadAndWait());
   EXPECT_EQ(UnpackLogs(), 1u);
-  EXPECT_EQ(Read(cache() / "assetbundleconfiglist.ab"), CatalogueBytes::Catalogue({{"ui/a.ab", "ha", 10},
-                                                                                    {"ui/b.ab", "hb", 20},
-                                                                                    {"ui/c.ab", "hc", 30}}));
+  EXPECT_EQ(Read(cache() / "assetbundleconfiglist.ab"),
+            CatalogueBytes::Catalogue({{"ui/a.ab", "ha", 10}, {"ui/b.ab", "hb", 20}, {"ui/c.ab", "hc", 30}}));
   EXPECT_EQ(AssetCaching::GetVersion(), 5);
   EXPECT_EQ(BuildinAssetManager::GetAssetHashCode("ui/b.ab"), "older");
   EXPECT_EQ(BuildinAssetManager::GetAssetHashCode("ui/c.ab"), std::nullopt);

@@ -117,15 +117,14 @@ TEST_P(XferCachingDownload, AFileThatIsNotTheOneItsHashNamesIsNeverStored) {
 }
 
 TEST_P(XferCachingDownload, AMissingFileFailsWithTheRequestErrorAndTheUrl) {
-  auto x = XferCaching::LoadFromDownload(AssetPriority::Low1, "ui/missing.ab", "abc", 0, true,
-                                         AssetDecompressType::Lzma);
+  auto x =
+      XferCaching::LoadFromDownload(AssetPriority::Low1, "ui/missing.ab", "abc", 0, true, AssetDecompressType::Lzma);
   Finish(x);
   ASSERT_TRUE(x->error().has_value());
   const std::string suffix = " url:" + Url("ui/missing.ab", "abc");
   EXPECT_TRUE(x->error()->ends_with(suffix)) << *x->error();
   EXPECT_GT(x->error()->size(), suffix.size());
-  EXPECT_TRUE(x->error()->starts_with(GetParam() == CdnKind::File ? "Couldn't read" : "HTTP/1.1 404"))
-      << *x->error();
+  EXPECT_TRUE(x->error()->starts_with(GetParam() == CdnKind::File ? "Couldn't read" : "HTTP/1.1 404")) << *x->error();
   EXPECT_EQ(FileCount(cache()), 0u);
 }
 
@@ -163,8 +162,8 @@ TEST_P(XferCachingDownload, LoadFromDownloadStoresThenReadsTheFileBack) {
   EXPECT_TRUE(bytes->GetXferObject()->data() == body);
 
   // Bundle read: the reader takes the opened bundle.
-  auto opened = XferCaching::LoadFromDownload(AssetPriority::Normal1, "ui/b.ab", bundleHash, 0, false,
-                                              AssetDecompressType::Lzma);
+  auto opened =
+      XferCaching::LoadFromDownload(AssetPriority::Normal1, "ui/b.ab", bundleHash, 0, false, AssetDecompressType::Lzma);
   Finish(opened);
   EXPECT_EQ(opened->error(), std::nullopt);
   ASSERT_NE(opened->bundle, nullptr);
@@ -337,8 +336,8 @@ TEST_F(XferCachingTest, DisposeWhileStoringTakesTheJobOffTheWriterQueue) {
 
 TEST_F(XferCachingTest, RefusesNamesThatWouldLeaveItsFolderBeforeStartingAnything) {
   ServeCdn(CdnKind::Http);
-  for (const std::string& name : {std::string("../outside.ab"), std::string("/etc/passwd"),
-                                  std::string("ui\\..\\a.ab"), std::string("ui/a\0.ab", 8), std::string()}) {
+  for (const std::string& name : {std::string("../outside.ab"), std::string("/etc/passwd"), std::string("ui\\..\\a.ab"),
+                                  std::string("ui/a\0.ab", 8), std::string()}) {
     SCOPED_TRACE(name);
     const Ref<XferCaching> fetches[] = {
         XferCaching::Download(AssetPriority::Low1, name, "h", 0, AssetDecompressType::None),
