@@ -11,7 +11,6 @@
 
 #include "apps/morlune-pack/BundlePlan.h"
 #include "apps/morlune-pack/CatalogueRecords.h"
-#include "apps/morlune-pack/Md5Hex.h"
 #include "apps/morlune-pack/ModuleCompiler.h"
 #include "apps/morlune-pack/PackConfig.h"
 #include "apps/morlune-pack/PackError.h"
@@ -20,6 +19,7 @@
 #include "engine/platform/FileUtil.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/Lzma.h"
+#include "host/res/Md5.h"
 
 namespace pack {
 
@@ -57,11 +57,6 @@ std::vector<uint8_t> Compress(std::span<const uint8_t> bytes, uint32_t preset, c
   options.preset = preset;
   if (auto error = game::Lzma::Encode(bytes, out, options)) throw PackError(what + ": " + *error);
   return out;
-}
-
-// The CDN name of a bundle: its hash inserted before ".ab".
-std::string HashedName(std::string_view path, std::string_view hash) {
-  return std::string(path.substr(0, path.size() - 3)) + "_" + std::string(hash) + ".ab";
 }
 
 // "file:line: message" when the VM's message carries a line, as compilers print it.
@@ -158,11 +153,11 @@ void Build(const BuildOptions& options) {
     }
     CatalogueRecord record;
     record.url = bundle.path;
-    record.hashCode = Md5Hex(served);
+    record.hashCode = game::Md5::Hex(served);
     record.size = static_cast<int32_t>(served.size());
     record.tag = bundle.raw ? game::ResInfo::kTagRaw : 0;
     record.dependencies = bundle.dependencies;
-    Write(out.root / HashedName(bundle.path, record.hashCode), served);
+    Write(out.root / game::AssetCaching::AppendHash(bundle.path, record.hashCode), served);
     if (bundle.buildin) {
       // The installer ships the files as the cache would hold them: decoded.
       Write(out.buildin / bundle.path, bytes);
@@ -185,7 +180,7 @@ void Build(const BuildOptions& options) {
 
   progress.Step(std::string(kCatalogueName));
   const std::vector<uint8_t> packedCatalogue = Compress(catalogueBytes, config.lzmaPreset, "catalogue");
-  Write(out.root / HashedName(kCatalogueName, std::to_string(options.version)), packedCatalogue);
+  Write(out.root / game::AssetCaching::AppendHash(kCatalogueName, std::to_string(options.version)), packedCatalogue);
   Write(out.buildin / kCatalogueName, packedCatalogue);
   Write(out.buildin / kIndexName, EncodeBuildinIndex(index));
   if (config.apk) Write(out.cdn / "apk" / config.apk->path / "apkinfo.json", ApkInfoJson(*config.apk));

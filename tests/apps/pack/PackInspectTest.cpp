@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/morlune-pack/Md5Hex.h"
 #include "tests/support/CdnBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -84,13 +83,6 @@ TEST(PackCompile, WritesBytecodeOrNamesTheLine) {
   EXPECT_NE(run.out.find("bad.js: SyntaxError"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("line 3"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(dir / "bad.bytes"));
-}
-
-TEST(Md5Hex, KnownDigests) {
-  const std::string abc = "abc";
-  EXPECT_EQ(pack::Md5Hex({}), "d41d8cd98f00b204e9800998ecf8427e");
-  EXPECT_EQ(pack::Md5Hex(std::span(reinterpret_cast<const uint8_t*>(abc.data()), abc.size())),
-            "900150983cd24fb0d6963f7d28e17f72");
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "apps/morlune-pack/Md5Hex.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/TextAsset.h"
 #include "host/boot/ByteArray.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/Lzma.h"
+#include "host/res/Md5.h"
 #include "host/res/ResLoader.h"
 #include "tests/support/CdnBuilder.h"
 #include "tests/support/TempDir.h"
@@ -65,10 +65,6 @@ std::map<std::string, Entry> Entries(const ResInfoMap& map) {
                                         {info->dependencies.begin(), info->dependencies.end()}};
   }
   return out;
-}
-
-std::string HashedName(const std::string& path, const std::string& hash) {
-  return path.substr(0, path.size() - 3) + "_" + hash + ".ab";
 }
 
 constexpr std::string_view kPackJson = R"({
@@ -151,10 +147,10 @@ TEST_F(PackRoundTrip, HashAndSizeDescribeTheServedFile) {
   for (int v = 1; v <= 3; ++v) {
     for (const auto& [path, entry] : Entries(Full(v))) {
       SCOPED_TRACE(path);
-      const fs::path served = R().resourceRoot / HashedName(path, entry.hashCode);
+      const fs::path served = R().resourceRoot / AssetCaching::AppendHash(path, entry.hashCode);
       ASSERT_TRUE(fs::exists(served));
       std::vector<uint8_t> bytes = ReadBytes(served);
-      EXPECT_EQ(pack::Md5Hex(bytes), entry.hashCode);
+      EXPECT_EQ(game::Md5::Hex(bytes), entry.hashCode);
       EXPECT_EQ(static_cast<int32_t>(bytes.size()), entry.size);
     }
   }
@@ -162,20 +158,20 @@ TEST_F(PackRoundTrip, HashAndSizeDescribeTheServedFile) {
 
 TEST_F(PackRoundTrip, RawBundlesAreServedAsTheyAre) {
   std::map<std::string, Entry> e = Entries(Full(3));
-  EXPECT_EQ(
-      testkit::ReadWholeFile(R().resourceRoot / HashedName("raw/tiles/1/0_0.ab", e["raw/tiles/1/0_0.ab"].hashCode)),
-      std::string("RIFF\0\1\2tile", 11));
-  EXPECT_EQ(
-      testkit::ReadWholeFile(R().resourceRoot / HashedName("raw/tiles/1/0_1.ab", e["raw/tiles/1/0_1.ab"].hashCode)),
-      "another tile");
+  EXPECT_EQ(testkit::ReadWholeFile(R().resourceRoot /
+                                   AssetCaching::AppendHash("raw/tiles/1/0_0.ab", e["raw/tiles/1/0_0.ab"].hashCode)),
+            std::string("RIFF\0\1\2tile", 11));
+  EXPECT_EQ(testkit::ReadWholeFile(R().resourceRoot /
+                                   AssetCaching::AppendHash("raw/tiles/1/0_1.ab", e["raw/tiles/1/0_1.ab"].hashCode)),
+            "another tile");
 }
 
 TEST_F(PackRoundTrip, BundlesOpenAfterLzmaDecodeWithTheObjectsTheHostAsksFor) {
   std::map<std::string, Entry> e = Entries(Full(3));
   auto open = [&](const std::string& path) {
     std::string error;
-    velmar::Ref<velmar::AssetBundle> bundle =
-        velmar::AssetBundle::LoadFromMemory(Unpack(R().resourceRoot / HashedName(path, e[path].hashCode)), &error);
+    velmar::Ref<velmar::AssetBundle> bundle = velmar::AssetBundle::LoadFromMemory(
+        Unpack(R().resourceRoot / AssetCaching::AppendHash(path, e[path].hashCode)), &error);
     EXPECT_TRUE(bundle) << path << ": " << error;
     return bundle;
   };
@@ -230,7 +226,7 @@ TEST_F(PackRoundTrip, BuiltinFolderShipsTheChosenBundlesDecodedWithTheirIndex) {
     shipped.push_back(path);
     SCOPED_TRACE(path);
     EXPECT_EQ(hash, e[path].hashCode);
-    EXPECT_EQ(ReadBytes(R().buildin / path), Unpack(R().resourceRoot / HashedName(path, hash)));
+    EXPECT_EQ(ReadBytes(R().buildin / path), Unpack(R().resourceRoot / AssetCaching::AppendHash(path, hash)));
   }
   EXPECT_EQ(shipped,
             (std::vector<std::string>{"tsbytes/mod.ab", "tsbytes/root.ab", "tsbytes/util.ab", "ui/loadingview.ab"}));
