@@ -20,14 +20,6 @@ constexpr std::string_view kObjectPrefix = "assets/assetsources/";
 constexpr std::string_view kScriptExt = ".js";
 constexpr std::string_view kBytecodeExt = ".bytes";
 
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }

@@ -65,6 +65,9 @@ struct PackConfig {
   [[nodiscard]] std::string KindFor(std::string_view relPath) const;
 };
 
+/// `text` with ASCII letters lower-cased, as the host lower-cases bundle and object names.
+[[nodiscard]] std::string AsciiLower(std::string_view text);
+
 /// True when `path` lies under `folder` (a folder name without trailing "/").
 [[nodiscard]] bool IsUnder(std::string_view path, std::string_view folder) noexcept;
 
