@@ -30,7 +30,7 @@ class ClassAgentFactory {
  public:
   /// Makes `event` an event whose only listener is `listener`; an empty listener leaves it with none.
   template <typename... Args>
-  static void ToEvent(velmar::UIEvent<Args...>& event, std::function<void(Args...)> listener) {
+  static void ToEvent(velmar::UIEvent<Args...>& event, typename velmar::UIEvent<Args...>::Listener listener) {
     event.RemoveAllListeners();
     event.AddListener(std::move(listener));
   }
@@ -48,7 +48,8 @@ struct EventAccessor<velmar::UIEvent<Args...>& (C::*)() noexcept> {
   using Listener = std::function<void(Args...)>;
 };
 template <typename C, typename... Args>
-struct EventAccessor<velmar::UIEvent<Args...>& (C::*)()> : EventAccessor<velmar::UIEvent<Args...>& (C::*)() noexcept> {};
+struct EventAccessor<velmar::UIEvent<Args...>& (C::*)()> : EventAccessor<velmar::UIEvent<Args...>& (C::*)() noexcept> {
+};
 
 }  // namespace detail
 
@@ -59,7 +60,9 @@ struct UIEventProperty {
   using Listener = typename detail::EventAccessor<decltype(Accessor)>::Listener;
 
   static UIEventValue Get(Class& /*widget*/) { return ClassAgentFactory::FromEvent(); }
-  static void Set(Class& widget, Listener listener) { ClassAgentFactory::ToEvent((widget.*Accessor)(), std::move(listener)); }
+  static void Set(Class& widget, Listener listener) {
+    ClassAgentFactory::ToEvent((widget.*Accessor)(), std::move(listener));
+  }
 };
 
 }  // namespace game

@@ -33,7 +33,9 @@ std::vector<Vector3> LocalCorners0(RectFrame& r) { return Corners(r.GetLocalCorn
 void LocalCorners1(RectFrame& r, Ref<TypedArray<Vector3>> out) { FillCorners(r.GetLocalCorners(), out.Get()); }
 std::vector<Vector3> WorldCorners0(RectFrame& r) { return Corners(r.GetWorldCorners()); }
 void WorldCorners1(RectFrame& r, Ref<TypedArray<Vector3>> out) { FillCorners(r.GetWorldCorners(), out.Get()); }
-void SetSizeWithCurrentAnchors(RectFrame& r, RectFrame::Axis axis, float size) { r.SetSizeWithCurrentAnchors(axis, size); }
+void SetSizeWithCurrentAnchors(RectFrame& r, RectFrame::Axis axis, float size) {
+  r.SetSizeWithCurrentAnchors(axis, size);
+}
 void SetInsetAndSize(RectFrame& r, RectFrame::Edge edge, float inset, float size) {
   r.SetInsetAndSizeFromParentEdge(edge, inset, size);
 }

@@ -95,7 +95,8 @@ void RegisterEngineUIEnums(zyn_context* ctx) {
 
   using Button = velmar::PointerEventData::InputButton;
   Native::reg_mod_start(ctx, "PointerEventData");
-  RegisteEnum(ctx, "InputButton", {{"Left", V(Button::Left)}, {"Right", V(Button::Right)}, {"Middle", V(Button::Middle)}});
+  RegisteEnum(ctx, "InputButton",
+              {{"Left", V(Button::Left)}, {"Right", V(Button::Right)}, {"Middle", V(Button::Middle)}});
   Native::reg_mod_end(ctx);
 }
 

@@ -1,9 +1,9 @@
 // The pointer listeners of module Game. Their pointer-event handlers belong to the event system, not to
 // scripts: a script attaches a listener with Get and sets its callback.
 #include "engine/scene/SceneObject.h"
-#include "host/ui/UIClickListener.h"
 #include "host/script/wrap/WrapCore.h"
 #include "host/script/wrap/Wraps.h"
+#include "host/ui/UIClickListener.h"
 
 MORLUNE_DONOT_WRAP(game::UIClickListener, "OnPointerDown", "OnPointerUp")
 
