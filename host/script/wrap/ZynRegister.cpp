@@ -63,7 +63,10 @@ constexpr RegisterFn kTween[] = {
 
 constexpr RegisterFn kGame[] = {
     &wrap::UIClickListenerWrap::Register,
-    &wrap::ArrayHelperWrap::Register, &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
+    &wrap::ArrayHelperWrap::Register,
+    &wrap::ByteArrayWrap::Register,
+    &wrap::TileMapWrap::Register,
+    &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
     &wrap::InvokerWrap::Register,     &wrap::BuildDefinesWrap::Register, &wrap::DonotDestroyManagerWrap::Register,
     &wrap::ConfigWrap::Register,      &wrap::LogWrap::Register,    &wrap::MemValueRegisterWrap::Register,
 };
