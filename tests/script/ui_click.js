@@ -45,6 +45,33 @@ button.onClick = function () { calls.push('b'); };
 t.ok(button.onClick === null, 'an event reads back as null');
 t.ok(button.interactable, 'a button is interactable');
 
+// A label: Text settings as scripts set them.
+var label = element('label', 0).AddComponent(UI.Text.GetType());
+label.text = '确定';
+label.fontSize = 24;
+label.alignment = UI.TextAnchor.MiddleCenter;
+label.supportRichText = false;
+t.eq(label.text, '确定', 'text');
+t.eq(label.fontSize, 24, 'fontSize');
+t.eq(label.alignment, 4, 'alignment');
+t.ok(!label.supportRichText, 'supportRichText');
+t.ok(label.raycastTarget, 'a graphic catches the pointer by default');
+
+t.eq(E.Screen.width, 1280, 'Screen.width');
+t.eq(E.Screen.height, 720, 'Screen.height');
+
+// Raw input while the first finger is down, and while the mouse button is held.
+new Game_.Timer('finger', 250, 1, function () {
+  t.eq(E.Input.touchCount, 1, 'touchCount while a finger is down');
+  var touch = E.Input.GetTouch(0);
+  t.eq(touch.fingerId, 0, 'fingerId');
+  t.eq(touch.position.x, 440, 'touch position');
+});
+new Game_.Timer('mouse', 860, 1, function () {
+  t.ok(E.Input.GetMouseButton(0), 'mouse button held');
+  t.eq(E.Input.mousePosition.x, 470, 'mouse position');
+});
+
 // Checked once every event of the input file has been played.
 new Game_.Timer('check', 1500, 1, function () {
   t.eq(calls.join(' '), 'a:0@440,360 b a:-1@470,380', 'clicks in order');
