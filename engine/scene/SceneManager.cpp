@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneTemplateSource.h"
 
 namespace velmar {
 
@@ -35,7 +36,8 @@ bool FindBuilder(std::string_view name, SceneManager::Builder& out) {
   for (const SceneManager::Resolver& r : s.resolvers) {
     if (r(name, out)) return true;
   }
-  return false;
+  // Scenes shipped as data: in open bundles, then in the application's resources.
+  return SceneTemplateSource::FindBuilder(name, out);
 }
 
 }  // namespace
