@@ -42,7 +42,10 @@ constexpr RegisterFn kTween[] = {
 };
 
 constexpr RegisterFn kGame[] = {
-    &wrap::ArrayHelperWrap::Register, &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
+    &wrap::ArrayHelperWrap::Register,
+    &wrap::ByteArrayWrap::Register,
+    &wrap::TileMapWrap::Register,
+    &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
     &wrap::InvokerWrap::Register,     &wrap::BuildDefinesWrap::Register, &wrap::DonotDestroyManagerWrap::Register,
     &wrap::ConfigWrap::Register,      &wrap::LogWrap::Register,    &wrap::MemValueRegisterWrap::Register,
 };
