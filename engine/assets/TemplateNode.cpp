@@ -41,7 +41,8 @@ class Parser {
   explicit Parser(std::string& error) : error_(error) {}
 
   bool Node(const nlohmann::json& j, const std::string& parentPath, TemplateNode& out) {
-    if (!j.is_object()) return Fail(parentPath.empty() ? "the root" : parentPath, "an object node must be a JSON object");
+    if (!j.is_object())
+      return Fail(parentPath.empty() ? "the root" : parentPath, "an object node must be a JSON object");
     auto name = j.find("name");
     if (name == j.end() || !name->is_string()) {
       return Fail(parentPath.empty() ? "the root" : parentPath + "/?", "an object node needs a \"name\" string");

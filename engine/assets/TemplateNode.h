@@ -33,10 +33,10 @@ struct TemplateComponent {
 
 struct TemplateNode {
   std::string name;
-  std::string id;                 // empty when the node has none
-  nlohmann::json fields;          // the scene object's own fields (name included); a JSON object
-  std::string transformKind;      // empty for a plain Transform
-  nlohmann::json transform;       // the transform's fields without "kind"; a JSON object
+  std::string id;             // empty when the node has none
+  nlohmann::json fields;      // the scene object's own fields (name included); a JSON object
+  std::string transformKind;  // empty for a plain Transform
+  nlohmann::json transform;   // the transform's fields without "kind"; a JSON object
   std::vector<TemplateComponent> components;
   std::vector<TemplateNode> children;
 };
@@ -53,7 +53,6 @@ inline constexpr int kMaxTemplateJsonDepth = 256;
 
 /// Parses and shape-checks a template or scene document. Nothing throws: a
 /// malformed document gives nullopt and a text naming where it went wrong.
-[[nodiscard]] std::optional<TemplateDocument> ParseTemplateDocument(std::span<const uint8_t> json,
-                                                                    std::string& error);
+[[nodiscard]] std::optional<TemplateDocument> ParseTemplateDocument(std::span<const uint8_t> json, std::string& error);
 
 }  // namespace velmar

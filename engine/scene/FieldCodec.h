@@ -65,10 +65,14 @@ inline bool ReadDouble(const nlohmann::json& j, double& out) {
   }
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (s == "NaN") out = std::numeric_limits<double>::quiet_NaN();
-    else if (s == "Infinity") out = std::numeric_limits<double>::infinity();
-    else if (s == "-Infinity") out = -std::numeric_limits<double>::infinity();
-    else return false;
+    if (s == "NaN")
+      out = std::numeric_limits<double>::quiet_NaN();
+    else if (s == "Infinity")
+      out = std::numeric_limits<double>::infinity();
+    else if (s == "-Infinity")
+      out = -std::numeric_limits<double>::infinity();
+    else
+      return false;
     return true;
   }
   return false;
@@ -190,12 +194,11 @@ struct FieldCodec<bool> : field_codec::NoRemap {
 };
 
 template <typename I>
-  requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-struct FieldCodec<I> : field_codec::NoRemap {
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldCodec<I> : field_codec::NoRemap {
   static bool Read(const nlohmann::json& j, I& out, FieldReadContext& ctx) {
     if (field_codec::ReadInteger(j, out)) return true;
-    return field_codec::Fail(ctx, "expected an integer from " + std::to_string(std::numeric_limits<I>::min()) +
-                                      " to " + std::to_string(std::numeric_limits<I>::max()));
+    return field_codec::Fail(ctx, "expected an integer from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+                                      std::to_string(std::numeric_limits<I>::max()));
   }
   static nlohmann::json Write(I v, FieldWriteContext&) { return v; }
 };
@@ -227,7 +230,7 @@ struct FieldCodec<std::string> : field_codec::NoRemap {
 };
 
 template <typename E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> : field_codec::NoRemap {
   using U = std::underlying_type_t<E>;
   static constexpr bool kNamed = requires { EnumNames<E>::values; };

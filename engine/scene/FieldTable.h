@@ -62,15 +62,14 @@ class BasicFieldTable {
 
   struct Field {
     std::string name;
-    Reader read;   // false with ctx.error set when the value does not fit the field
+    Reader read;  // false with ctx.error set when the value does not fit the field
     Writer write;
-    Copier copy;   // sets `to`'s field from `from`'s, references mapped into the copy
+    Copier copy;  // sets `to`'s field from `from`'s, references mapped into the copy
   };
 
   /// A field stored in the member `member` of T (T is Holder or derives from it).
   template <typename T, typename V>
-    requires(!std::is_function_v<V> && std::is_base_of_v<Holder, T>)
-  void Add(std::string name, V T::*member) {
+  requires(!std::is_function_v<V> && std::is_base_of_v<Holder, T>) void Add(std::string name, V T::*member) {
     using Codec = FieldCodec<V>;
     Push(Field{std::move(name),
                [member](Holder& h, const nlohmann::json& j, FieldReadContext& ctx) {
@@ -92,7 +91,7 @@ class BasicFieldTable {
   /// A field read through `getter` and written through `setter`, so that the
   /// class's own rules (normalising, notifying) apply.
   template <typename G, typename S>
-    requires std::is_member_function_pointer_v<G> && std::is_member_function_pointer_v<S>
+  requires std::is_member_function_pointer_v<G> && std::is_member_function_pointer_v<S>
   void Add(std::string name, G getter, S setter) {
     using V = typename field_table::Getter<G>::Value;
     using GC = typename field_table::Getter<G>::Class;
@@ -147,7 +146,7 @@ using StructFieldTable = BasicFieldTable<S>;
 /// Structs that declare their fields read and write as JSON objects; members
 /// not given keep their default values, unknown members are refused.
 template <typename S>
-  requires requires(StructFieldTable<S>& t) { S::DeclareFields(t); }
+requires requires(StructFieldTable<S>& t) { S::DeclareFields(t); }
 struct FieldCodec<S> {
   static const StructFieldTable<S>& Table() {
     static const StructFieldTable<S> table = [] {

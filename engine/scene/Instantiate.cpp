@@ -85,8 +85,7 @@ class TreeCopy final : public FieldCopyContext {
 
 }  // namespace
 
-Ref<SceneObject> Instantiate(const Template& original, Transform* parent, bool worldPositionStays,
-                             std::string* error) {
+Ref<SceneObject> Instantiate(const Template& original, Transform* parent, bool worldPositionStays, std::string* error) {
   const std::string document = "template '" + original.GetName() + "'";
   if (original.IsDestroyed()) return Refuse("Instantiate: the " + document + " was destroyed", error);
   if (parent && VelmarObject::IsNull(parent)) return Refuse("Instantiate: the parent was destroyed", error);

@@ -42,7 +42,9 @@ bool FindBuilder(std::string_view name, SceneManager::Builder& out) {
 
 }  // namespace
 
-void SceneManager::RegisterBuilder(std::string name, Builder builder) { S().builders[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterBuilder(std::string name, Builder builder) {
+  S().builders[std::move(name)] = std::move(builder);
+}
 
 void SceneManager::AddResolver(Resolver resolver) { S().resolvers.push_back(std::move(resolver)); }
 

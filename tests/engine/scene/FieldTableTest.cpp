@@ -141,7 +141,8 @@ TEST_F(FieldTableTest, ValuesThatDoNotFitTheFieldAreRefusedAndLeaveItAlone) {
 
 TEST_F(FieldTableTest, FieldsComeFromTheWholeClassChainBaseFirst) {
   std::vector<std::string> names;
-  for (const FieldTable::Field* f : FieldRegistry::Collect(test::TemplateJournal::StaticType())) names.push_back(f->name);
+  for (const FieldTable::Field* f : FieldRegistry::Collect(test::TemplateJournal::StaticType()))
+    names.push_back(f->name);
   EXPECT_EQ(names, (std::vector<std::string>{"enabled", "label", "target", "peer"}));
   names.clear();
   for (const FieldTable::Field* f : FieldRegistry::Collect(SceneObject::StaticType())) names.push_back(f->name);
@@ -159,7 +160,8 @@ TEST_F(FieldTableTest, AccessorFieldsGoThroughTheClassRules) {
   ASSERT_TRUE(FieldOf(FieldKindsProbe::StaticType(), "clamped")->read(*probe, json(-3), ctx));
   EXPECT_EQ(probe->clamped(), 0.0f);
   Ref<SceneObject> o = MakeRef<SceneObject>();
-  ASSERT_TRUE(FieldOf(Transform::StaticType(), "localRotation")->read(*o->transform(), json::parse("[0, 0, 0, 2]"), ctx));
+  ASSERT_TRUE(
+      FieldOf(Transform::StaticType(), "localRotation")->read(*o->transform(), json::parse("[0, 0, 0, 2]"), ctx));
   EXPECT_EQ(o->transform()->localRotation().w, 1.0f);  // normalised by SetLocalRotation
 }
 

@@ -121,8 +121,7 @@ TEST_F(InstantiateTest, AwakeSeesItsFieldsAndRunsParentFirstOnceTheTreeIsInTheSc
   EXPECT_EQ(o->GetName(), "box(Clone)");
   EXPECT_EQ(o->scene(), &SceneManager::GetActiveScene());
   EXPECT_EQ(TemplateJournal::Lines(), (std::vector<std::string>{"Awake box target=inner peer=null", "OnEnable box",
-                                                                 "Awake inner target=null peer=box",
-                                                                 "OnEnable inner"}));
+                                                                "Awake inner target=null peer=box", "OnEnable inner"}));
 }
 
 TEST_F(InstantiateTest, AnInactiveTemplateWakesWhenActivated) {
@@ -177,7 +176,7 @@ TEST_F(InstantiateTest, AssetReferencesGoThroughTheInstalledResolver) {
   ASSERT_TRUE(o.Get());
   auto* probe = o->GetComponent<FieldKindsProbe>();
   EXPECT_EQ(probe->text.Get(), asset.Get());
-  EXPECT_EQ(probe->any.Get(), nullptr);  // missing assets leave the field empty …
+  EXPECT_EQ(probe->any.Get(), nullptr);                             // missing assets leave the field empty …
   EXPECT_TRUE(Logged(LogType::Warning, "missing asset \"gone\""));  // … and say so
   EXPECT_EQ(asked, (std::vector<std::string>{"ui/common.ab|here|TextAsset", "|gone|VelmarObject"}));
 }
@@ -207,14 +206,17 @@ TEST_F(InstantiateTest, MalformedTemplatesFailClearlyAndLeaveNothingBehind) {
       {"unknown component type", R"({"type": "NoSuchComponent"})", "unknown component type 'NoSuchComponent'"},
       {"not a component type", R"({"type": "TextAsset"})", "'TextAsset' is not a component type"},
       {"a transform as component", R"({"type": "Transform"})", "is a transform"},
-      {"unknown field", R"({"type": "TemplateJournal", "fields": {"nope": 1}})", "unknown field \"nope\" of TemplateJournal"},
-      {"mistyped field", R"({"type": "TemplateJournal", "fields": {"label": 3}})", "field \"label\": expected a string"},
+      {"unknown field", R"({"type": "TemplateJournal", "fields": {"nope": 1}})",
+       "unknown field \"nope\" of TemplateJournal"},
+      {"mistyped field", R"({"type": "TemplateJournal", "fields": {"label": 3}})",
+       "field \"label\": expected a string"},
       {"unknown object field", R"(!{"name": "x", "lyer": 3})", "unknown field \"lyer\" of SceneObject"},
       {"path to nothing", R"({"type": "TemplateJournal", "fields": {"target": {"path": "first/missing"}}})",
        "no object at the path 'first/missing'"},
       {"id of nothing", R"({"type": "TemplateJournal", "fields": {"target": {"id": "zz"}}})",
        "no object or component has the id 'zz'"},
-      {"reference of the wrong kind", R"({"type": "TemplateJournal", "fields": {"peer": {"path": "first", "component": "FieldKindsProbe"}}})",
+      {"reference of the wrong kind",
+       R"({"type": "TemplateJournal", "fields": {"peer": {"path": "first", "component": "FieldKindsProbe"}}})",
        "has no FieldKindsProbe"},
       {"object without the component", R"({"type": "FieldKindsProbe", "fields": {"journal": {"path": "second"}}})",
        "the object has no TemplateJournal"},
@@ -224,6 +226,7 @@ TEST_F(InstantiateTest, MalformedTemplatesFailClearlyAndLeaveNothingBehind) {
        "unknown member \"nmae\""},
       {"unknown transform kind", R"(!{"name": "x", "transform": {"kind": "Frame"}})", "unknown transform kind 'Frame'"},
   };
+  (void)TextAsset::StaticType();  // runtime types are known by name once touched
   for (const Malformed& m : cases) {
     SCOPED_TRACE(m.name);
     TemplateJournal::Lines().clear();

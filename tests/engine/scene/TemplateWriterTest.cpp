@@ -109,7 +109,8 @@ TEST_F(TemplateWriterTest, ScenesRoundTripWithReferencesAcrossRoots) {
   EXPECT_EQ(into.rootObjects()[0]->GetComponent<TemplateJournal>()->target.Get(),
             into.rootObjects()[1]->transform()->GetChild(0)->sceneObject());
   EXPECT_EQ(TemplateWriter::WriteScene(into.rootObjects()), doc);
-  for (const Ref<SceneObject>& r : std::vector<Ref<SceneObject>>(into.rootObjects())) SceneObject::DestroyImmediate(r.Get());
+  for (const Ref<SceneObject>& r : std::vector<Ref<SceneObject>>(into.rootObjects()))
+    SceneObject::DestroyImmediate(r.Get());
 }
 
 }  // namespace
