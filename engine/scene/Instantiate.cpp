@@ -44,16 +44,19 @@ class TreeCopy final : public FieldCopyContext {
   Ref<SceneObject> Structure(const SceneObject& src, SceneObject* parent) {
     Ref<SceneObject> o = MakeRef<SceneObject>();
     const Type& kind = src.transform()->GetType();
-    if (&kind != &Transform::StaticType()) {
-      o->AddComponent(kind);
-      if (&o->transform()->GetType() != &kind) {
-        Log::Warning("Instantiate: the copy of '" + src.GetName() + "' keeps a plain Transform instead of a " +
-                     kind.Name());
-      }
-    }
+    if (&kind != &Transform::StaticType()) o->AddComponent(kind);
     if (parent) o->transform()->SetParent(parent->transform(), false);
     Map(src, *o);
-    if (&o->transform()->GetType() == &kind) Map(*src.transform(), *o->transform());
+    if (&o->transform()->GetType() == &kind) {
+      Map(*src.transform(), *o->transform());
+    } else {
+      // The subclass's fields cannot go on a plain Transform; the placement can.
+      Log::Warning("Instantiate: the copy of '" + src.GetName() + "' keeps a plain Transform instead of a " +
+                   kind.Name());
+      o->transform()->SetLocalPosition(src.transform()->localPosition());
+      o->transform()->SetLocalRotation(src.transform()->localRotation());
+      o->transform()->SetLocalScale(src.transform()->localScale());
+    }
     for (const Ref<Component>& c : src.components()) {
       if (c.Get() == src.transform() || c->IsDestroyed()) continue;
       const Type& type = c->GetType();

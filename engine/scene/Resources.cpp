@@ -47,6 +47,26 @@ std::string Stem(std::string_view name) {
   return std::string(name);
 }
 
+// The kept object of `name`, or the file parsed and kept. Null without
+// `error` when there is no such file; null with it when the file is malformed.
+template <typename T>
+Ref<T> LoadKept(std::map<std::string, Ref<T>, std::less<>>& kept, std::string_view name, std::string& error) {
+  error.clear();
+  const std::string file = FileOf(name);
+  if (file.empty()) return nullptr;
+  if (auto it = kept.find(file); it != kept.end() && it->second.IsAlive()) return it->second;
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(file, bytes)) return nullptr;
+  Ref<T> t = T::Parse(bytes, &error);
+  if (!t.Get()) {
+    error = file + ": " + error;
+    return nullptr;
+  }
+  t->SetName(Stem(name));
+  kept[file] = t;
+  return t;
+}
+
 }  // namespace
 
 bool Resources::IsPlainName(std::string_view name) noexcept {
@@ -68,39 +88,16 @@ Ref<Template> Resources::Load(std::string_view name) {
     Log::Error("Resources.Load: \"" + std::string(name) + "\" is not a resource name");
     return nullptr;
   }
-  const std::string file = FileOf(name);
-  if (file.empty()) return nullptr;
-  State& s = S();
-  if (auto it = s.templates.find(file); it != s.templates.end() && it->second.IsAlive()) return it->second;
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(file, bytes)) return nullptr;
   std::string error;
-  Ref<Template> t = Template::Parse(bytes, &error);
-  if (!t.Get()) {
-    Log::Error("Resources.Load: " + file + ": " + error);
-    return nullptr;
-  }
-  t->SetName(Stem(name));
-  s.templates[file] = t;
+  Ref<Template> t = LoadKept(S().templates, name, error);
+  if (!error.empty()) Log::Error("Resources.Load: " + error);
   return t;
 }
 
 Ref<SceneTemplate> Resources::LoadScene(std::string_view name, std::string* error) {
-  if (error) error->clear();
-  const std::string file = FileOf(name);
-  if (file.empty()) return nullptr;
-  State& s = S();
-  if (auto it = s.scenes.find(file); it != s.scenes.end() && it->second.IsAlive()) return it->second;
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(file, bytes)) return nullptr;
   std::string why;
-  Ref<SceneTemplate> t = SceneTemplate::Parse(bytes, &why);
-  if (!t.Get()) {
-    if (error) *error = file + ": " + why;
-    return nullptr;
-  }
-  t->SetName(Stem(name));
-  s.scenes[file] = t;
+  Ref<SceneTemplate> t = LoadKept(S().scenes, name, why);
+  if (error) *error = std::move(why);
   return t;
 }
 
