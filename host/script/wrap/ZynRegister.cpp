@@ -13,6 +13,8 @@ namespace wrap {
 void RegisterEngineEnums(zyn_context* ctx) {
   RegisteEnum(ctx, "LogType", {{"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3}, {"Exception", 4}});
   RegisteEnum(ctx, "RuntimePlatform", {{"LinuxPlayer", 13}, {"IPhonePlayer", 8}, {"Android", 11}});
+  RegisterEngineUIEnums(ctx);
+  RegisterUIModuleEnums(ctx);
 }
 
 void RegisterGameEnums(zyn_context* /*ctx*/) {}
@@ -26,8 +28,16 @@ using RegisterFn = void (*)(zyn_context*);
 constexpr RegisterFn kVelmarEngine[] = {
     &wrap::VelmarObjectWrap::Register, &wrap::TypeWrap::Register,         &wrap::ComponentWrap::Register,
     &wrap::BehaviourWrap::Register,    &wrap::ScriptBehaviourWrap::Register, &wrap::PrefsWrap::Register,
-    &wrap::SceneObjectWrap::Register,  &wrap::TransformWrap::Register,    &wrap::ApplicationWrap::Register,
-    &wrap::TimeWrap::Register,         &wrap::SceneManagerWrap::Register, &wrap::ColorWrap::Register,
+    &wrap::SceneObjectWrap::Register,  &wrap::TransformWrap::Register,
+    &wrap::CameraWrap::Register,       &wrap::RectFrameWrap::Register,    &wrap::PointerEventDataWrap::Register,
+    &wrap::CanvasWrap::Register,       &wrap::CanvasGroupWrap::Register,  &wrap::UIBehaviourWrap::Register,
+    &wrap::EventSystemWrap::Register,
+    &wrap::ApplicationWrap::Register,
+    &wrap::ResolutionWrap::Register,   &wrap::ScreenWrap::Register,       &wrap::InputWrap::Register,
+    &wrap::TouchWrap::Register,
+    &wrap::TimeWrap::Register,
+    &wrap::RectFrameUtilityWrap::Register,
+    &wrap::SceneManagerWrap::Register, &wrap::ColorWrap::Register,
     &wrap::Color32Wrap::Register,      &wrap::Vector2Wrap::Register,      &wrap::Vector3Wrap::Register,
     &wrap::Vector4Wrap::Register,      &wrap::BoundsWrap::Register,       &wrap::QuaternionWrap::Register,
     &wrap::RectWrap::Register,         &wrap::Matrix4x4Wrap::Register,
@@ -35,6 +45,16 @@ constexpr RegisterFn kVelmarEngine[] = {
 
 constexpr RegisterFn kVelmarEngineUI[] = {
     nullptr,  // the UI classes join with the UI layer
+    &wrap::GraphicWrap::Register,
+    &wrap::MaskableGraphicWrap::Register,
+    &wrap::SelectableWrap::Register,
+    &wrap::TextWrap::Register,
+    &wrap::ImageWrap::Register,
+    &wrap::RawImageWrap::Register,
+    &wrap::LayoutElementWrap::Register,
+    // Not in the game's own list: the engine's button and canvas scaler, after everything of that list.
+    &wrap::ButtonWrap::Register,
+    &wrap::CanvasScalerWrap::Register,
 };
 
 constexpr RegisterFn kTween[] = {
@@ -42,6 +62,7 @@ constexpr RegisterFn kTween[] = {
 };
 
 constexpr RegisterFn kGame[] = {
+    &wrap::UIClickListenerWrap::Register,
     &wrap::ArrayHelperWrap::Register,
     &wrap::ByteArrayWrap::Register,
     &wrap::TileMapWrap::Register,
