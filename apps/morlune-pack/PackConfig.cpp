@@ -19,9 +19,9 @@ using nlohmann::json;
 // The kinds the engine decodes by itself; everything else is kept as bytes.
 const std::map<std::string, std::string>& DefaultKinds() {
   static const std::map<std::string, std::string> kinds = {
-      {".png", "Texture2D"}, {".jpg", "Texture2D"}, {".jpeg", "Texture2D"}, {".webp", "Texture2D"},
-      {".wav", "AudioClip"}, {".ttf", "Font"},      {".otf", "Font"},       {".sprite", "Sprite"},
-      {".mat", "Material"},  {".shader", "Shader"},
+      {".png", "Texture2D"}, {".jpg", "Texture2D"}, {".jpeg", "Texture2D"},  {".webp", "Texture2D"},
+      {".wav", "AudioClip"}, {".ttf", "Font"},      {".otf", "Font"},        {".sprite", "Sprite"},
+      {".mat", "Material"},  {".shader", "Shader"}, {".prefab", "Template"}, {".scene", "Scene"},
   };
   return kinds;
 }

@@ -37,9 +37,9 @@ CONTENT/pack.json (optional; every member optional):
                   bundle, a sub-folder's files share their folder's bundle; whole: the folder is one
                   bundle. The longest matching folder wins; other files: "file". "tsbytes" is
                   always "folder" (as the host reads scripts) and its .js files are compiled.
-  "kinds":        {".json": "TextAsset"}   object kind by extension (defaults: images Texture2D,
+  "kinds":        {".ui": "Template"}   object kind by extension (defaults: images Texture2D,
                   .wav AudioClip, .ttf/.otf Font, .sprite Sprite, .mat Material, .shader Shader,
-                  else TextAsset)
+                  .prefab Template, .scene Scene, else TextAsset)
   "dependencies": {"ui/LoadingView": ["ui/atlas"]}   bundles another needs loaded first
   "buildin":      ["*" | "folder/" | "bundle"]   bundles that ship in the installer
   "apk":          {"path": "pelto/tqen", "fixver": "1.0.0.0", "ver": "1.0.1.0", "url": "...", "size": "35.5"}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "host/boot/ByteArray.h"
 #include "host/res/AssetCaching.h"
@@ -89,6 +90,7 @@ void WriteVersion(testkit::CdnBuilder& b, int version) {
         .File("tsbytes/mod/sub/c.js", "var c = null;\n")
         .File("raw/tiles/1/0_0.bytes", std::string("RIFF\0\1\2tile", 11))
         .File("ui/LoadingView.json", kTemplate)
+        .File("ui/Box.prefab", R"({"name": "box"})")
         .File("ui/atlas/icon.json", R"({"icon": 1})")
         .File("ui/atlas/frame.json", R"({"frame": 2})")
         .File(".hidden/skipped.js", "this is not packed")
@@ -135,7 +137,7 @@ TEST_F(PackRoundTrip, CatalogueHoldsTheBundlesOfTheGroupingRules) {
   for (const auto& [path, entry] : e) paths.push_back(path);
   EXPECT_EQ(paths,
             (std::vector<std::string>{"raw/tiles/1/0_0.ab", "tsbytes/mod.ab", "tsbytes/mod/sub.ab", "tsbytes/root.ab",
-                                      "tsbytes/util.ab", "ui/atlas.ab", "ui/loadingview.ab"}));
+                                      "tsbytes/util.ab", "ui/atlas.ab", "ui/box.ab", "ui/loadingview.ab"}));
   EXPECT_EQ(e["raw/tiles/1/0_0.ab"].tag, game::ResInfo::kTagRaw);
   EXPECT_EQ(e["tsbytes/root.ab"].tag, 0);
   EXPECT_EQ(e["ui/loadingview.ab"].dependencies, std::vector<std::string>{"ui/atlas.ab"});
@@ -182,6 +184,9 @@ TEST_F(PackRoundTrip, BundlesOpenAfterLzmaDecodeWithTheObjectsTheHostAsksFor) {
   auto text = view->LoadAsset<velmar::TextAsset>("assets/assetsources/ui/loadingview.json");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->text(), kTemplate);
+  auto box = open("ui/box.ab");
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->LoadAsset<velmar::Template>("assets/assetsources/ui/box.prefab")) << "a .prefab is a template";
 
   // The host's script reader: a file directly in "tsbytes/" is its own bundle, a
   // sub-folder's file is in the bundle of its folder; the object is the path.
