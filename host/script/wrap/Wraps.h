@@ -31,10 +31,12 @@ MORLUNE_DECLARE_WRAP(Vector4)
 MORLUNE_DECLARE_WRAP(Bounds)
 MORLUNE_DECLARE_WRAP(Quaternion)
 MORLUNE_DECLARE_WRAP(Rect)
+MORLUNE_DECLARE_WRAP(RectOffset)
 MORLUNE_DECLARE_WRAP(Matrix4x4)
 
 // Module Game
 MORLUNE_DECLARE_WRAP(ArrayHelper)
+MORLUNE_DECLARE_WRAP(ElementsMapper)
 MORLUNE_DECLARE_WRAP(Timer)
 MORLUNE_DECLARE_WRAP(EditorUtility)
 MORLUNE_DECLARE_WRAP(Invoker)
@@ -42,7 +44,12 @@ MORLUNE_DECLARE_WRAP(BuildDefines)
 MORLUNE_DECLARE_WRAP(DonotDestroyManager)
 MORLUNE_DECLARE_WRAP(Config)
 MORLUNE_DECLARE_WRAP(Log)
+MORLUNE_DECLARE_WRAP(CustomBehaviour)
+MORLUNE_DECLARE_WRAP(DynCaller)
 MORLUNE_DECLARE_WRAP(MemValueRegister)
+
+// Registered by CustomRegisterAll
+MORLUNE_DECLARE_WRAP(UserData)
 
 /// The engine's enumerations (module VelmarEngine) and the host's (module Game).
 void RegisterEngineEnums(zyn_context* ctx);

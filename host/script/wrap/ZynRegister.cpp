@@ -12,7 +12,8 @@ namespace wrap {
 
 void RegisterEngineEnums(zyn_context* ctx) {
   RegisteEnum(ctx, "LogType", {{"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3}, {"Exception", 4}});
-  RegisteEnum(ctx, "RuntimePlatform", {{"LinuxPlayer", 13}, {"IPhonePlayer", 8}, {"Android", 11}});
+  // The values Application.platform returns.
+  RegisteEnum(ctx, "RuntimePlatform", {{"Desktop", 0}, {"IPhonePlayer", 8}, {"Android", 11}});
 }
 
 void RegisterGameEnums(zyn_context* /*ctx*/) {}
@@ -30,7 +31,7 @@ constexpr RegisterFn kVelmarEngine[] = {
     &wrap::TimeWrap::Register,         &wrap::SceneManagerWrap::Register, &wrap::ColorWrap::Register,
     &wrap::Color32Wrap::Register,      &wrap::Vector2Wrap::Register,      &wrap::Vector3Wrap::Register,
     &wrap::Vector4Wrap::Register,      &wrap::BoundsWrap::Register,       &wrap::QuaternionWrap::Register,
-    &wrap::RectWrap::Register,         &wrap::Matrix4x4Wrap::Register,
+    &wrap::RectWrap::Register,         &wrap::RectOffsetWrap::Register,   &wrap::Matrix4x4Wrap::Register,
 };
 
 constexpr RegisterFn kVelmarEngineUI[] = {
@@ -42,9 +43,18 @@ constexpr RegisterFn kTween[] = {
 };
 
 constexpr RegisterFn kGame[] = {
-    &wrap::ArrayHelperWrap::Register, &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
-    &wrap::InvokerWrap::Register,     &wrap::BuildDefinesWrap::Register, &wrap::DonotDestroyManagerWrap::Register,
-    &wrap::ConfigWrap::Register,      &wrap::LogWrap::Register,    &wrap::MemValueRegisterWrap::Register,
+    &wrap::ArrayHelperWrap::Register,
+    &wrap::ElementsMapperWrap::Register,
+    &wrap::TimerWrap::Register,
+    &wrap::EditorUtilityWrap::Register,
+    &wrap::InvokerWrap::Register,
+    &wrap::BuildDefinesWrap::Register,
+    &wrap::DonotDestroyManagerWrap::Register,
+    &wrap::ConfigWrap::Register,
+    &wrap::LogWrap::Register,
+    &wrap::CustomBehaviourWrap::Register,
+    &wrap::DynCallerWrap::Register,
+    &wrap::MemValueRegisterWrap::Register,
 };
 
 template <size_t N>
@@ -89,7 +99,7 @@ void ZynScriptManager::Register(zyn_context* ctx) {
 void CustomRegisterAll(zyn_context* ctx) {
   Native::reg_start(ctx);
   Native::reg_mod_start(ctx, "Game");
-  // UserData joins here with the script-facing data components.
+  wrap::UserDataWrap::Register(ctx);
   Native::reg_mod_end(ctx);
   Native::reg_end(ctx);
 }
