@@ -53,7 +53,7 @@ TEST_F(CustomBehaviourEvents, CallbacksFollowTheEngineEvents) {
   std::vector<std::string> seen;
   Ref<SceneObject> go = SceneObject::Create("a");
   go->SetActive(false);
-  auto* cb = go->AddComponent<CustomBehaviour>();
+  Ref<CustomBehaviour> cb(go->AddComponent<CustomBehaviour>());  // outlives its destruction
   auto note = [&](const char* what) { return [&seen, what] { seen.emplace_back(what); }; };
   cb->onCreate = note("create");
   cb->onActivated = note("on");
@@ -99,7 +99,7 @@ class UserDataTest : public ScriptTest {};
 
 TEST_F(UserDataTest, HostOperations) {
   Ref<SceneObject> go = SceneObject::Create("a");
-  auto* ud = go->AddComponent<UserData>();
+  Ref<UserData> ud(go->AddComponent<UserData>());
   ud->setNumber("n", 2);
   ud->setNumber("n", 0);
   EXPECT_EQ(ud->data("n").num, 2) << "unbinding leaves a number";
@@ -144,7 +144,7 @@ TEST_F(UserDataTest, ScriptFunctions) {
 
 TEST_F(UserDataTest, NothingWithoutAVm) {
   Ref<SceneObject> go = SceneObject::Create("a");
-  auto* ud = go->AddComponent<UserData>();
+  Ref<UserData> ud(go->AddComponent<UserData>());
   Native::pushobj(ctx());
   ud->setRef("r", Native::refobj(ctx()));
   engine.OnTeardown();
