@@ -87,8 +87,7 @@ struct Vm {
     go->transform()->SetPosition({1, 2, 3});
     game::ZynScriptManager::PushObject(c, go->transform());
     SetGlobal("tr");
-    Run(
-        "wrappedCall = function (n) { var f = Bench.Host.Work4, s = 0;"
+    Run("wrappedCall = function (n) { var f = Bench.Host.Work4, s = 0;"
         "  for (var i = 0; i < n; i++) s += f(i, 1, 2, 3); return s; };"
         "rawCall = function (n) { var f = rawWork4, s = 0;"
         "  for (var i = 0; i < n; i++) s += f(i, 1, 2, 3); return s; };"

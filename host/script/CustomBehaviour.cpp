@@ -42,13 +42,9 @@ velmar::SceneObject* CustomBehaviour::GetSceneObject(std::string_view name) cons
   return GetSceneObject(IndexOf(objs, name));
 }
 velmar::Vector2 CustomBehaviour::GetVector2(int32_t index) const { return ValueAt(vector2s, index, velmar::Vector2{}); }
-velmar::Vector2 CustomBehaviour::GetVector2(std::string_view name) const {
-  return GetVector2(IndexOf(vector2s, name));
-}
+velmar::Vector2 CustomBehaviour::GetVector2(std::string_view name) const { return GetVector2(IndexOf(vector2s, name)); }
 velmar::Vector3 CustomBehaviour::GetVector3(int32_t index) const { return ValueAt(vector3s, index, velmar::Vector3{}); }
-velmar::Vector3 CustomBehaviour::GetVector3(std::string_view name) const {
-  return GetVector3(IndexOf(vector3s, name));
-}
+velmar::Vector3 CustomBehaviour::GetVector3(std::string_view name) const { return GetVector3(IndexOf(vector3s, name)); }
 velmar::Quaternion CustomBehaviour::GetQuaternion(int32_t index) const {
   return ValueAt(quaternions, index, velmar::Quaternion::identity());
 }

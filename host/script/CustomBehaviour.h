@@ -65,18 +65,18 @@ class CustomBehaviour : public velmar::ScriptBehaviour {
   };
 
   // ---- callbacks, each called (when set) at the moment its name gives --------------
-  Action onCreate;                 ///< Awake
-  Action onFirstFrame;             ///< Start
-  Action onEditorReset;            ///< the editor's reset; no editor runs here, kept for scripts that set it
-  BoolAction onFocusChanged;       ///< true = has focus
-  BoolAction onPauseChanged;       ///< true = paused
+  Action onCreate;            ///< Awake
+  Action onFirstFrame;        ///< Start
+  Action onEditorReset;       ///< the editor's reset; no editor runs here, kept for scripts that set it
+  BoolAction onFocusChanged;  ///< true = has focus
+  BoolAction onPauseChanged;  ///< true = paused
   Action onAppQuit;
   ObjectAction onContactBegin, onContactStay, onContactEnd;
   ObjectAction onContactBegin2D, onContactStay2D, onContactEnd2D;
   ObjectAction onMoverHit;
-  Action onTeardown;               ///< OnDestroy
-  Action onDeactivated;            ///< OnDisable
-  Action onActivated;              ///< OnEnable
+  Action onTeardown;     ///< OnDestroy
+  Action onDeactivated;  ///< OnDisable
+  Action onActivated;    ///< OnEnable
   SceneObjectAction onParticleHit;
   ObjectAction onOverlapBegin, onOverlapStay, onOverlapEnd;
   ObjectAction onOverlapBegin2D, onOverlapStay2D, onOverlapEnd2D;

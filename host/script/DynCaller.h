@@ -167,7 +167,8 @@ void DynCaller::AddGeneric(std::string name, Fn fn) {
           return CallWith<Rest>(
               args, [&](auto&&... a) -> decltype(auto) { return fn(c, t, std::forward<decltype(a)>(a)...); },
               std::index_sequence<I...>{});
-        }(std::make_index_sequence<n>{});
+        }
+        (std::make_index_sequence<n>{});
       });
 }
 

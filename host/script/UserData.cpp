@@ -109,8 +109,12 @@ int Guarded(zyn_context* ctx, Body body) {
 
 }  // namespace
 
-int UserData::get(zyn_context* ctx) { return Guarded(ctx, [ctx] { return Get(ctx); }); }
-int UserData::set(zyn_context* ctx) { return Guarded(ctx, [ctx] { return Set(ctx); }); }
+int UserData::get(zyn_context* ctx) {
+  return Guarded(ctx, [ctx] { return Get(ctx); });
+}
+int UserData::set(zyn_context* ctx) {
+  return Guarded(ctx, [ctx] { return Set(ctx); });
+}
 
 int UserData::Get(zyn_context* ctx) {
   if (!EngineLive()) return 0;
@@ -129,9 +133,14 @@ int UserData::Get(zyn_context* ctx) {
         return 1;
       }
       break;
-    case ValueType::Num: Native::pushint(ctx, node.num); return 1;
-    case ValueType::Str: Native::pushlstr(ctx, node.str); return 1;
-    case ValueType::None: break;
+    case ValueType::Num:
+      Native::pushint(ctx, node.num);
+      return 1;
+    case ValueType::Str:
+      Native::pushlstr(ctx, node.str);
+      return 1;
+    case ValueType::None:
+      break;
   }
   Native::pushnull(ctx);
   return 1;

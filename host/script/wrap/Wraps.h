@@ -4,8 +4,8 @@
 
 #include "zyn/zyn.h"
 
-#define MORLUNE_DECLARE_WRAP(Name) \
-  struct Name##Wrap {              \
+#define MORLUNE_DECLARE_WRAP(Name)          \
+  struct Name##Wrap {                       \
     static void Register(zyn_context* ctx); \
   };
 

@@ -25,13 +25,27 @@ namespace {
 using RegisterFn = void (*)(zyn_context*);
 
 constexpr RegisterFn kVelmarEngine[] = {
-    &wrap::VelmarObjectWrap::Register, &wrap::TypeWrap::Register,         &wrap::ComponentWrap::Register,
-    &wrap::BehaviourWrap::Register,    &wrap::ScriptBehaviourWrap::Register, &wrap::PrefsWrap::Register,
-    &wrap::SceneObjectWrap::Register,  &wrap::TransformWrap::Register,    &wrap::ApplicationWrap::Register,
-    &wrap::TimeWrap::Register,         &wrap::SceneManagerWrap::Register, &wrap::ColorWrap::Register,
-    &wrap::Color32Wrap::Register,      &wrap::Vector2Wrap::Register,      &wrap::Vector3Wrap::Register,
-    &wrap::Vector4Wrap::Register,      &wrap::BoundsWrap::Register,       &wrap::QuaternionWrap::Register,
-    &wrap::RectWrap::Register,         &wrap::RectOffsetWrap::Register,   &wrap::Matrix4x4Wrap::Register,
+    &wrap::VelmarObjectWrap::Register,
+    &wrap::TypeWrap::Register,
+    &wrap::ComponentWrap::Register,
+    &wrap::BehaviourWrap::Register,
+    &wrap::ScriptBehaviourWrap::Register,
+    &wrap::PrefsWrap::Register,
+    &wrap::SceneObjectWrap::Register,
+    &wrap::TransformWrap::Register,
+    &wrap::ApplicationWrap::Register,
+    &wrap::TimeWrap::Register,
+    &wrap::SceneManagerWrap::Register,
+    &wrap::ColorWrap::Register,
+    &wrap::Color32Wrap::Register,
+    &wrap::Vector2Wrap::Register,
+    &wrap::Vector3Wrap::Register,
+    &wrap::Vector4Wrap::Register,
+    &wrap::BoundsWrap::Register,
+    &wrap::QuaternionWrap::Register,
+    &wrap::RectWrap::Register,
+    &wrap::RectOffsetWrap::Register,
+    &wrap::Matrix4x4Wrap::Register,
 };
 
 constexpr RegisterFn kVelmarEngineUI[] = {

@@ -95,8 +95,8 @@ TEST_F(BindObjectsMgrTest, GetVarObjectReadsEveryKind) {
     const char* src;
     const char* text;
   } cases[] = {
-      {"true", "True"},           {"1.5", "1.5"},        {"'s'", "s"},  {"null", "null"},
-      {"undefined", "null"},      {"(function(){})", "null"}, {"({})", "null"},
+      {"true", "True"},           {"1.5", "1.5"},   {"'s'", "s"}, {"null", "null"}, {"undefined", "null"},
+      {"(function(){})", "null"}, {"({})", "null"},
   };
   for (const Case& c : cases) {
     Native::pushstr(ctx(), "t");

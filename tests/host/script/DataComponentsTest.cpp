@@ -73,8 +73,8 @@ TEST_F(CustomBehaviourEvents, CallbacksFollowTheEngineEvents) {
   velmar::Application::Quit(0);
   Frames(1);
   SceneObject::DestroyImmediate(go.Get());
-  const std::vector<std::string> expected = {"create", "on",  "first", "paused", "blur",
-                                             "off",    "on",  "quit",  "off",    "teardown"};
+  const std::vector<std::string> expected = {"create", "on", "first", "paused", "blur",
+                                             "off",    "on", "quit",  "off",    "teardown"};
   EXPECT_EQ(seen, expected);
   EXPECT_FALSE(cb->onCreate) << "callbacks go with the component";
 }

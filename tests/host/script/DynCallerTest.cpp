@@ -49,9 +49,9 @@ TEST_F(DynCallerTest, HostCalls) {
   EXPECT_EQ(DynCaller::Invoke(nullptr, j.Get(), "Add", nullptr, VarArray{2.0, 3.0}).asNumber(), 5);
   EXPECT_EQ(DynCaller::Invoke(&FakeJavaObject::StaticType(), nullptr, "Version", nullptr, {}).asString(), "1.0");
   const velmar::Type* string[] = {&velmar::SceneObject::StaticType()};
-  EXPECT_EQ(DynCaller::Invoke(nullptr, j.Get(), "Call", DynCaller::TypeArgs(string), VarArray{"m", VarArray{}})
-                .asString(),
-            "SceneObject:m/0");
+  EXPECT_EQ(
+      DynCaller::Invoke(nullptr, j.Get(), "Call", DynCaller::TypeArgs(string), VarArray{"m", VarArray{}}).asString(),
+      "SceneObject:m/0");
   EXPECT_THROW(DynCaller::Invoke(nullptr, j.Get(), "Call", nullptr, {}), NullReference) << "not generic: no match";
   EXPECT_THROW(DynCaller::Invoke(nullptr, j.Get(), "Missing", nullptr, {}), NullReference);
   EXPECT_THROW(DynCaller::Invoke(nullptr, j.Get(), "Add", nullptr, VarArray{1.0}), std::invalid_argument);

@@ -18,7 +18,8 @@ TEST(ByteCode, IsByteCodeByLengthAndFirstByte) {
     Bytes bytes;
     bool expected;
   } cases[] = {
-      {{}, false}, {{0xFF}, false}, {{0x41, 0xFF}, false}, {{0xFE, 0x01}, false}, {{0xFF, 0x00}, true}, {{0xFF, 1, 2}, true},
+      {{}, false},           {{0xFF}, false},      {{0x41, 0xFF}, false},
+      {{0xFE, 0x01}, false}, {{0xFF, 0x00}, true}, {{0xFF, 1, 2}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(ByteCode::IsByteCode(c.bytes), c.expected) << c.bytes.size();
 }
@@ -159,8 +160,9 @@ TEST_F(ScriptEngine, Bytes2lstrOfABoundByteArray) {
 
 TEST(Engine, CreateWithoutTheInnerLoaderFailsToTheCaller) {
   Engine other;
-  EXPECT_THROW(other.Create("tsbytes/", "bytes",
-                            [](const std::string& p) -> std::vector<uint8_t> { throw std::runtime_error(p); }, nullptr),
+  EXPECT_THROW(other.Create(
+                   "tsbytes/", "bytes",
+                   [](const std::string& p) -> std::vector<uint8_t> { throw std::runtime_error(p); }, nullptr),
                std::runtime_error);
   other.OnTeardown();
 }

@@ -154,10 +154,10 @@ TEST_F(WrapperTest, ScriptCalls) {
 
 TEST_F(WrapperTest, RegistrationMapsEveryClassToItsPath) {
   const char* paths[] = {
-      "VelmarEngine.VelmarObject", "VelmarEngine.Type",       "VelmarEngine.Component",  "VelmarEngine.Behaviour",
+      "VelmarEngine.VelmarObject",    "VelmarEngine.Type",        "VelmarEngine.Component", "VelmarEngine.Behaviour",
       "VelmarEngine.ScriptBehaviour", "VelmarEngine.SceneObject", "VelmarEngine.Transform", "VelmarEngine.Vector3",
-      "VelmarEngine.RectOffset",   "Game.ArrayHelper",        "Game.ElementsMapper",     "Game.Timer",
-      "Game.CustomBehaviour",      "Game.DynCaller",          "Game.MemValueRegister",   "Game.UserData",
+      "VelmarEngine.RectOffset",      "Game.ArrayHelper",         "Game.ElementsMapper",    "Game.Timer",
+      "Game.CustomBehaviour",         "Game.DynCaller",           "Game.MemValueRegister",  "Game.UserData",
   };
   for (const char* path : paths) {
     const velmar::Type* t = ZynScriptManager::GetCsType(path);
