@@ -6,9 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
+#include "engine/loop/Time.h"
 #include "engine/loop/AsyncOperation.h"
 #include "engine/loop/IoWorker.h"
-#include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -170,8 +170,9 @@ void Player::AddDelayedCall(ScriptBehaviour* target, std::string method, double 
 }
 
 void Player::CancelDelayedCalls(const ScriptBehaviour* target, const std::string* method) {
-  std::erase_if(S().delayed,
-                [&](const DelayedCall& d) { return d.target.Get() == target && (!method || d.method == *method); });
+  std::erase_if(S().delayed, [&](const DelayedCall& d) {
+    return d.target.Get() == target && (!method || d.method == *method);
+  });
 }
 
 bool Player::HasDelayedCall(const ScriptBehaviour* target, const std::string* method) {
@@ -397,8 +398,7 @@ int Player::Run(double frameSeconds, uint64_t maxFrames) {
       Step(frameSeconds);
     } else {
       RunFrame();
-      next +=
-          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
       std::this_thread::sleep_until(next);
     }
     ++frames;

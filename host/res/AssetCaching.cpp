@@ -9,11 +9,11 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileUtil.h"
 #include "host/boot/ByteArray.h"
 #include "host/boot/ByteArrayFileStream.h"
 #include "host/boot/ByteArrayMemoryStream.h"
 #include "host/boot/ByteArrayUtf8.h"
+#include "engine/platform/FileUtil.h"
 #include "host/boot/Log.h"
 #include "host/res/Lzma.h"
 #include "host/res/SafeResPath.h"
