@@ -58,6 +58,8 @@ constexpr RegisterFn kTween[] = {
 
 constexpr RegisterFn kGame[] = {
     &wrap::ArrayHelperWrap::Register,
+    &wrap::ByteArrayWrap::Register,
+    &wrap::TileMapWrap::Register,
     &wrap::ElementsMapperWrap::Register,
     &wrap::TimerWrap::Register,
     &wrap::EditorUtilityWrap::Register,
