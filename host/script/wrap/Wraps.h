@@ -4,8 +4,8 @@
 
 #include "zyn/zyn.h"
 
-#define MORLUNE_DECLARE_WRAP(Name) \
-  struct Name##Wrap {              \
+#define MORLUNE_DECLARE_WRAP(Name)          \
+  struct Name##Wrap {                       \
     static void Register(zyn_context* ctx); \
   };
 
@@ -31,6 +31,7 @@ MORLUNE_DECLARE_WRAP(Vector4)
 MORLUNE_DECLARE_WRAP(Bounds)
 MORLUNE_DECLARE_WRAP(Quaternion)
 MORLUNE_DECLARE_WRAP(Rect)
+MORLUNE_DECLARE_WRAP(RectOffset)
 MORLUNE_DECLARE_WRAP(Matrix4x4)
 MORLUNE_DECLARE_WRAP(Camera)
 MORLUNE_DECLARE_WRAP(RectFrame)
@@ -61,6 +62,7 @@ MORLUNE_DECLARE_WRAP(UIClickListener)
 MORLUNE_DECLARE_WRAP(ArrayHelper)
 MORLUNE_DECLARE_WRAP(ByteArray)
 MORLUNE_DECLARE_WRAP(TileMap)
+MORLUNE_DECLARE_WRAP(ElementsMapper)
 MORLUNE_DECLARE_WRAP(Timer)
 MORLUNE_DECLARE_WRAP(EditorUtility)
 MORLUNE_DECLARE_WRAP(Invoker)
@@ -68,7 +70,12 @@ MORLUNE_DECLARE_WRAP(BuildDefines)
 MORLUNE_DECLARE_WRAP(DonotDestroyManager)
 MORLUNE_DECLARE_WRAP(Config)
 MORLUNE_DECLARE_WRAP(Log)
+MORLUNE_DECLARE_WRAP(CustomBehaviour)
+MORLUNE_DECLARE_WRAP(DynCaller)
 MORLUNE_DECLARE_WRAP(MemValueRegister)
+
+// Registered by CustomRegisterAll
+MORLUNE_DECLARE_WRAP(UserData)
 
 /// The engine's enumerations (module VelmarEngine) and the host's (module Game).
 void RegisterEngineEnums(zyn_context* ctx);
