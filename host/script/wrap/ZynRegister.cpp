@@ -31,6 +31,7 @@ constexpr RegisterFn kVelmarEngine[] = {
     &wrap::Color32Wrap::Register,      &wrap::Vector2Wrap::Register,      &wrap::Vector3Wrap::Register,
     &wrap::Vector4Wrap::Register,      &wrap::BoundsWrap::Register,       &wrap::QuaternionWrap::Register,
     &wrap::RectWrap::Register,         &wrap::Matrix4x4Wrap::Register,
+    &wrap::JavaObjectWrap::Register,   &wrap::JavaClassWrap::Register,
 };
 
 constexpr RegisterFn kVelmarEngineUI[] = {
@@ -43,7 +44,11 @@ constexpr RegisterFn kTween[] = {
 
 constexpr RegisterFn kGame[] = {
     &wrap::ArrayHelperWrap::Register, &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
-    &wrap::InvokerWrap::Register,     &wrap::BuildDefinesWrap::Register, &wrap::DonotDestroyManagerWrap::Register,
+    &wrap::InvokerWrap::Register,
+    &wrap::SystemSDKWrap::Register,
+    &wrap::BuildDefinesWrap::Register,
+    &wrap::IosSdkWrap::Register,
+    &wrap::DonotDestroyManagerWrap::Register,
     &wrap::ConfigWrap::Register,      &wrap::LogWrap::Register,    &wrap::MemValueRegisterWrap::Register,
 };
 
