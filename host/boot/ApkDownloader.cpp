@@ -60,9 +60,7 @@ std::string FormatQuestion(std::string_view ver, std::string_view size) {
   return out;
 }
 
-bool IsWebUrl(std::string_view url) {
-  return url.starts_with("http://") || url.starts_with("https://");
-}
+bool IsWebUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 }  // namespace
 
@@ -100,8 +98,7 @@ void ApkDownloader::CheckDownload(std::function<void()> next) {
   });
 }
 
-void ApkDownloader::OnConfigLoaded(const std::optional<std::string>& error,
-                                   const std::optional<std::string>& content) {
+void ApkDownloader::OnConfigLoaded(const std::optional<std::string>& error, const std::optional<std::string>& content) {
   if (error) {
     RunNextStep();
     return;
@@ -126,7 +123,8 @@ void ApkDownloader::OnConfigLoaded(const std::optional<std::string>& error,
       if (bytes >= 0 && bytes <= static_cast<double>(std::numeric_limits<int32_t>::max()))
         apkSize = static_cast<int32_t>(bytes);
     }
-    host_->ShowMessageBox(FormatQuestion(data.curver.ver, data.curver.size), [self = shared_from_this()](bool confirmed) { self->OnMsgBoxConfirm(confirmed); });
+    host_->ShowMessageBox(FormatQuestion(data.curver.ver, data.curver.size),
+                          [self = shared_from_this()](bool confirmed) { self->OnMsgBoxConfirm(confirmed); });
     return;
   } catch (const std::exception& e) {
     failure = DescribeFailure(e);
@@ -145,9 +143,9 @@ void ApkDownloader::OnMsgBoxConfirm(bool confirmed) {
   // The downloader's answer is not looked at: once it has the download the boot stops here.
   std::string failure;
   try {
-    VarValue handed = SystemSDK::JavaCaller(kDownloaderClass, std::nullopt, "getInstance", "Call", "download",
-                                            platform::JavaType::Boolean,
-                                            {VarValue(apkUrl), VarValue(std::to_string(apkSize))});
+    VarValue handed =
+        SystemSDK::JavaCaller(kDownloaderClass, std::nullopt, "getInstance", "Call", "download",
+                              platform::JavaType::Boolean, {VarValue(apkUrl), VarValue(std::to_string(apkSize))});
     if (!handed.isNull()) return;
     failure = "the installer downloader is not available";
   } catch (const std::exception& e) {

@@ -13,8 +13,8 @@ namespace game {
 class InstallerCheckHost {
  public:
   /// Called once on the main thread: error null and the text on success, else a non-null error.
-  using TextCallback = std::function<void(const std::optional<std::string>& error,
-                                          const std::optional<std::string>& content)>;
+  using TextCallback =
+      std::function<void(const std::optional<std::string>& error, const std::optional<std::string>& content)>;
 
   virtual ~InstallerCheckHost() = default;
 

@@ -20,10 +20,14 @@ struct Incoming {
 };
 
 constexpr Incoming kIncoming[] = {
-    {"CallSDKInitBack", &IosSdk::CallSDKInitBack},       {"CallLoginBack", &IosSdk::CallLoginBack},
-    {"CallPayBack", &IosSdk::CallPayBack},               {"CallSerVerListBack", &IosSdk::CallSerVerListBack},
-    {"CallSDKGetCurrFlag", &IosSdk::CallSDKGetCurrFlag}, {"CallSDKLogout", &IosSdk::CallSDKLogout},
-    {"CallSDKMiscData", &IosSdk::CallSDKMiscData},       {"CallSDKInitStage", &IosSdk::CallSDKInitStage},
+    {"CallSDKInitBack", &IosSdk::CallSDKInitBack},
+    {"CallLoginBack", &IosSdk::CallLoginBack},
+    {"CallPayBack", &IosSdk::CallPayBack},
+    {"CallSerVerListBack", &IosSdk::CallSerVerListBack},
+    {"CallSDKGetCurrFlag", &IosSdk::CallSDKGetCurrFlag},
+    {"CallSDKLogout", &IosSdk::CallSDKLogout},
+    {"CallSDKMiscData", &IosSdk::CallSDKMiscData},
+    {"CallSDKInitStage", &IosSdk::CallSDKInitStage},
     {"CallSDKExit", &IosSdk::CallSDKExit},
 };
 
@@ -58,8 +62,8 @@ bool IosSdk::ReceiveMessage(std::string_view method, const std::string& argument
 }
 
 void IosSdk::ResetForTests() {
-  for (Callback* cb : {&onIosInitBack, &onIosLoginBack, &onIosPayBack, &onIosGetSerVerList, &getCurrFlag,
-                       &onIosLogout, &onGetIosSwithAndChannelIdAndMasterId, &isInited, &onIosExit}) {
+  for (Callback* cb : {&onIosInitBack, &onIosLoginBack, &onIosPayBack, &onIosGetSerVerList, &getCurrFlag, &onIosLogout,
+                       &onGetIosSwithAndChannelIdAndMasterId, &isInited, &onIosExit}) {
     *cb = nullptr;
   }
 }

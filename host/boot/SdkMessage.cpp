@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::string_view kKey = "\"msgtype\"";
 
-constexpr bool IsSpace(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr bool IsSpace(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 }  // namespace

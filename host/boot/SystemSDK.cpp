@@ -38,8 +38,7 @@ platform::JavaArgs ToJavaArgs(const VarArray& args) {
     } else if (a.isObject()) {
       auto* java = dynamic_cast<platform::JavaObject*>(a.asObject());
       if (!java)
-        throw InvalidCast("Unable to cast object of type '" + a.asObject()->GetType().Name() +
-                          "' to a Java argument");
+        throw InvalidCast("Unable to cast object of type '" + a.asObject()->GetType().Name() + "' to a Java argument");
       out.emplace_back(velmar::Ref<platform::JavaObject>(java));
     } else {
       throw InvalidCast("an array cannot be passed to a Java method");
@@ -68,8 +67,8 @@ VarValue FromJavaValue(const platform::JavaValue& value) {
 }
 
 velmar::Ref<platform::JavaObject> SystemSDK::GetJavaObject(std::string_view className,
-                                                          const std::optional<std::string>& classField,
-                                                          std::string_view classMethod) {
+                                                           const std::optional<std::string>& classField,
+                                                           std::string_view classMethod) {
   if (!OnAndroid()) return nullptr;
   if (!javaobjects) javaobjects.emplace();
   if (auto it = javaobjects->find(className); it != javaobjects->end()) return it->second;

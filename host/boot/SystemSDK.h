@@ -46,8 +46,8 @@ class SystemSDK final : public velmar::ScriptBehaviour {
   /// A Java-side failure (class, field or method missing) throws
   /// platform::JavaException and caches nothing.
   [[nodiscard]] static velmar::Ref<platform::JavaObject> GetJavaObject(std::string_view className,
-                                                                      const std::optional<std::string>& classField,
-                                                                      std::string_view classMethod);
+                                                                       const std::optional<std::string>& classField,
+                                                                       std::string_view classMethod);
 
   /// Finds the object as GetJavaObject does, then runs its generic operation
   /// `methodName` ("Call", "CallStatic", "Get", "GetStatic") on the Java member

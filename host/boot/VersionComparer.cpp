@@ -46,7 +46,8 @@ int64_t VersionComparer::GetVersion(std::string_view ver) noexcept {
   size_t start = 0;
   while (true) {
     const size_t dot = ver.find('.', start);
-    const std::string_view part = ver.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const std::string_view part =
+        ver.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (count == parts.size()) return -1;
     parts[count++] = ParseInt64(part).value_or(0);
     if (dot == std::string_view::npos) break;
@@ -54,8 +55,8 @@ int64_t VersionComparer::GetVersion(std::string_view ver) noexcept {
   }
   if (count != parts.size()) return -1;
   // Unsigned arithmetic: wraps as the 64-bit sum is specified to, without overflow.
-  const uint64_t sum = Wrap(parts[0]) * 100000000000ULL + Wrap(parts[1]) * 100000000ULL +
-                       Wrap(parts[2]) * 100000ULL + Wrap(parts[3]);
+  const uint64_t sum =
+      Wrap(parts[0]) * 100000000000ULL + Wrap(parts[1]) * 100000000ULL + Wrap(parts[2]) * 100000ULL + Wrap(parts[3]);
   return static_cast<int64_t>(sum);
 }
 

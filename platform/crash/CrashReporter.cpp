@@ -82,11 +82,16 @@ void WriteText(int fd, std::string_view text) noexcept { WriteAll(fd, text.data(
 
 const char* LogTag(velmar::LogType t) noexcept {
   switch (t) {
-    case velmar::LogType::Error: return "error";
-    case velmar::LogType::Assert: return "assert";
-    case velmar::LogType::Warning: return "warning";
-    case velmar::LogType::Log: return "log";
-    case velmar::LogType::Exception: return "exception";
+    case velmar::LogType::Error:
+      return "error";
+    case velmar::LogType::Assert:
+      return "assert";
+    case velmar::LogType::Warning:
+      return "warning";
+    case velmar::LogType::Log:
+      return "log";
+    case velmar::LogType::Exception:
+      return "exception";
   }
   return "log";
 }
@@ -99,8 +104,11 @@ void WriteReport(std::string_view cause, std::string_view detail) noexcept {
 
   char pathBuffer[kPathBytes + 64];
   SignalSafeText path(pathBuffer, sizeof pathBuffer);
-  path.Append(s.folder).Append("crash-").AppendSigned(now.tv_sec).Append("-").AppendDecimal(
-      static_cast<uint64_t>(::getpid()));
+  path.Append(s.folder)
+      .Append("crash-")
+      .AppendSigned(now.tv_sec)
+      .Append("-")
+      .AppendDecimal(static_cast<uint64_t>(::getpid()));
   path.Append(".txt");
   if (path.truncated()) return;
   int fd = ::open(path.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -177,7 +185,7 @@ std::string DemangledName(const std::type_info* type) {
   if (!type) return "unknown type";
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                    &std::free);
+                                                   &std::free);
   return status == 0 && name ? std::string(name.get()) : std::string(type->name());
 }
 
@@ -267,8 +275,8 @@ bool CrashReporter::Enable(const std::string& persistentDir) {
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &s.previous[i]);
   s.previousTerminate = std::set_terminate(&OnTerminate);
-  s.receiver = velmar::Log::AddReceiver(
-      [](const std::string& message, const std::string& /*stack*/, velmar::LogType type) { KeepLogLine(message, type); });
+  s.receiver = velmar::Log::AddReceiver([](const std::string& message, const std::string& /*stack*/,
+                                           velmar::LogType type) { KeepLogLine(message, type); });
   s.installed = true;
   s.enabled = true;
   return true;

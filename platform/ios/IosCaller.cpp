@@ -41,8 +41,8 @@ void IosCaller::CallSDkFunc(const std::string& type, const std::string& jsonpara
       it->second.pop_front();
     }
   }
-  if (reply) PlatformMessages::PostToObject(std::move(reply->objectName), std::move(reply->method),
-                                            std::move(reply->json));
+  if (reply)
+    PlatformMessages::PostToObject(std::move(reply->objectName), std::move(reply->method), std::move(reply->json));
 }
 
 void IosCaller::CallUIActiveInit() {

@@ -27,14 +27,20 @@ Record& R() {
 
 JavaValue ZeroOf(JavaType t) {
   switch (t) {
-    case JavaType::Boolean: return false;
-    case JavaType::Int: return int32_t{0};
-    case JavaType::Long: return int64_t{0};
-    case JavaType::Float: return 0.0f;
-    case JavaType::Double: return 0.0;
+    case JavaType::Boolean:
+      return false;
+    case JavaType::Int:
+      return int32_t{0};
+    case JavaType::Long:
+      return int64_t{0};
+    case JavaType::Float:
+      return 0.0f;
+    case JavaType::Double:
+      return 0.0;
     case JavaType::Void:
     case JavaType::String:
-    case JavaType::Object: break;
+    case JavaType::Object:
+      break;
   }
   return JavaValue{};
 }

@@ -11,14 +11,22 @@ namespace platform {
 
 std::string_view JavaTypeName(JavaType t) noexcept {
   switch (t) {
-    case JavaType::Void: return "void";
-    case JavaType::Boolean: return "boolean";
-    case JavaType::Int: return "int";
-    case JavaType::Long: return "long";
-    case JavaType::Float: return "float";
-    case JavaType::Double: return "double";
-    case JavaType::String: return "java.lang.String";
-    case JavaType::Object: return "java.lang.Object";
+    case JavaType::Void:
+      return "void";
+    case JavaType::Boolean:
+      return "boolean";
+    case JavaType::Int:
+      return "int";
+    case JavaType::Long:
+      return "long";
+    case JavaType::Float:
+      return "float";
+    case JavaType::Double:
+      return "double";
+    case JavaType::String:
+      return "java.lang.String";
+    case JavaType::Object:
+      return "java.lang.Object";
   }
   return "void";
 }
@@ -29,16 +37,34 @@ std::optional<JavaType> JavaTypeFromName(std::string_view name) noexcept {
     JavaType type;
   };
   static constexpr Entry kNames[] = {
-      {"void", JavaType::Void},          {"Void", JavaType::Void},           {"System.Void", JavaType::Void},
-      {"boolean", JavaType::Boolean},    {"bool", JavaType::Boolean},        {"Boolean", JavaType::Boolean},
-      {"System.Boolean", JavaType::Boolean}, {"int", JavaType::Int},         {"Int32", JavaType::Int},
-      {"System.Int32", JavaType::Int},   {"long", JavaType::Long},           {"Int64", JavaType::Long},
-      {"System.Int64", JavaType::Long},  {"float", JavaType::Float},         {"Single", JavaType::Float},
-      {"System.Single", JavaType::Float}, {"double", JavaType::Double},      {"Double", JavaType::Double},
-      {"System.Double", JavaType::Double}, {"string", JavaType::String},     {"String", JavaType::String},
-      {"System.String", JavaType::String}, {"java.lang.String", JavaType::String},
-      {"JavaObject", JavaType::Object},  {"JavaClass", JavaType::Object},    {"object", JavaType::Object},
-      {"Object", JavaType::Object},      {"java.lang.Object", JavaType::Object},
+      {"void", JavaType::Void},
+      {"Void", JavaType::Void},
+      {"System.Void", JavaType::Void},
+      {"boolean", JavaType::Boolean},
+      {"bool", JavaType::Boolean},
+      {"Boolean", JavaType::Boolean},
+      {"System.Boolean", JavaType::Boolean},
+      {"int", JavaType::Int},
+      {"Int32", JavaType::Int},
+      {"System.Int32", JavaType::Int},
+      {"long", JavaType::Long},
+      {"Int64", JavaType::Long},
+      {"System.Int64", JavaType::Long},
+      {"float", JavaType::Float},
+      {"Single", JavaType::Float},
+      {"System.Single", JavaType::Float},
+      {"double", JavaType::Double},
+      {"Double", JavaType::Double},
+      {"System.Double", JavaType::Double},
+      {"string", JavaType::String},
+      {"String", JavaType::String},
+      {"System.String", JavaType::String},
+      {"java.lang.String", JavaType::String},
+      {"JavaObject", JavaType::Object},
+      {"JavaClass", JavaType::Object},
+      {"object", JavaType::Object},
+      {"Object", JavaType::Object},
+      {"java.lang.Object", JavaType::Object},
   };
   for (const Entry& e : kNames) {
     if (e.name == name) return e.type;
@@ -106,7 +132,8 @@ JavaValue ConvertJavaResult(const JavaValue& value, JavaType to) {
     case JavaType::Object:
       // Every Java value is an object (boxed if primitive); strings stay strings.
       return value;
-    case JavaType::Void: break;
+    case JavaType::Void:
+      break;
   }
   return JavaValue{};
 }

@@ -18,7 +18,8 @@ namespace platform {
 
 class JavaObject;
 
-using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, velmar::Ref<JavaObject>>;
+using JavaValue =
+    std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, velmar::Ref<JavaObject>>;
 using JavaArgs = std::vector<JavaValue>;
 
 /// The result kind of a generic call ("Call<bool>" and the like).

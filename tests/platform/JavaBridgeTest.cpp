@@ -74,7 +74,8 @@ TEST_F(JavaBridge, MissingMembersRaiseTheJavaFailure) {
   Ref<JavaObject> counter = JavaObject::New("test.Counter", {3.0});
   Ref<JavaClass> downloader = velmar::MakeRef<JavaClass>(DownLoaderStandIn::kClassName);
   const std::vector<Case> cases = {
-      {"unknown class", [] { JavaClass c("com.example.Missing"); }, "java.lang.ClassNotFoundException: com.example.Missing"},
+      {"unknown class", [] { JavaClass c("com.example.Missing"); },
+       "java.lang.ClassNotFoundException: com.example.Missing"},
       {"unknown constructor", [] { (void)JavaObject::New(DownLoaderStandIn::kClassName); },
        "java.lang.NoSuchMethodError: com.kw.apkdownloader.DownLoader.<init>[]"},
       {"unknown static method", [&] { (void)downloader->CallStatic("create", JavaType::Object); },
@@ -143,8 +144,9 @@ TEST_F(JavaBridge, DownLoaderRecordsAndLogsTheDownload) {
   JavaValue instance = cls.CallStatic("getInstance", JavaType::Object);
   auto& downloader = std::get<Ref<JavaObject>>(instance);
   ASSERT_TRUE(downloader.Get());
-  EXPECT_EQ(downloader->Call("download", JavaType::Boolean, {std::string("https://cdn/x.apk"), std::string("37224448")}),
-            JavaValue(true));
+  EXPECT_EQ(
+      downloader->Call("download", JavaType::Boolean, {std::string("https://cdn/x.apk"), std::string("37224448")}),
+      JavaValue(true));
   EXPECT_THROW((void)downloader->Call("download", JavaType::Boolean, {std::string("https://cdn/x.apk"), 1.0}),
                JavaException);
 

@@ -56,7 +56,8 @@ TEST_F(PlatformMessages, SdkMessagesArriveInOrderInTheNextFrame) {
 }
 
 TEST_F(PlatformMessages, MessagesWaitForAReceiverWithinABound) {
-  for (size_t i = 0; i < platform::PlatformMessages::kMaxHeld + 6; ++i) platform::PlatformMessages::PostSdkMessage(std::to_string(i));
+  for (size_t i = 0; i < platform::PlatformMessages::kMaxHeld + 6; ++i)
+    platform::PlatformMessages::PostSdkMessage(std::to_string(i));
   Frames(1);
   EXPECT_EQ(platform::PlatformMessages::HeldCount(), platform::PlatformMessages::kMaxHeld);
   EXPECT_TRUE(Logged(LogType::Warning, "the oldest held message was dropped"));
@@ -76,7 +77,8 @@ TEST_F(PlatformMessages, OtherThreadsMayPost) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
-      for (int i = 0; i < kEach; ++i) platform::PlatformMessages::PostSdkMessage(std::to_string(t) + ":" + std::to_string(i));
+      for (int i = 0; i < kEach; ++i)
+        platform::PlatformMessages::PostSdkMessage(std::to_string(t) + ":" + std::to_string(i));
     });
   }
   for (auto& th : threads) th.join();

@@ -23,8 +23,8 @@ void IosSdkWrap::Register(zyn_context* ctx) {
       .static_property<&IosSdk::onIosGetSerVerList, &IosSdk::onIosGetSerVerList>("onIosGetSerVerList")
       .static_property<&IosSdk::getCurrFlag, &IosSdk::getCurrFlag>("getCurrFlag")
       .static_property<&IosSdk::onIosLogout, &IosSdk::onIosLogout>("onIosLogout")
-      .static_property<&IosSdk::onGetIosSwithAndChannelIdAndMasterId,
-                       &IosSdk::onGetIosSwithAndChannelIdAndMasterId>("onGetIosSwithAndChannelIdAndMasterId")
+      .static_property<&IosSdk::onGetIosSwithAndChannelIdAndMasterId, &IosSdk::onGetIosSwithAndChannelIdAndMasterId>(
+          "onGetIosSwithAndChannelIdAndMasterId")
       .static_property<&IosSdk::isInited, &IosSdk::isInited>("isInited")
       .static_property<&IosSdk::onIosExit, &IosSdk::onIosExit>("onIosExit")
       .static_method<&IosCallSDkFunc>("IosCallSDkFunc")

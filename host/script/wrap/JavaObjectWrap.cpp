@@ -43,9 +43,7 @@ void JavaObjectWrap::Register(zyn_context* ctx) {
 }
 
 void JavaClassWrap::Register(zyn_context* ctx) {
-  ClassDef<JavaClass>("VelmarEngine", "JavaClass", "VelmarEngine.JavaObject")
-      .constructor<&NewClass>()
-      .Register(ctx);
+  ClassDef<JavaClass>("VelmarEngine", "JavaClass", "VelmarEngine.JavaObject").constructor<&NewClass>().Register(ctx);
 }
 
 }  // namespace game::wrap

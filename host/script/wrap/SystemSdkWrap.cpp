@@ -29,8 +29,9 @@ platform::JavaType ResultType(const VarValue& genericType) {
   throw InvalidCast(genericType.ToString() + " is not a Java result type");
 }
 
-VarValue JavaCaller(std::string className, std::optional<std::string> classField, std::optional<std::string> classMethod,
-                    std::string methodName, std::string javaMethod, VarValue genericType, std::vector<VarValue> args) {
+VarValue JavaCaller(std::string className, std::optional<std::string> classField,
+                    std::optional<std::string> classMethod, std::string methodName, std::string javaMethod,
+                    VarValue genericType, std::vector<VarValue> args) {
   return SystemSDK::JavaCaller(className, classField, classMethod.value_or(std::string()), methodName, javaMethod,
                                ResultType(genericType), args);
 }

@@ -54,8 +54,7 @@ constexpr const char* kInfoPath = "www/apk/pelto/tqen/apkinfo.json";
 
 std::string Info(const std::string& fixver, const std::string& size = "35.5",
                  const std::string& url = "https://dl.example.com/tqen-1.0.1.0.apk") {
-  return R"({"curver":{"fixver":")" + fixver + R"(","ver":"1.0.1.0","url":")" + url + R"(","size":")" + size +
-         R"("}})";
+  return R"({"curver":{"fixver":")" + fixver + R"(","ver":"1.0.1.0","url":")" + url + R"(","size":")" + size + R"("}})";
 }
 
 class ApkDownloader : public velmar::test::EngineTest {
@@ -102,8 +101,8 @@ TEST_F(ApkDownloader, NewerFixverOffersTheInstallerAndYesHandsItToTheDownloader)
   Check();
   ASSERT_TRUE(host_->question.has_value());
   EXPECT_EQ(*host_->question, "检测到新版本（1.0.1.0）安装包需要下载，共35.5MB，是否下载？");
-  EXPECT_TRUE(Logged(LogType::Log,
-                     "Application.version:1.0.0.12, data.curver.fixver:1.0.0.13, data.curver.ver:1.0.1.0"));
+  EXPECT_TRUE(
+      Logged(LogType::Log, "Application.version:1.0.0.12, data.curver.fixver:1.0.0.13, data.curver.ver:1.0.1.0"));
   host_->answer(true);
   Frames(3);
   ASSERT_EQ(DownLoaderStandIn::Downloads().size(), 1u);

@@ -83,7 +83,8 @@ TEST_F(IosSdk, OutgoingCallsReachTheIosLayerOnlyOnIos) {
   Application::SetPlatform(RuntimePlatform::IPhonePlayer);
   std::vector<std::string> got;
   game::IosSdk::onIosLoginBack = [&](const std::string& json) { got.push_back(json); };
-  platform::IosCaller::ScriptReply("login", std::string(game::IosSdk::kReceiverName), "CallLoginBack", R"({"uid":"u7"})");
+  platform::IosCaller::ScriptReply("login", std::string(game::IosSdk::kReceiverName), "CallLoginBack",
+                                   R"({"uid":"u7"})");
   game::IosSdk::IosCallSDkFunc("login", R"({"channel":3})");
   game::IosSdk::IosCallUIActiveInit();
   ASSERT_EQ(platform::IosCaller::Calls().size(), 2u);

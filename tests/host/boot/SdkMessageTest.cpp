@@ -57,7 +57,9 @@ TEST_F(SdkMessage, GetMsgTypeReadsTheUnquotedNumber) {
 TEST_F(SdkMessage, DispatchHandsTheMessageToBothHandlers) {
   std::vector<std::string> calls;
   SystemSDK::onMessage = [&](const std::string& m) { calls.push_back("ts " + m); };
-  SystemSDK::onCsMessage = [&](int32_t t, const std::string& m) { calls.push_back("cs " + std::to_string(t) + " " + m); };
+  SystemSDK::onCsMessage = [&](int32_t t, const std::string& m) {
+    calls.push_back("cs " + std::to_string(t) + " " + m);
+  };
 
   EXPECT_FALSE(game::SdkMessage::Dispatch(R"({"msgtype":7})"));
   EXPECT_FALSE(game::SdkMessage::Dispatch(R"({"code":0})"));

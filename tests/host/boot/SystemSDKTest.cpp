@@ -59,7 +59,7 @@ class SystemSDK : public velmar::test::EngineTest {
 
   static VarValue Download(const std::string& url) {
     return game::SystemSDK::JavaCaller(DownLoaderStandIn::kClassName, std::nullopt, "getInstance", "Call", "download",
-                                 JavaType::Boolean, {VarValue(url), VarValue("1024")});
+                                       JavaType::Boolean, {VarValue(url), VarValue("1024")});
   }
 };
 
@@ -73,7 +73,7 @@ TEST_F(SystemSDK, JavaCallerAsksForTheObjectOnce) {
   // A static field names the object as well; results come back as script values.
   GameSdkStandIn::ScriptResult("getServerCount", int32_t{3});
   VarValue count = game::SystemSDK::JavaCaller(GameSdkStandIn::kClassName, std::string("instance"), "", "Call",
-                                         "getServerCount", JavaType::Int, {});
+                                               "getServerCount", JavaType::Int, {});
   EXPECT_EQ(count.asNumber(), 3.0);
   EXPECT_EQ(GameSdkStandIn::InstanceRequests(), 1);
 }
@@ -92,32 +92,35 @@ TEST_F(SystemSDK, ANullObjectStaysCachedAndFailuresAreNot) {
   auto nulls = std::make_shared<NullFactory>();
   platform::JavaRegistry::Register(nulls);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(game::SystemSDK::JavaCaller("test.NullFactory", std::nullopt, "getInstance", "Call", "any", JavaType::Void, {})
-                    .isNull());
+    EXPECT_TRUE(
+        game::SystemSDK::JavaCaller("test.NullFactory", std::nullopt, "getInstance", "Call", "any", JavaType::Void, {})
+            .isNull());
   }
   EXPECT_EQ(nulls->asked, 1);
 
   // A missing class, field or method reaches the caller, and nothing is cached for it.
-  EXPECT_THROW((void)game::SystemSDK::GetJavaObject("test.Later", std::nullopt, "getInstance"), platform::JavaException);
+  EXPECT_THROW((void)game::SystemSDK::GetJavaObject("test.Later", std::nullopt, "getInstance"),
+               platform::JavaException);
   EXPECT_THROW((void)game::SystemSDK::GetJavaObject(GameSdkStandIn::kClassName, std::string("INSTANCE"), ""),
                platform::JavaException);
   EXPECT_THROW((void)game::SystemSDK::JavaCaller(DownLoaderStandIn::kClassName, std::nullopt, "getInstance", "Call",
-                                           "upload", JavaType::Boolean, {}),
+                                                 "upload", JavaType::Boolean, {}),
                platform::JavaException);
   EXPECT_FALSE(game::SystemSDK::javaobjects->contains("test.Later"));
   EXPECT_FALSE(game::SystemSDK::javaobjects->contains(GameSdkStandIn::kClassName));
   EXPECT_THROW((void)game::SystemSDK::JavaCaller(DownLoaderStandIn::kClassName, std::nullopt, "getInstance", "Invoke",
-                                           "download", JavaType::Boolean, {}),
+                                                 "download", JavaType::Boolean, {}),
                NullReference)
       << "an operation the Java object does not have";
   EXPECT_THROW((void)game::SystemSDK::JavaCaller(DownLoaderStandIn::kClassName, std::nullopt, "getInstance", "Call",
-                                           "download", JavaType::Boolean, {VarValue(VarArray{})}),
+                                                 "download", JavaType::Boolean, {VarValue(VarArray{})}),
                InvalidCast)
       << "arrays do not cross to Java";
 }
 
 TEST_F(SystemSDK, DestroyReleasesObjectsAndCallbacksAndCanRunTwice) {
-  Ref<platform::JavaObject> held = game::SystemSDK::GetJavaObject(DownLoaderStandIn::kClassName, std::nullopt, "getInstance");
+  Ref<platform::JavaObject> held =
+      game::SystemSDK::GetJavaObject(DownLoaderStandIn::kClassName, std::nullopt, "getInstance");
   ASSERT_TRUE(held.Get());
   std::vector<std::string> order;
   game::SystemSDK::onTeardown = [&] {
@@ -154,10 +157,10 @@ TEST_F(SystemSDK, SdkRepliesComeBackThroughThePlatformMessages) {
   GameSdkStandIn::ScriptReply("init", R"({"msgtype":1,"code":0})");
   GameSdkStandIn::ScriptReply("exit", R"({"msgtype":13})");
 
-  (void)game::SystemSDK::JavaCaller(GameSdkStandIn::kClassName, std::nullopt, "getInstance", "Call", "init", JavaType::Void,
-                              {VarValue("{}")});
-  (void)game::SystemSDK::JavaCaller(GameSdkStandIn::kClassName, std::nullopt, "getInstance", "Call", "exit", JavaType::Void,
-                              {});
+  (void)game::SystemSDK::JavaCaller(GameSdkStandIn::kClassName, std::nullopt, "getInstance", "Call", "init",
+                                    JavaType::Void, {VarValue("{}")});
+  (void)game::SystemSDK::JavaCaller(GameSdkStandIn::kClassName, std::nullopt, "getInstance", "Call", "exit",
+                                    JavaType::Void, {});
   EXPECT_TRUE(types.empty());
   Frames(1);
   EXPECT_EQ(types, (std::vector<int32_t>{SdkMsgType::INITSDK, SdkMsgType::DESTROY}));
