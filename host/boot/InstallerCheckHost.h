@@ -24,6 +24,7 @@ class InstallerCheckHost {
   /// makes one web request and calls back from the frame loop.
   virtual void LoadTextFromFullUrl(const std::string& url, TextCallback callback);
   /// Shows the modal yes/no box with `text`; `callback` gets the answer (FixedMessageBox.Show).
+  /// The callback holds the check: drop it once it has been called.
   virtual void ShowMessageBox(const std::string& text, std::function<void(bool)> callback) = 0;
   /// Ends the application (Application.Quit).
   virtual void Quit();

@@ -129,13 +129,14 @@ TEST(CrashReporter, KeepsOnlyTheLastLogLines) {
 
 TEST(CrashReporter, DisabledItLeavesTheDeathAlone) {
   testkit::TempDir dir;
+  // The death the process dies without the reporter (a sanitizer may have its own handler).
+  const int before = RunInChild([] { ::raise(SIGSEGV); });
   const int status = RunInChild([&] {
     Enable(dir.path());
     CrashReporter::Disable();
     ::raise(SIGSEGV);
   });
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(status, before);
   EXPECT_TRUE(fs::is_directory(dir / "crash"));
   EXPECT_TRUE(fs::is_empty(dir / "crash"));
 }

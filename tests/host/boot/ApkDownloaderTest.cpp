@@ -48,6 +48,12 @@ class TestHost final : public InstallerCheckHost {
     answer = std::move(callback);
   }
   void Quit() override { ++quits; }
+  // As the message box does: the callback is given up once it has been called.
+  void Answer(bool yes) {
+    std::function<void(bool)> callback = std::move(answer);
+    answer = nullptr;
+    callback(yes);
+  }
 };
 
 constexpr const char* kInfoPath = "www/apk/pelto/tqen/apkinfo.json";
@@ -103,7 +109,7 @@ TEST_F(ApkDownloader, NewerFixverOffersTheInstallerAndYesHandsItToTheDownloader)
   EXPECT_EQ(*host_->question, "检测到新版本（1.0.1.0）安装包需要下载，共35.5MB，是否下载？");
   EXPECT_TRUE(
       Logged(LogType::Log, "Application.version:1.0.0.12, data.curver.fixver:1.0.0.13, data.curver.ver:1.0.1.0"));
-  host_->answer(true);
+  host_->Answer(true);
   Frames(3);
   ASSERT_EQ(DownLoaderStandIn::Downloads().size(), 1u);
   EXPECT_EQ(DownLoaderStandIn::Downloads()[0].url, "https://dl.example.com/tqen-1.0.1.0.apk");
@@ -119,7 +125,7 @@ TEST_F(ApkDownloader, NoQuitsTheApplication) {
   Check();
   ASSERT_TRUE(host_->question.has_value());
   EXPECT_EQ(*host_->question, "检测到新版本（1.0.1.0）安装包需要下载，共abcMB，是否下载？") << "the size as written";
-  host_->answer(false);
+  host_->Answer(false);
   EXPECT_EQ(host_->quits, 1);
   EXPECT_EQ(nextSteps_, 0);
   EXPECT_TRUE(DownLoaderStandIn::Downloads().empty());
@@ -133,7 +139,7 @@ TEST_F(ApkDownloader, UnparsableSizeHandsTheDefaultSize) {
     dir_.Write(kInfoPath, Info("9.0.0.0", size));
     Check();
     ASSERT_TRUE(host_->answer) << size;
-    host_->answer(true);
+    host_->Answer(true);
     ASSERT_EQ(DownLoaderStandIn::Downloads().size(), 1u) << size;
     EXPECT_EQ(DownLoaderStandIn::Downloads()[0].size, "104857600") << size;
   }
@@ -207,7 +213,7 @@ TEST_F(ApkDownloader, AMissingDownloaderLetsTheBootGoOn) {
   platform::JavaRegistry::Unregister(DownLoaderStandIn::kClassName);
   dir_.Write(kInfoPath, Info("1.0.0.13"));
   Check();
-  host_->answer(true);
+  host_->Answer(true);
   EXPECT_EQ(nextSteps_, 1);
   EXPECT_TRUE(Logged(LogType::Error, "java.lang.ClassNotFoundException: com.kw.apkdownloader.DownLoader"));
 }
