@@ -11,7 +11,7 @@ PACKAGES=(
   # script VM (compiled from Debian's amalgamated source)
   duktape-dev
   # I/O, compression, images, fonts, data
-  libcurl4-openssl-dev liblzma-dev libwebp-dev libpng-dev libjpeg62-turbo-dev
+  libcurl4-openssl-dev liblzma-dev libssl-dev libwebp-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev nlohmann-json3-dev
   # end-to-end test servers
   nginx-light openssl curl

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
+#include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/loop/AsyncOperation.h"
 #include "engine/loop/IoWorker.h"
@@ -14,6 +15,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIUpdates.h"
 
 namespace velmar {
 
@@ -31,11 +34,9 @@ struct Player::State {
   double lastFrameTime = 0;
 
   // Behaviours that are enabled and active, in the order they were enabled.
-  // Removal leaves a hole (null) so that a walk in progress stays valid; holes
-  // are squeezed out between phases.
-  std::vector<ScriptBehaviour*> updates;
-  std::vector<ScriptBehaviour*> routineOwners;
-  bool updatesHoles = false, routineHoles = false;
+  SlotList updates{&ScriptBehaviour::updateSlot_};
+  // Behaviours with running routines.
+  SlotList routineOwners{&ScriptBehaviour::routineSlot_};
   int walking = 0;
   std::vector<Ref<ScriptBehaviour>> pendingStarts;
 
@@ -72,6 +73,8 @@ Player::State& Player::S() {
 void Player::Reset(std::unique_ptr<Clock> clock) {
   State& s = S();
   SceneManager::Reset();
+  Input::Reset();
+  UIUpdates::Reset();
   s.destroyQueue.clear();
   s.delayed.clear();
   s.pendingStarts.clear();
@@ -81,9 +84,8 @@ void Player::Reset(std::unique_ptr<Clock> clock) {
     s.posted.clear();
   }
   s.platformEvents.clear();
-  s.updates.clear();
-  s.routineOwners.clear();
-  s.updatesHoles = s.routineHoles = false;
+  s.updates.Clear();
+  s.routineOwners.Clear();
   s.clock = clock ? std::move(clock) : std::make_unique<VirtualClock>();
   s.virtualClock = dynamic_cast<VirtualClock*>(s.clock.get());
   s.lastFrameTime = s.clock->Now();
@@ -99,52 +101,37 @@ int Player::exitCode() noexcept { return S().exitCode; }
 
 // ---- lists -----------------------------------------------------------------------
 
-namespace {
+void Player::SlotList::Add(ScriptBehaviour* b) {
+  int32_t& at = b->*slot;
+  if (at >= 0) return;
+  at = static_cast<int32_t>(items.size());
+  items.push_back(b);
+}
 
-template <typename SlotOf>
-void Squeeze(std::vector<ScriptBehaviour*>& list, bool& holes, SlotOf slotOf) {
+void Player::SlotList::Remove(ScriptBehaviour* b) {
+  int32_t& at = b->*slot;
+  if (at < 0) return;
+  items[static_cast<size_t>(at)] = nullptr;
+  at = -1;
+  holes = true;
+}
+
+void Player::SlotList::Squeeze() {
   if (!holes) return;
   size_t out = 0;
-  for (ScriptBehaviour* b : list) {
+  for (ScriptBehaviour* b : items) {
     if (!b) continue;
-    slotOf(b) = static_cast<int32_t>(out);
-    list[out++] = b;
+    b->*slot = static_cast<int32_t>(out);
+    items[out++] = b;
   }
-  list.resize(out);
+  items.resize(out);
   holes = false;
 }
 
-}  // namespace
-
-void Player::AddToUpdates(ScriptBehaviour* b) {
-  State& s = S();
-  if (b->updateSlot_ >= 0) return;
-  b->updateSlot_ = static_cast<int32_t>(s.updates.size());
-  s.updates.push_back(b);
-}
-
-void Player::RemoveFromUpdates(ScriptBehaviour* b) {
-  State& s = S();
-  if (b->updateSlot_ < 0) return;
-  s.updates[static_cast<size_t>(b->updateSlot_)] = nullptr;
-  b->updateSlot_ = -1;
-  s.updatesHoles = true;
-}
-
-void Player::AddRoutineOwner(ScriptBehaviour* b) {
-  State& s = S();
-  if (b->routineSlot_ >= 0) return;
-  b->routineSlot_ = static_cast<int32_t>(s.routineOwners.size());
-  s.routineOwners.push_back(b);
-}
-
-void Player::RemoveRoutineOwner(ScriptBehaviour* b) {
-  State& s = S();
-  if (b->routineSlot_ < 0) return;
-  s.routineOwners[static_cast<size_t>(b->routineSlot_)] = nullptr;
-  b->routineSlot_ = -1;
-  s.routineHoles = true;
-}
+void Player::AddToUpdates(ScriptBehaviour* b) { S().updates.Add(b); }
+void Player::RemoveFromUpdates(ScriptBehaviour* b) { S().updates.Remove(b); }
+void Player::AddRoutineOwner(ScriptBehaviour* b) { S().routineOwners.Add(b); }
+void Player::RemoveRoutineOwner(ScriptBehaviour* b) { S().routineOwners.Remove(b); }
 
 void Player::QueueStart(ScriptBehaviour* b) { S().pendingStarts.emplace_back(b); }
 
@@ -267,8 +254,8 @@ void Player::RunFrame() {
     for (const Hook& h : hooks) h();
   };
   auto squeeze = [&s] {
-    Squeeze(s.updates, s.updatesHoles, [](ScriptBehaviour* b) -> int32_t& { return b->updateSlot_; });
-    Squeeze(s.routineOwners, s.routineHoles, [](ScriptBehaviour* b) -> int32_t& { return b->routineSlot_; });
+    s.updates.Squeeze();
+    s.routineOwners.Squeeze();
   };
 
   // Clocks.
@@ -288,6 +275,8 @@ void Player::RunFrame() {
   // Before routines poll keepWaiting, so a routine resumes in the frame its operation completes.
   AsyncOperation::PumpCompletions();
   runHooks(Phase::Input);
+  Input::Update(now);
+  EventSystem::UpdateCurrent();
   {
     std::vector<std::function<void()>> posted;
     {
@@ -311,7 +300,7 @@ void Player::RunFrame() {
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
     t.deltaTime = t.fixedDeltaTime;
-    ForEachUpdating(s.updates, [](ScriptBehaviour& b) {
+    ForEachUpdating(s.updates.items, [](ScriptBehaviour& b) {
       if (b.isActiveAndEnabled()) b.FixedUpdate();
     });
     t.inFixedStep = false;
@@ -324,13 +313,13 @@ void Player::RunFrame() {
   runHooks(Phase::PreUpdate);
   RunPendingStarts();
   squeeze();
-  ForEachUpdating(s.updates, [](ScriptBehaviour& b) {
+  ForEachUpdating(s.updates.items, [](ScriptBehaviour& b) {
     if (b.isActiveAndEnabled()) b.Update();
   });
   {
-    const size_t n = s.routineOwners.size();
+    const size_t n = s.routineOwners.items.size();
     for (size_t i = 0; i < n; ++i) {
-      if (ScriptBehaviour* b = s.routineOwners[i]) {
+      if (ScriptBehaviour* b = s.routineOwners.items[i]) {
         Ref<ScriptBehaviour> keep(b);
         b->StepRoutines();
       }
@@ -338,7 +327,7 @@ void Player::RunFrame() {
   }
 
   // 4. LateUpdate, then due delayed calls (only those queued before this point).
-  ForEachUpdating(s.updates, [](ScriptBehaviour& b) {
+  ForEachUpdating(s.updates.items, [](ScriptBehaviour& b) {
     if (b.isActiveAndEnabled()) b.LateUpdate();
   });
   {
@@ -365,6 +354,7 @@ void Player::RunFrame() {
   runHooks(Phase::PostLateUpdate);
 
   // 5. UI.
+  UIUpdates::Run();
   runHooks(Phase::UI);
 
   // 6. End of frame.
@@ -372,7 +362,7 @@ void Player::RunFrame() {
   SceneManager::ProcessPendingLoad();
   runHooks(Phase::EndOfFrame);
   if (s.quit) {
-    ForEachUpdating(s.updates, [](ScriptBehaviour& b) { b.OnApplicationQuit(); });
+    ForEachUpdating(s.updates.items, [](ScriptBehaviour& b) { b.OnApplicationQuit(); });
   }
 }
 

@@ -68,6 +68,22 @@ class Player {
   struct State;
   static State& S();
 
+  /// Behaviours in a list where each knows its own index (the `slot` field):
+  /// O(1) add and remove. Removal leaves a hole so that a walk in progress
+  /// stays valid; holes are squeezed out between phases.
+  struct SlotList {
+    int32_t ScriptBehaviour::*slot;
+    std::vector<ScriptBehaviour*> items;
+    bool holes = false;
+    void Add(ScriptBehaviour* b);
+    void Remove(ScriptBehaviour* b);
+    void Squeeze();
+    void Clear() {
+      items.clear();
+      holes = false;
+    }
+  };
+
   static void AddToUpdates(ScriptBehaviour* b);
   static void RemoveFromUpdates(ScriptBehaviour* b);
   static void AddRoutineOwner(ScriptBehaviour* b);

@@ -16,6 +16,32 @@ namespace velmar::FileUtil {
 [[nodiscard]] std::optional<std::vector<uint8_t>> ReadAll(const std::string& path);
 [[nodiscard]] std::optional<std::string> ReadAllText(const std::string& path);
 
+/// Writes one file crash-safely in pieces, for data too large to hold whole
+/// (a bundle decoded as it is stored): Open creates a temporary file in the
+/// target's folder (creating missing folders), Write appends to it, Commit
+/// flushes it to disk and renames it over the target. Until Commit succeeds the
+/// target is untouched; a writer destroyed without a successful Commit removes
+/// its temporary file. Each call returns an empty string on success, else the
+/// error text; after an error only destruction is meaningful. One thread at a time.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  [[nodiscard]] std::string Open();
+  [[nodiscard]] std::string Write(std::span<const uint8_t> bytes);
+  [[nodiscard]] std::string Commit();
+
+ private:
+  void Discard() noexcept;
+
+  std::string path_;
+  std::string tmp_;
+  int fd_ = -1;
+};
+
 /// Replaces `path` atomically with `bytes`, creating missing parent folders.
 /// Returns an empty string on success, else the error text.
 [[nodiscard]] std::string WriteAtomic(const std::string& path, std::span<const uint8_t> bytes);

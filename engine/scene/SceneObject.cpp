@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/loop/Player.h"
@@ -86,11 +87,33 @@ Component* SceneObject::AddComponent(const Type& type) {
     return nullptr;
   }
   if (type.IsOrDerivesFrom(Transform::StaticType())) {
-    Log::Error("AddComponent: a scene object has exactly one Transform");
-    return nullptr;
+    if (&type == &Transform::StaticType() || &transform_->GetType() != &Transform::StaticType()) {
+      Log::Error("AddComponent: a scene object has exactly one Transform");
+      return nullptr;
+    }
+    return ReplaceTransform(StaticRefCast<Transform>(type.Create()));
   }
   Ref<VelmarObject> made = type.Create();
   return AddComponent(StaticRefCast<Component>(made));
+}
+
+Transform* SceneObject::ReplaceTransform(Ref<Transform> t) {
+  Transform& old = *transform_;
+  t->localPosition_ = old.localPosition_;
+  t->localRotation_ = old.localRotation_;
+  t->localScale_ = old.localScale_;
+  t->parent_ = std::exchange(old.parent_, nullptr);
+  t->children_ = std::move(old.children_);
+  old.children_.clear();
+  for (const Ref<SceneObject>& child : t->children_) child->transform_->parent_ = t.Get();
+  // The parent's child list and the scene hold this object, not its transform: nothing to re-link there.
+  Ref<Component> previous = std::move(components_.front());
+  t->owner_ = this;
+  components_.front() = t;
+  transform_ = t.Get();
+  previous->MarkDestroyed();
+  transform_->OnAttached();
+  return transform_;
 }
 
 Component* SceneObject::AddComponent(Ref<Component> component) {

@@ -46,6 +46,10 @@ class SceneObject final : public VelmarObject {
 
   /// Adds a new component of `type`. Null (with an error logged) when `type` is
   /// not a component type or cannot be created, or when the object is destroyed.
+  /// A subclass of Transform (the UI's RectFrame) replaces the plain Transform:
+  /// position, rotation, scale, parent and children carry over, the old one is
+  /// destroyed and the new one is returned. An object whose transform is already
+  /// such a subclass refuses another one.
   Component* AddComponent(const Type& type);
   template <typename T>
   T* AddComponent() {
@@ -91,6 +95,7 @@ class SceneObject final : public VelmarObject {
   void DestroyComponent(Component& c);
   void UpdateActiveInHierarchy(bool parentActive);
   void Attach(Ref<Component> c);
+  Transform* ReplaceTransform(Ref<Transform> t);
   void SetScene(Scene* scene);
 
   Transform* transform_ = nullptr;  // components_[0]

@@ -75,6 +75,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 worldScale = lossyScale();
 
   Ref<SceneObject> keep(self);
+  OnBeforeParentChange();
   Scene* scene = self->scene();
   if (parent_) {
     std::erase_if(parent_->children_, [self](const Ref<SceneObject>& c) { return c.Get() == self; });
@@ -96,6 +97,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
     localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
   }
+  OnAfterParentChange(worldPositionStays);
   bool parentActive = newParent ? newParent->sceneObject()->activeInHierarchy() : self->scene() != nullptr;
   self->UpdateActiveInHierarchy(parentActive);
   return true;

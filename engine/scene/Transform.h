@@ -66,6 +66,12 @@ class Transform : public Component {
   [[nodiscard]] bool IsChildOf(const Transform* ancestor) const noexcept;
   void DetachChildren();
 
+ protected:
+  /// Around a change of parent (SetParent): subclasses that keep layout relative to the parent (RectFrame)
+  /// record it before and re-apply it after. Nothing else runs in between.
+  virtual void OnBeforeParentChange() {}
+  virtual void OnAfterParentChange(bool /*worldPositionStays*/) {}
+
  private:
   friend class SceneObject;
   Vector3 localPosition_{};

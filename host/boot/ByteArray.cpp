@@ -19,7 +19,9 @@ constexpr T ByteSwap(T v) noexcept {
 
 }  // namespace
 
-ByteArray::ByteArray(const Bytes* readBytes, Bytes* writeBytes) {
+ByteArray::ByteArray(const Bytes* readBytes, Bytes* writeBytes, velmar::Ref<velmar::VelmarObject> readOwner,
+                     velmar::Ref<velmar::VelmarObject> writeOwner)
+    : readOwner_(std::move(readOwner)), writeOwner_(std::move(writeOwner)) {
   if (readBytes) readStream_ = ByteArrayMemoryStream::View(*readBytes);
   if (writeBytes) writeStream_ = ByteArrayMemoryStream::Over(*writeBytes);
 }
@@ -38,6 +40,8 @@ void ByteArray::Dispose() noexcept {
     writeStream_->Close();
     writeStream_.reset();
   }
+  readOwner_ = nullptr;
+  writeOwner_ = nullptr;
 }
 
 ByteArrayStream& ByteArray::Reader() {

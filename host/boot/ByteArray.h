@@ -15,13 +15,19 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Type.h"
 #include "engine/core/Vector.h"
+#include "engine/core/VelmarObject.h"
 #include "host/boot/ByteArrayError.h"
 #include "host/boot/ByteArrayStream.h"
 
 namespace game {
 
-class ByteArray {
+/// A host object scripts hold (Game.ByteArray); host code also uses it on the stack or in a unique_ptr.
+class ByteArray : public velmar::VelmarObject {
+  VELMAR_OBJECT(ByteArray, velmar::VelmarObject)
+
  public:
   using Bytes = std::vector<uint8_t>;
   using Color = velmar::Color;
@@ -31,15 +37,16 @@ class ByteArray {
 
   /// Reads `readBytes` from its start and writes into `writeBytes` from its start;
   /// either may be null. Both are borrowed and must outlive this object (or its
-  /// Dispose). The write buffer has a fixed size: it is written in place, never
-  /// resized, and a write that does not fit fails.
-  ByteArray(const Bytes* readBytes, Bytes* writeBytes);
+  /// Dispose), unless their owners are given: `readOwner` and `writeOwner` are
+  /// then held until Dispose (a script's byte array that holds the vector), and
+  /// the vectors must not be resized meanwhile. The write buffer has a fixed size:
+  /// it is written in place, never resized, and a write that does not fit fails.
+  ByteArray(const Bytes* readBytes, Bytes* writeBytes, velmar::Ref<velmar::VelmarObject> readOwner = nullptr,
+            velmar::Ref<velmar::VelmarObject> writeOwner = nullptr);
   /// Reads from and writes to the given streams, which this object owns and closes
   /// on Dispose; either may be null.
   ByteArray(std::unique_ptr<ByteArrayStream> readStream, std::unique_ptr<ByteArrayStream> writeStream) noexcept;
-  ByteArray(ByteArray&&) noexcept = default;
-  ByteArray& operator=(ByteArray&&) noexcept = default;
-  ~ByteArray();
+  ~ByteArray() override;
 
   /// Byte order of the machine.
   [[nodiscard]] static constexpr bool IsLittleEndian() noexcept { return std::endian::native == std::endian::little; }
@@ -100,7 +107,8 @@ class ByteArray {
   /// Needs a memory write target; throws (NoWriter) without a writer.
   [[nodiscard]] Bytes GetWriteBytes();
 
-  /// Closes and drops both streams; every later read or write fails. Safe to repeat.
+  /// Closes and drops both streams and lets go of the buffers' owners; every later
+  /// read or write fails. Safe to repeat.
   void Dispose() noexcept;
 
   /// The streams, or null (borrowed; valid until Dispose).
@@ -126,6 +134,9 @@ class ByteArray {
 
   std::unique_ptr<ByteArrayStream> readStream_;
   std::unique_ptr<ByteArrayStream> writeStream_;
+  // Keep the borrowed buffers alive while the streams point into them.
+  velmar::Ref<velmar::VelmarObject> readOwner_;
+  velmar::Ref<velmar::VelmarObject> writeOwner_;
 };
 
 }  // namespace game

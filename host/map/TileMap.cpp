@@ -2,12 +2,15 @@
 // the coordinate conversions and the teleport check. Path finding lives in TileMapSearch.cpp.
 #include "host/map/TileMap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
+#include "host/boot/ByteArray.h"
 
 namespace game {
 
@@ -134,6 +137,24 @@ std::size_t TileMap::SetTileData(int32_t mapWidth, int32_t mapHeight, int32_t me
   TileHeight = (float(cellHeight) / float(meterSize)) * 2.0f;
   MergeTiles(0);
   return reader.position();
+}
+
+void TileMap::SetTileData(int32_t mapWidth, int32_t mapHeight, int32_t meterSize, ByteArray& byteArray) {
+  ByteArrayStream* source = byteArray.readStream();
+  if (!source) throw ByteArrayError(ByteArrayErrorKind::NoReader, "ByteArray has no reader");
+  const int64_t start = byteArray.ReadPosition();
+  std::size_t consumed;
+  if (source->IsMemory()) {
+    // The map data is large; read it where it lies.
+    std::span<const uint8_t> all = source->Buffer();
+    const std::size_t at = std::min(all.size(), std::size_t(start));
+    consumed = SetTileData(mapWidth, mapHeight, meterSize, all.subspan(at), byteArray.useLittleEndian);
+  } else {
+    const int64_t left = std::max<int64_t>(0, byteArray.ReadLength() - start);
+    const ByteArray::Bytes bytes = byteArray.ReadBytes(int32_t(std::min<int64_t>(left, INT32_MAX)));
+    consumed = SetTileData(mapWidth, mapHeight, meterSize, bytes, byteArray.useLittleEndian);
+  }
+  byteArray.SetReadPosition(start + int64_t(consumed));
 }
 
 void TileMap::Init(int32_t rows, int32_t columns) {

@@ -10,12 +10,14 @@
 
 #include "engine/core/Type.h"
 #include "engine/core/Vector.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/ScriptBehaviour.h"
 #include "host/map/Cell.h"
 #include "host/map/OpenHeap.h"
 #include "host/map/TeleportInfo.h"
 
 namespace game {
+
+class ByteArray;
 
 /// Map pixels: origin at the top-left of the map picture, y downwards. Cells: 20 × 20 map pixels, row 0 at the
 /// top. World: the plane of the component's right and forward axes, world rows counting up from the bottom.
@@ -23,8 +25,10 @@ namespace game {
 ///
 /// Grid queries never throw on ordinary input: points outside the grid give false, 0, nullopt or INVALID_VEC2.
 /// The per-cell setters throw std::out_of_range for a cell outside the grid instead of writing anywhere.
-class TileMap : public velmar::Component {
-  VELMAR_OBJECT(TileMap, velmar::Component)
+///
+/// A script component (scripts attach it, enable it and reach it as one), though it has no per-frame work.
+class TileMap : public velmar::ScriptBehaviour {
+  VELMAR_OBJECT(TileMap, velmar::ScriptBehaviour)
 
  public:
   /// World z maps to pixel y without flipping or halving (teleport check only). Shared by all maps.
@@ -84,6 +88,9 @@ class TileMap : public velmar::Component {
   /// is missing), so a buffer reading from `data` can advance past them.
   std::size_t SetTileData(int32_t mapWidth, int32_t mapHeight, int32_t meterSize, std::span<const uint8_t> data,
                           bool littleEndian = false);
+  /// The same, reading from `byteArray`'s read side at its read position with its integer byte order, and
+  /// moving its read position past the bytes consumed. Throws ByteArrayError (NoReader) without a read side.
+  void SetTileData(int32_t mapWidth, int32_t mapHeight, int32_t meterSize, ByteArray& byteArray);
   /// A grid of `rows` × `columns` walkable cells of unknown island and no block, cells of 1 × 1 world units.
   /// No block merge. Throws std::length_error beyond kMaxGridSide cells a side or kMaxGridCells cells.
   void Init(int32_t rows, int32_t columns);

@@ -9,11 +9,13 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
 #include "host/boot/ByteArray.h"
 #include "host/boot/ByteArrayFileStream.h"
 #include "host/boot/ByteArrayMemoryStream.h"
 #include "host/boot/ByteArrayUtf8.h"
-#include "engine/platform/FileUtil.h"
+#include "host/boot/Config.h"
 #include "host/boot/Log.h"
 #include "host/res/Lzma.h"
 #include "host/res/SafeResPath.h"
@@ -30,7 +32,9 @@ constexpr uint8_t kUtf8Bom[] = {0xEF, 0xBB, 0xBF};
 constexpr int64_t kMaxVersionFileSize = 4096;
 
 struct State {
-  std::filesystem::path persistentDataPath;
+  // Unset until first asked for, then read from the application once.
+  std::optional<std::filesystem::path> persistentDataPath;
+  std::optional<std::filesystem::path> streamingAssetsPath;
   // The open write handle of the cache catalogue file, kept between download marks.
   std::unique_ptr<ByteArrayFileStream> abFileStream;
 };
@@ -42,20 +46,12 @@ State& S() {
 
 // Without a cache folder a relative name would land in the working folder.
 std::filesystem::path CacheFile(std::string_view name) {
-  if (S().persistentDataPath.empty()) throw ByteArrayError(ByteArrayErrorKind::Io, "the cache folder is not set");
-  return S().persistentDataPath / name;
+  if (AssetCaching::persistentDataPath().empty())
+    throw ByteArrayError(ByteArrayErrorKind::Io, "the cache folder is not set");
+  return AssetCaching::persistentDataPath() / name;
 }
 
 void Warn(const std::string& text) { Log::logWarning(text); }
-
-// Paths from outside input may hold anything; a log line gets them printable.
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return out;
-}
 
 [[noreturn]] void Truncated() {
   throw ByteArrayError(ByteArrayErrorKind::EndOfStream, "read past the end of the stream");
@@ -214,7 +210,7 @@ class CatalogueWriter {
   std::unique_ptr<ByteArray> writer_;
 };
 
-void WarnUnsafe(std::string_view path) { Warn("资源目录含有不安全的路径，已忽略: " + Printable(path)); }
+void WarnUnsafe(std::string_view path) { Warn("资源目录含有不安全的路径，已忽略: " + PrintableResPath(path)); }
 
 // Parses the catalogue in block->bytes. With `oldCheck`, download marks of
 // unchanged entries are set and also written into `marks` (the caller's bytes).
@@ -318,11 +314,71 @@ int32_t ParseVersionText(std::string_view text) {
 
 }  // namespace
 
-const std::filesystem::path& AssetCaching::persistentDataPath() noexcept { return S().persistentDataPath; }
+const std::filesystem::path& AssetCaching::persistentDataPath() {
+  State& s = S();
+  if (!s.persistentDataPath) s.persistentDataPath = velmar::Application::persistentDataPath();
+  return *s.persistentDataPath;
+}
 
 void AssetCaching::SetPersistentDataPath(std::filesystem::path path) {
   OnTeardown();
   S().persistentDataPath = std::move(path);
+}
+
+const std::filesystem::path& AssetCaching::streamingAssetsPath() {
+  State& s = S();
+  if (!s.streamingAssetsPath) {
+    std::error_code ec;
+    std::filesystem::path folder(velmar::Application::streamingAssetsPath());
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    s.streamingAssetsPath = ec ? folder : absolute;
+  }
+  return *s.streamingAssetsPath;
+}
+
+void AssetCaching::SetStreamingAssetsPath(std::filesystem::path path) { S().streamingAssetsPath = std::move(path); }
+
+std::string AssetCaching::remoteAssetBundleRoot() {
+  std::string root = Config::remoteResUrl;
+  root += "assets/";
+  root += platformStr;
+  return root;
+}
+
+std::string AssetCaching::GetUrl(std::string_view url, std::optional<std::string_view> hashCode) {
+  std::string full = remoteAssetBundleRoot();
+  full += '/';
+  if (hashCode) {
+    full += AppendHash(url, *hashCode);
+  } else {
+    full += url;
+  }
+  return full;
+}
+
+std::string AssetCaching::AppendHash(std::string_view url, std::string_view hash) {
+  std::string out(url.substr(0, url.size() - std::min<size_t>(url.size(), 3)));
+  out += '_';
+  out += hash;
+  out += ".ab";
+  return out;
+}
+
+bool AssetCaching::IsCached(std::string_view url) {
+  if (!IsSafeResPath(url) || persistentDataPath().empty()) return false;
+  std::error_code ec;
+  return std::filesystem::exists(persistentDataPath() / url, ec);
+}
+
+void AssetCaching::DeleteFromCache(std::string_view url) {
+  if (!IsSafeResPath(url)) {
+    WarnUnsafe(url);
+    return;
+  }
+  if (persistentDataPath().empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(persistentDataPath() / url, ec);
+  if (ec) Warn("DeleteFromCache:" + ec.message());
 }
 
 std::optional<ResInfoMap> AssetCaching::ReadABConfigData(std::span<uint8_t> bytes, const ResInfoMap* oldCheck) {
@@ -390,7 +446,7 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
       existingDownloaded = e->downloaded;
       existingHash = e->hashCode;
     } else {
-      Warn("差异更新的变更资源不在资源目录中，按新增处理: " + Printable(r.url));
+      Warn("差异更新的变更资源不在资源目录中，按新增处理: " + PrintableResPath(r.url));
     }
     uint8_t tag = r.tag;
     if (existingDownloaded && existingHash == r.hashCode) tag |= ResInfo::kTagDownloaded;
@@ -528,7 +584,8 @@ std::optional<std::string> AssetCaching::DecompressLZMA(std::span<const uint8_t>
 
 void AssetCaching::ResetForTests() noexcept {
   OnTeardown();
-  S().persistentDataPath.clear();
+  S().persistentDataPath.reset();
+  S().streamingAssetsPath.reset();
 }
 
 }  // namespace game

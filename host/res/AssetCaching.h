@@ -1,7 +1,8 @@
-// AssetCaching: the static service over the cache folder — the catalogue file
-// "assetbundleconfiglist.ab" (reader, writer, diff merge, in-place download marks),
-// the version file "version.txt" and the LZMA decoding of downloaded catalogues.
-// Main thread only.
+// AssetCaching: the static service over the three places bundles come from — the
+// CDN (URLs of hashed bundle names), the cache folder (the catalogue file
+// "assetbundleconfiglist.ab" with its reader, writer, diff merge and in-place
+// download marks, the version file "version.txt", the stored bundles) and the
+// built-in folder — plus the LZMA decoding of downloaded catalogues. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/ThreadPriority.h"
+#include "host/res/AssetPriority.h"
 #include "host/res/ResInfoMap.h"
 
 namespace game {
@@ -22,11 +25,47 @@ class AssetCaching {
   static constexpr std::string_view kConfigFileName = "assetbundleconfiglist.ab";
   static constexpr std::string_view kVersionFileName = "version.txt";
 
-  /// The cache folder (the application's persistent data folder).
-  [[nodiscard]] static const std::filesystem::path& persistentDataPath() noexcept;
-  /// Set once at start from the application's persistent data folder; tests point it
-  /// at a temporary folder. Closes the mark handle of the previous folder.
+  /// Platform folder of the bundles on the CDN.
+  static constexpr std::string_view platformStr = "android";
+
+  /// The cache folder: the application's persistent data folder, read once on
+  /// first use and kept.
+  [[nodiscard]] static const std::filesystem::path& persistentDataPath();
+  /// Replaces the cache folder (tests point it at a temporary folder; an empty
+  /// path means "none", and nothing is then written). Closes the mark handle of
+  /// the previous folder.
   static void SetPersistentDataPath(std::filesystem::path path);
+  /// The built-in (streaming) folder of the installer, read once on first use
+  /// and made absolute, because web requests read only absolute local paths.
+  [[nodiscard]] static const std::filesystem::path& streamingAssetsPath();
+  /// Replaces the built-in folder (tests).
+  static void SetStreamingAssetsPath(std::filesystem::path path);
+
+  /// The CDN folder of this platform's bundles: the CDN base URL (ending "/") +
+  /// "assets/" + platformStr. Read from the configuration at each call.
+  [[nodiscard]] static std::string remoteAssetBundleRoot();
+  /// The CDN URL of bundle `url`: the root, "/", and the path with the hash
+  /// inserted (AppendHash), or the path unchanged when `hashCode` is null.
+  [[nodiscard]] static std::string GetUrl(std::string_view url, std::optional<std::string_view> hashCode);
+  /// `url` without its last three characters (the ".ab") + "_" + `hash` + ".ab":
+  /// "tsbytes/root.ab" with "abc" gives "tsbytes/root_abc.ab". A path shorter than
+  /// three characters loses all of them.
+  [[nodiscard]] static std::string AppendHash(std::string_view url, std::string_view hash);
+  /// The file persistentDataPath/url exists. False for a path that would leave
+  /// the cache folder.
+  [[nodiscard]] static bool IsCached(std::string_view url);
+  /// Deletes persistentDataPath/url if it exists; a path that would leave the
+  /// cache folder is refused with a warning.
+  static void DeleteFromCache(std::string_view url);
+  /// The web request priority of a lane: Low1–Low3 low, BelowNormal1–3 below
+  /// normal, Normal1–3 normal, High1–3 high.
+  [[nodiscard]] static constexpr velmar::ThreadPriority ConvertVelmarPriority(AssetPriority priority) noexcept {
+    const auto lane = static_cast<int32_t>(priority);
+    if (lane <= static_cast<int32_t>(AssetPriority::Low3)) return velmar::ThreadPriority::Low;
+    if (lane <= static_cast<int32_t>(AssetPriority::BelowNormal3)) return velmar::ThreadPriority::BelowNormal;
+    if (lane <= static_cast<int32_t>(AssetPriority::Normal3)) return velmar::ThreadPriority::Normal;
+    return velmar::ThreadPriority::High;
+  }
 
   /// Parses a catalogue (the cache file, or a decoded CDN or built-in one). Null
   /// for another format version (no message) or damaged data (a warning). With
@@ -78,7 +117,8 @@ class AssetCaching {
   [[nodiscard]] static std::optional<std::string> DecompressLZMA(std::span<const uint8_t> bytes,
                                                                  std::vector<uint8_t>& out);
 
-  /// Closes the mark handle and forgets the cache folder (tests).
+  /// Closes the mark handle and forgets both folders, so they are read from the
+  /// application again (tests).
   static void ResetForTests() noexcept;
 };
 

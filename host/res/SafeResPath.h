@@ -3,6 +3,7 @@
 // refused, never turned into a file name.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -21,6 +22,16 @@ namespace game {
     if (path[i] == '\\' || path[i] == '\0') return false;
   }
   return true;
+}
+
+/// `path` with control characters (NUL included) shown as '?', for log lines and
+/// error texts that name a refused or failing path from outside input.
+[[nodiscard]] inline std::string PrintableResPath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return out;
 }
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -250,6 +252,55 @@ struct Marshal<std::vector<T>> {
   static Stored Read(zyn_context* ctx, int i) { return detail::ReadArray<T>(ctx, i); }
   static void Push(zyn_context* ctx, const std::vector<T>& v) {
     ZynScriptManager::PushObject(ctx, velmar::MakeRef<TypedArray<T>>(v).Get());
+  }
+  static bool Matches(const VarValue& v) { return detail::ArrayMatches<T>(v); }
+};
+
+/// An absent array result (a search that found nothing) reaches scripts as null.
+template <typename T>
+struct Marshal<std::optional<std::vector<T>>> {
+  using Stored = std::optional<std::vector<T>>;
+  static Stored Read(zyn_context* ctx, int i) {
+    if (Native::isnil(ctx, i)) return std::nullopt;
+    return detail::ReadArray<T>(ctx, i);
+  }
+  static void Push(zyn_context* ctx, const Stored& v) {
+    if (v) {
+      Marshal<std::vector<T>>::Push(ctx, *v);
+    } else {
+      Native::pushnull(ctx);
+    }
+  }
+  static bool Matches(const VarValue& v) { return detail::ArrayMatches<T>(v); }
+};
+
+/// A read-only view parameter takes what an array parameter takes (null gives an
+/// empty view); the elements are held for the length of the call.
+template <typename T>
+struct Marshal<std::span<const T>> {
+  struct Stored {
+    // std::vector<bool> has no contiguous storage to view, so booleans are copied out of it.
+    std::conditional_t<std::is_same_v<T, bool>, std::unique_ptr<bool[]>, std::vector<T>> items;
+    size_t size = 0;
+    operator std::span<const T>() const noexcept {
+      if constexpr (std::is_same_v<T, bool>) {
+        return {items.get(), size};
+      } else {
+        return {items.data(), size};
+      }
+    }
+  };
+  static Stored Read(zyn_context* ctx, int i) {
+    std::vector<T> all = detail::ReadArray<T>(ctx, i);
+    Stored s;
+    s.size = all.size();
+    if constexpr (std::is_same_v<T, bool>) {
+      s.items = std::make_unique<bool[]>(all.size());
+      for (size_t k = 0; k < all.size(); ++k) s.items[k] = all[k];
+    } else {
+      s.items = std::move(all);
+    }
+    return s;
   }
   static bool Matches(const VarValue& v) { return detail::ArrayMatches<T>(v); }
 };

@@ -43,7 +43,10 @@ constexpr RegisterFn kTween[] = {
 };
 
 constexpr RegisterFn kGame[] = {
-    &wrap::ArrayHelperWrap::Register, &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
+    &wrap::ArrayHelperWrap::Register,
+    &wrap::ByteArrayWrap::Register,
+    &wrap::TileMapWrap::Register,
+    &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
     &wrap::InvokerWrap::Register,
     &wrap::SystemSDKWrap::Register,
     &wrap::BuildDefinesWrap::Register,

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "host/boot/ByteArray.h"
+#include "host/boot/ByteArrayFileStream.h"
+#include "host/boot/ByteArrayMemoryStream.h"
+#include "tests/host/TempFolder.h"
 
 namespace game {
 namespace {
@@ -173,6 +178,46 @@ TEST(TileMap, ShortGridDataLeavesTheOldGrid) {
   EXPECT_EQ(map.Rows(), 2);
   EXPECT_EQ(map.Columns(), 2);
   EXPECT_EQ(map.GetCell(1, 1).islandIdx(), -1);
+}
+
+TEST(TileMap, SetTileDataFromAByteArrayReadsAtItsPositionInItsByteOrderAndMovesPastTheGrid) {
+  testing::TempFolder folder;
+  for (bool littleEndian : {false, true}) {
+    for (bool inFile : {false, true}) {
+      SCOPED_TRACE(std::string(littleEndian ? "little-endian" : "big-endian") + (inFile ? ", file" : ", memory"));
+      // Three bytes before the grid data, two after it.
+      std::vector<uint8_t> bytes = {9, 9, 9};
+      auto data = GridData(20, 20, {{0, 1}, {0x07, 3}, {0, 0}, {0, 1}}, littleEndian);
+      bytes.insert(bytes.end(), data.begin(), data.end());
+      bytes.insert(bytes.end(), {0xAB, 0xCD});
+      std::unique_ptr<ByteArrayStream> source;
+      if (inFile) {
+        testing::TempFolder::WriteAll(folder / "grid.bytes", bytes);
+        source = ByteArrayFileStream::Open(folder / "grid.bytes", ByteArrayFileStream::Mode::Read);
+      } else {
+        source = ByteArrayMemoryStream::Owning(bytes);
+      }
+      ByteArray reader(std::move(source), nullptr);
+      reader.useLittleEndian = littleEndian;
+      reader.SetReadPosition(3);
+      TileMap map;
+      map.SetTileData(40, 40, 100, reader);
+      ASSERT_EQ(map.Columns(), 2);
+      ASSERT_EQ(map.Rows(), 2);
+      EXPECT_EQ(map.GetCell(1, 0).islandIdx(), 3);
+      EXPECT_TRUE(map.GetCell(1, 0).isSafety());
+      EXPECT_FALSE(map.IsValidGrid(0, 1));
+      EXPECT_EQ(reader.ReadPosition(), 3 + 4 + 8);
+      EXPECT_EQ(reader.ReadByte(), 0xAB);
+    }
+  }
+}
+
+TEST(TileMap, SetTileDataFromAByteArrayWithoutAReaderFails) {
+  std::vector<uint8_t> buffer(8);
+  ByteArray writeOnly(nullptr, &buffer);
+  TileMap map;
+  EXPECT_THROW(map.SetTileData(40, 40, 100, writeOnly), ByteArrayError);
 }
 
 TEST(TileMap, InitMakesWalkableCellsOfUnknownIsland) {

@@ -1,0 +1,114 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace velmar {
+
+void Selectable::Awake() {
+  if (!targetGraphic_) targetGraphic_ = Ref<Graphic>(GetComponent<Graphic>());
+}
+
+void Selectable::OnEnable() { EvaluateAndTransition(); }
+
+void Selectable::Update() {
+  if (currentSelectionState() != shown_) EvaluateAndTransition();
+}
+
+void Selectable::OnDisable() {
+  pointerInside_ = pointerDown_ = false;
+  DoStateTransition(SelectionState::Normal);
+}
+
+void Selectable::SetInteractable(bool on) {
+  if (interactable_ == on) return;
+  interactable_ = on;
+  EvaluateAndTransition();
+}
+
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::GroupsAllowInteraction(transform()); }
+
+void Selectable::SetTransition(Transition t) {
+  transition_ = t;
+  EvaluateAndTransition();
+}
+
+void Selectable::SetColors(const ColorBlock& c) {
+  colors_ = c;
+  EvaluateAndTransition();
+}
+
+Graphic* Selectable::targetGraphic() const noexcept {
+  return targetGraphic_.IsAlive() ? targetGraphic_.Get() : nullptr;
+}
+
+void Selectable::SetTargetGraphic(Graphic* g) {
+  targetGraphic_ = Ref<Graphic>(g);
+  EvaluateAndTransition();
+}
+
+Selectable::SelectionState Selectable::currentSelectionState() const {
+  if (!IsInteractable()) return SelectionState::Disabled;
+  if (pointerDown_) return SelectionState::Pressed;
+  EventSystem* es = EventSystem::current();
+  if (es && sceneObject() && es->currentSelectedGameObject() == sceneObject()) return SelectionState::Selected;
+  if (pointerInside_) return SelectionState::Highlighted;
+  return SelectionState::Normal;
+}
+
+void Selectable::EvaluateAndTransition() {
+  if (!IsActive()) return;
+  DoStateTransition(currentSelectionState());
+}
+
+void Selectable::DoStateTransition(SelectionState state) {
+  shown_ = state;
+  Graphic* g = targetGraphic();
+  if (transition_ != Transition::ColorTint || !g) return;
+  Color tint = colors_.normalColor;
+  switch (state) {
+    case SelectionState::Normal:
+      break;
+    case SelectionState::Highlighted:
+      tint = colors_.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      tint = colors_.pressedColor;
+      break;
+    case SelectionState::Selected:
+      tint = colors_.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      tint = colors_.disabledColor;
+      break;
+  }
+  g->CrossFadeColor(tint * colors_.colorMultiplier, colors_.fadeDuration, true, true);
+}
+
+void Selectable::OnPointerDown(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  if (IsInteractable()) {
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(sceneObject());
+  }
+  pointerDown_ = true;
+  EvaluateAndTransition();
+}
+
+void Selectable::OnPointerUp(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  pointerDown_ = false;
+  EvaluateAndTransition();
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+  pointerInside_ = true;
+  EvaluateAndTransition();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+  pointerInside_ = false;
+  EvaluateAndTransition();
+}
+
+}  // namespace velmar
