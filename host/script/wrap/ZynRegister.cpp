@@ -60,6 +60,8 @@ constexpr RegisterFn kVelmarEngine[] = {
     &wrap::RectWrap::Register,
     &wrap::RectOffsetWrap::Register,
     &wrap::Matrix4x4Wrap::Register,
+    &wrap::JavaObjectWrap::Register,
+    &wrap::JavaClassWrap::Register,
 };
 
 constexpr RegisterFn kVelmarEngineUI[] = {
@@ -89,7 +91,9 @@ constexpr RegisterFn kGame[] = {
     &wrap::TimerWrap::Register,
     &wrap::EditorUtilityWrap::Register,
     &wrap::InvokerWrap::Register,
+    &wrap::SystemSDKWrap::Register,
     &wrap::BuildDefinesWrap::Register,
+    &wrap::IosSdkWrap::Register,
     &wrap::DonotDestroyManagerWrap::Register,
     &wrap::ConfigWrap::Register,
     &wrap::LogWrap::Register,
