@@ -35,6 +35,12 @@ MORLUNE_DECLARE_WRAP(Matrix4x4)
 
 // Module Game
 MORLUNE_DECLARE_WRAP(ArrayHelper)
+MORLUNE_DECLARE_WRAP(ResLoader)
+MORLUNE_DECLARE_WRAP(Asset)
+MORLUNE_DECLARE_WRAP(RequestBase)
+MORLUNE_DECLARE_WRAP(AssetRequest)
+MORLUNE_DECLARE_WRAP(DownloadRequest)
+MORLUNE_DECLARE_WRAP(RangeLoader)
 MORLUNE_DECLARE_WRAP(ByteArray)
 MORLUNE_DECLARE_WRAP(TileMap)
 MORLUNE_DECLARE_WRAP(Timer)
@@ -49,5 +55,7 @@ MORLUNE_DECLARE_WRAP(MemValueRegister)
 /// The engine's enumerations (module VelmarEngine) and the host's (module Game).
 void RegisterEngineEnums(zyn_context* ctx);
 void RegisterGameEnums(zyn_context* ctx);
+/// AssetPriority, registered with the host's enumerations.
+void RegisterAssetPriority(zyn_context* ctx);
 
 }  // namespace game::wrap

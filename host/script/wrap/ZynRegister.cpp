@@ -15,7 +15,7 @@ void RegisterEngineEnums(zyn_context* ctx) {
   RegisteEnum(ctx, "RuntimePlatform", {{"LinuxPlayer", 13}, {"IPhonePlayer", 8}, {"Android", 11}});
 }
 
-void RegisterGameEnums(zyn_context* /*ctx*/) {}
+void RegisterGameEnums(zyn_context* ctx) { RegisterAssetPriority(ctx); }
 
 }  // namespace wrap
 
@@ -44,6 +44,12 @@ constexpr RegisterFn kTween[] = {
 constexpr RegisterFn kGame[] = {
     &wrap::ArrayHelperWrap::Register,
     &wrap::ByteArrayWrap::Register,
+    &wrap::ResLoaderWrap::Register,
+    &wrap::AssetWrap::Register,
+    &wrap::RequestBaseWrap::Register,
+    &wrap::AssetRequestWrap::Register,
+    &wrap::DownloadRequestWrap::Register,
+    &wrap::RangeLoaderWrap::Register,
     &wrap::TileMapWrap::Register,
     &wrap::TimerWrap::Register,  &wrap::EditorUtilityWrap::Register,
     &wrap::InvokerWrap::Register,     &wrap::BuildDefinesWrap::Register, &wrap::DonotDestroyManagerWrap::Register,
