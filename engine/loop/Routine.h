@@ -7,7 +7,11 @@
 //   co_await WaitFor(op);              // anything with keepWaiting(), polled once per frame
 //   co_await behaviour->StartCoroutine(Other()); // until that routine ends
 // Start one with ScriptBehaviour::StartCoroutine; it runs at once up to its
-// first suspension. Stopping it, or destroying or deactivating its owner,
+// first suspension.
+//
+// @warning GCC 12 miscompiles a capturing lambda written inside a co_await
+// expression (`co_await WaitUntil{[ref] {...}}` sees its captures as null).
+// Build the wait object in an ordinary function and co_await its result. Stopping it, or destroying or deactivating its owner,
 // frees its frame (locals are destroyed, nothing after the co_await runs).
 #pragma once
 
