@@ -62,6 +62,12 @@ MORLUNE_DECLARE_WRAP(CanvasScaler)
 // Module Game
 MORLUNE_DECLARE_WRAP(UIClickListener)
 MORLUNE_DECLARE_WRAP(ArrayHelper)
+MORLUNE_DECLARE_WRAP(ResLoader)
+MORLUNE_DECLARE_WRAP(Asset)
+MORLUNE_DECLARE_WRAP(RequestBase)
+MORLUNE_DECLARE_WRAP(AssetRequest)
+MORLUNE_DECLARE_WRAP(DownloadRequest)
+MORLUNE_DECLARE_WRAP(RangeLoader)
 MORLUNE_DECLARE_WRAP(ByteArray)
 MORLUNE_DECLARE_WRAP(TileMap)
 MORLUNE_DECLARE_WRAP(ElementsMapper)
@@ -88,5 +94,7 @@ void RegisterGameEnums(zyn_context* ctx);
 /// module VelmarEngine.UI's (opens "UI" inside the open VelmarEngine).
 void RegisterEngineUIEnums(zyn_context* ctx);
 void RegisterUIModuleEnums(zyn_context* ctx);
+/// AssetPriority, registered with the host's enumerations.
+void RegisterAssetPriority(zyn_context* ctx);
 
 }  // namespace game::wrap

@@ -18,7 +18,7 @@ void RegisterEngineEnums(zyn_context* ctx) {
   RegisterUIModuleEnums(ctx);
 }
 
-void RegisterGameEnums(zyn_context* /*ctx*/) {}
+void RegisterGameEnums(zyn_context* ctx) { RegisterAssetPriority(ctx); }
 
 }  // namespace wrap
 
@@ -86,6 +86,12 @@ constexpr RegisterFn kGame[] = {
     &wrap::UIClickListenerWrap::Register,
     &wrap::ArrayHelperWrap::Register,
     &wrap::ByteArrayWrap::Register,
+    &wrap::ResLoaderWrap::Register,
+    &wrap::AssetWrap::Register,
+    &wrap::RequestBaseWrap::Register,
+    &wrap::AssetRequestWrap::Register,
+    &wrap::DownloadRequestWrap::Register,
+    &wrap::RangeLoaderWrap::Register,
     &wrap::TileMapWrap::Register,
     &wrap::ElementsMapperWrap::Register,
     &wrap::TimerWrap::Register,
