@@ -5,14 +5,15 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Shader.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/loop/Time.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "host/boot/Log.h"
 #include "host/res/ResLoader.h"
-#include "host/res/TemplateCloner.h"
 
 namespace game {
 
@@ -75,8 +76,10 @@ velmar::Ref<velmar::VelmarObject> Asset::LoadSubAsset(std::string_view key, cons
 velmar::Ref<velmar::SceneObject> Asset::Instantiate(velmar::Transform* parent, bool worldPositionStay) {
   if (!source_) return nullptr;
   velmar::Ref<velmar::SceneObject> made;
-  if (velmar::SceneObject* mold = sceneObject()) {
-    made = TemplateCloner::Instantiate(*mold, parent, worldPositionStay);
+  if (auto* tmpl = dynamic_cast<velmar::Template*>(source_.Get())) {
+    made = velmar::Instantiate(*tmpl, parent, worldPositionStay);
+  } else if (velmar::SceneObject* mold = sceneObject()) {
+    made = velmar::Instantiate(*mold, parent, worldPositionStay);
   } else {
     made = velmar::SceneObject::Create();
     if (parent) made->transform()->SetParent(parent, true);

@@ -1,13 +1,13 @@
 #include "host/res/SceneObjectLinkLoader.h"
 
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
-#include "host/res/TemplateCloner.h"
 
 namespace game {
 
 void SceneObjectLinkLoader::Awake() {
   if (!source) return;
-  clonedObj = TemplateCloner::Instantiate(*source, transform(), false);
+  clonedObj = velmar::Instantiate(*source, transform(), false);
   if (!clonedObj) return;
   velmar::Transform* t = clonedObj->transform();
   t->SetLocalPosition(velmar::Vector3{0, 0, 0});
