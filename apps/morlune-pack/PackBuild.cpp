@@ -11,7 +11,6 @@
 
 #include "apps/morlune-pack/BundlePlan.h"
 #include "apps/morlune-pack/CatalogueRecords.h"
-#include "apps/morlune-pack/ModuleCompiler.h"
 #include "apps/morlune-pack/PackConfig.h"
 #include "apps/morlune-pack/PackError.h"
 #include "apps/morlune-pack/Progress.h"
@@ -20,6 +19,7 @@
 #include "host/res/AssetCaching.h"
 #include "host/res/Lzma.h"
 #include "host/res/Md5.h"
+#include "host/script/ScriptCompiler.h"
 
 namespace pack {
 
@@ -75,8 +75,8 @@ std::vector<uint8_t> BundleBytes(const PlannedBundle& bundle) {
     if (file.script) {
       // The chunk name is the content-relative path: where the content lies must
       // not change the bytes.
-      CompiledModule compiled =
-          CompileModule(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file.relPath);
+      game::CompiledScript compiled = game::ScriptCompiler::CompileModule(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file.relPath);
       if (!compiled.ok) throw PackError(CompileErrorText(file.source, compiled.error));
       bytes = std::move(compiled.bytes);
     }

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "apps/morlune-pack/Inspect.h"
-#include "apps/morlune-pack/ModuleCompiler.h"
 #include "apps/morlune-pack/PackBuild.h"
 #include "apps/morlune-pack/PackError.h"
 #include "engine/platform/FileUtil.h"
+#include "host/script/ScriptCompiler.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ int Compile(int argc, char** argv) {
     std::fprintf(stderr, "morlune-pack: %s: cannot be read\n", in.c_str());
     return 1;
   }
-  pack::CompiledModule compiled = pack::CompileModule(*source, in);
+  game::CompiledScript compiled = game::ScriptCompiler::CompileModule(*source, in);
   if (!compiled.ok) {
     std::fprintf(stderr, "%s: %s\n", in.c_str(), compiled.error.c_str());
     return 1;
