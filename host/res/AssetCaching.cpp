@@ -1,6 +1,7 @@
 #include "host/res/AssetCaching.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -306,21 +307,30 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
     const size_t capacity = std::min(static_cast<size_t>(count), possible);
     block->entries.reserve(capacity);
     block->dependencies.reserve(CountDependencies(block->bytes, in.position(), count));
-    // Entries are built in place; their dependency lists are bound only at the
-    // end, because the shared list grows (and moves) while reading. Each key is
-    // hashed and checked once, while its bytes are in the cache; its warning waits
-    // until the whole catalogue has read well.
-    struct Pending {
+    // Entries point at their dependency views as they are read: the list was sized
+    // by the walk above and must not move. If the walk and the read ever disagree,
+    // the data is treated as damaged rather than the views left dangling.
+    const std::string_view* const dependencyBase = block->dependencies.data();
+
+    ResInfoMap result;
+    result.reserve(capacity);
+    // Each key is hashed and checked once, while its bytes are in the cache, and
+    // inserted kLag entries later, its table slot having been fetched meanwhile: the
+    // slots are spread over megabytes, and waiting for each in turn would cost more
+    // than all the rest of the read. Warnings wait until the whole catalogue has read well.
+    constexpr size_t kLag = 16;
+    struct Ready {
       uint64_t hash;
-      uint32_t firstDependency;
-      uint8_t dependencyCount;
-      bool safe;
+      ResInfo* entry;
     };
-    std::vector<Pending> pending;
-    pending.reserve(capacity);
+    std::array<Ready, kLag> ready{};
+    size_t readyCount = 0;
+    auto insert = [&](const Ready& r) { result.insert_or_assign(std::shared_ptr<ResInfo>(block, r.entry), r.hash); };
+    std::vector<const ResInfo*> unsafe;
     for (int32_t i = 0; i < count; ++i) {
       if (block->entries.size() == capacity) Truncated();  // more entries than the bytes can hold
       Record r = ReadRecord(in, block->dependencies, block->repaired);
+      if (block->dependencies.data() != dependencyBase) Truncated();
       const uint64_t hash = ResInfoMap::Hash(r.url);
       if (oldCheck) {
         const ResInfo* old = oldCheck->get(r.url, hash);
@@ -329,23 +339,20 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
           marks[static_cast<size_t>(r.tagPos)] = r.tag;
         }
       }
-      block->entries.emplace_back(r.url, r.hashCode, r.size, std::span<const std::string_view>(), r.tagPos, r.tag);
-      pending.push_back({hash, r.firstDependency, r.dependencyCount, SafePath(r.url)});
-    }
-    ResInfoMap result;
-    result.reserve(block->entries.size());
-    // How many keys ahead the table slots are fetched: enough to cover a cache miss.
-    constexpr size_t kPrefetchAhead = 16;
-    for (size_t i = 0; i < block->entries.size(); ++i) {
-      if (i + kPrefetchAhead < pending.size()) result.Prefetch(pending[i + kPrefetchAhead].hash);
-      ResInfo& info = block->entries[i];
-      info.dependencies = {block->dependencies.data() + pending[i].firstDependency, pending[i].dependencyCount};
-      if (!pending[i].safe) {
-        WarnUnsafe(info.url);
+      ResInfo& info = block->entries.emplace_back(
+          r.url, r.hashCode, r.size,
+          std::span<const std::string_view>(dependencyBase + r.firstDependency, r.dependencyCount), r.tagPos, r.tag);
+      if (!SafePath(r.url)) {
+        unsafe.push_back(&info);
         continue;
       }
-      result.insert_or_assign(std::shared_ptr<ResInfo>(block, &info), pending[i].hash);
+      result.Prefetch(hash);
+      Ready& slot = ready[readyCount++ % kLag];
+      if (readyCount > kLag) insert(slot);
+      slot = {hash, &info};
     }
+    for (size_t k = readyCount > kLag ? readyCount - kLag : 0; k < readyCount; ++k) insert(ready[k % kLag]);
+    for (const ResInfo* info : unsafe) WarnUnsafe(info->url);
     return result;
   } catch (const ByteArrayError& e) {
     Warn("版本文件内容异常，可能是写入不正确:  version:" + std::to_string(formatVersion) + " message:" + e.what());
@@ -380,22 +387,6 @@ std::string_view TrimAsciiSpace(std::string_view s) {
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-int32_t ParseVersionText(std::string_view text) {
-  if (text.size() >= 3 && std::equal(std::begin(kUtf8Bom), std::end(kUtf8Bom), text.begin(),
-                                     [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); })) {
-    text.remove_prefix(3);
-  }
-  text = TrimAsciiSpace(text);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') return 0;  // "+-1" is not a number
-  }
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
-  return value;
 }
 
 }  // namespace
@@ -653,7 +644,23 @@ int32_t AssetCaching::GetVersion() {
     Warn(std::string("首次启动或者版本文件被删除") + e.what());
     return 0;
   }
-  return ParseVersionText(text);
+  return ParseVersion(text);
+}
+
+int32_t AssetCaching::ParseVersion(std::string_view text) noexcept {
+  if (text.size() >= 3 && std::equal(std::begin(kUtf8Bom), std::end(kUtf8Bom), text.begin(),
+                                     [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); })) {
+    text.remove_prefix(3);
+  }
+  text = TrimAsciiSpace(text);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return 0;  // "+-1" is not a number
+  }
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
+  return value;
 }
 
 void AssetCaching::SetVersion(int32_t v) {
