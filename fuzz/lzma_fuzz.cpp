@@ -1,10 +1,11 @@
 // Fuzzes the host's LZMA stream layout: the 13-byte header (properties and the
 // big-endian length) and the decoding of the data after it, through both
 // DecompressLZMA and the streaming decoder. Streams that state more than kCap
-// bytes are only header-checked: the decoder allocates the stated length, and
-// the fuzzer's memory limit is not what is under test. Checks what must hold for
-// any data: a decode gives exactly the stated length or an error and nothing,
-// and both decoders agree.
+// bytes are only header-checked, to keep one input's honest output within the
+// fuzzer's time and memory limits (the decoder itself holds only what it has
+// decoded, whatever the header claims). Checks what must hold for any data: a
+// decode gives exactly the stated length or an error and nothing, and both
+// decoders agree.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int64_t kCap = 4 << 20;
+constexpr int64_t kCap = 64 << 20;
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();

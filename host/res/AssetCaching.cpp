@@ -282,7 +282,7 @@ class CatalogueWriter {
     uint8_t* at = Room(2 + text.size());
     at[0] = static_cast<uint8_t>(text.size());
     at[1] = static_cast<uint8_t>(text.size() >> 8);
-    std::memcpy(at + 2, text.data(), text.size());
+    if (!text.empty()) std::memcpy(at + 2, text.data(), text.size());  // an empty view may have no data pointer
   }
 
   std::vector<uint8_t> bytes_;
