@@ -40,6 +40,18 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
   return ok;
 }
 
+// The open bundles, each held until it is unloaded. Bundles open on I/O
+// workers too, hence the lock.
+struct OpenBundles {
+  std::mutex mutex;
+  std::vector<Ref<AssetBundle>> list;
+};
+
+OpenBundles& Opened() {
+  static OpenBundles* open = new OpenBundles();  // never destroyed: bundles may unload during static teardown
+  return *open;
+}
+
 }  // namespace
 
 AssetBundle::AssetBundle(std::shared_ptr<const std::vector<uint8_t>> file, std::vector<BundleEntry> entries)
@@ -63,7 +75,21 @@ Ref<AssetBundle> AssetBundle::Open(std::shared_ptr<const std::vector<uint8_t>> f
     return nullptr;
   }
   if (error) error->clear();
-  return MakeRef<AssetBundle>(std::move(file), std::move(entries));
+  Ref<AssetBundle> bundle = MakeRef<AssetBundle>(std::move(file), std::move(entries));
+  OpenBundles& open = Opened();
+  std::lock_guard lock(open.mutex);
+  open.list.push_back(bundle);
+  return bundle;
+}
+
+std::vector<Ref<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
+  OpenBundles& open = Opened();
+  std::lock_guard lock(open.mutex);
+  return open.list;
+}
+
+void AssetBundle::UnloadAllAssetBundles(bool unloadAllLoadedObjects) {
+  for (const Ref<AssetBundle>& b : GetAllLoadedAssetBundles()) b->Unload(unloadAllLoadedObjects);
 }
 
 Ref<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {
@@ -217,6 +243,12 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     unloaded_ = true;
     file_.reset();
     slots.swap(slots_);
+  }
+  Ref<AssetBundle> self(this);  // the open list may hold the last reference
+  {
+    OpenBundles& open = Opened();
+    std::lock_guard lock(open.mutex);
+    std::erase_if(open.list, [this](const Ref<AssetBundle>& b) { return b.Get() == this; });
   }
   if (!unloadAllLoadedObjects) return;
   for (Slot& s : slots) {

@@ -101,6 +101,14 @@ class AssetBundle final : public VelmarObject {
   [[nodiscard]] Ref<AssetBundleRequest> LoadAllAssetsAsync(const Type& type = VelmarObject::StaticType(),
                                                            int32_t priority = 0);
 
+  /// Every bundle that was opened and not yet unloaded, in opening order. An
+  /// open bundle stays open (and listed) until Unload, also when nothing else
+  /// holds it, as the engine's bundles do: scenes shipped in bundles are found
+  /// through this list.
+  [[nodiscard]] static std::vector<Ref<AssetBundle>> GetAllLoadedAssetBundles();
+  /// Unloads every open bundle (main thread).
+  static void UnloadAllAssetBundles(bool unloadAllLoadedObjects);
+
   /// Releases the bundle's data; nothing more can be loaded from it. With
   /// `unloadAllLoadedObjects` every object loaded from it is destroyed (it
   /// then compares equal to null), else those objects stay usable. Loads

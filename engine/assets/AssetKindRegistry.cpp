@@ -8,8 +8,10 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/Font.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/SceneTemplate.h"
 #include "engine/assets/Shader.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 
@@ -43,6 +45,13 @@ Ref<VelmarObject> DecodeShader(std::span<const uint8_t> p, AssetBundle&, std::st
 Ref<VelmarObject> DecodeAudioClip(std::span<const uint8_t> p, AssetBundle&, std::string& error) {
   return AudioClip::FromWav(p, &error);
 }
+// Templates and scenes are only parsed here; their objects are built on the main thread.
+Ref<VelmarObject> DecodeTemplate(std::span<const uint8_t> p, AssetBundle&, std::string& error) {
+  return Template::Parse(p, &error);
+}
+Ref<VelmarObject> DecodeScene(std::span<const uint8_t> p, AssetBundle&, std::string& error) {
+  return SceneTemplate::Parse(p, &error);
+}
 
 }  // namespace
 
@@ -61,6 +70,8 @@ AssetKindRegistry::State& AssetKindRegistry::GetState() {
     add(Material::StaticType(), DecodeMaterial, &DestroyLoaded<Material>);
     add(Shader::StaticType(), DecodeShader, &DestroyLoaded<Shader>);
     add(AudioClip::StaticType(), DecodeAudioClip, &DestroyLoaded<AudioClip>);
+    add(Template::StaticType(), DecodeTemplate, &DestroyLoaded<Template>);
+    add(SceneTemplate::StaticType(), DecodeScene, &DestroyLoaded<SceneTemplate>);
     return s.release();  // never destroyed: bundles may load during static teardown
   }();
   return *state;

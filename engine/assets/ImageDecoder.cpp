@@ -20,7 +20,7 @@ bool SizeAccepted(int64_t w, int64_t h, std::string& error) {
   return true;
 }
 
-void FlipRows(Image& img) {
+void FlipRows(DecodedImage& img) {
   const size_t stride = static_cast<size_t>(img.width) * 4;
   std::vector<uint8_t> row(stride);
   for (int32_t top = 0, bottom = img.height - 1; top < bottom; ++top, --bottom) {
@@ -34,7 +34,7 @@ void FlipRows(Image& img) {
 
 // PNG through libpng's simplified API, which keeps its setjmp/longjmp inside
 // the library; the image comes out top-down.
-bool DecodePng(std::span<const uint8_t> file, Image& out, std::string& error) {
+bool DecodePng(std::span<const uint8_t> file, DecodedImage& out, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
@@ -77,7 +77,7 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegSilence(j_common_ptr) {}
 
 // The decoder proper. `out` belongs to the caller, outside the jump's range.
-bool DecodeJpegFrame(const uint8_t* data, size_t size, Image* out, char* message, size_t messageSize) {
+bool DecodeJpegFrame(const uint8_t* data, size_t size, DecodedImage* out, char* message, size_t messageSize) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -115,14 +115,14 @@ bool DecodeJpegFrame(const uint8_t* data, size_t size, Image* out, char* message
   return true;
 }
 
-bool DecodeJpeg(std::span<const uint8_t> file, Image& out, std::string& error) {
+bool DecodeJpeg(std::span<const uint8_t> file, DecodedImage& out, std::string& error) {
   char message[JMSG_LENGTH_MAX + 16];
   if (DecodeJpegFrame(file.data(), file.size(), &out, message, sizeof(message))) return true;
   error = message;
   return false;
 }
 
-bool DecodeWebP(std::span<const uint8_t> file, Image& out, std::string& error) {
+bool DecodeWebP(std::span<const uint8_t> file, DecodedImage& out, std::string& error) {
   int w = 0;
   int h = 0;
   if (!WebPGetInfo(file.data(), file.size(), &w, &h)) {
@@ -153,8 +153,8 @@ ImageFormat DetectImageFormat(std::span<const uint8_t> f) noexcept {
   return ImageFormat::Unknown;
 }
 
-bool DecodeImage(std::span<const uint8_t> file, Image& out, std::string& error) {
-  out = Image{};
+bool DecodeImage(std::span<const uint8_t> file, DecodedImage& out, std::string& error) {
+  out = DecodedImage{};
   bool ok = false;
   switch (DetectImageFormat(file)) {
     case ImageFormat::Png:
@@ -171,7 +171,7 @@ bool DecodeImage(std::span<const uint8_t> file, Image& out, std::string& error) 
       break;
   }
   if (!ok) {
-    out = Image{};
+    out = DecodedImage{};
     return false;
   }
   FlipRows(out);

@@ -14,7 +14,7 @@ enum class ImageFormat { Unknown, Png, Jpeg, WebP };
 
 /// Decoded pixels, 4 bytes per pixel (r, g, b, a). Rows run bottom-up, the
 /// engine's texture convention: the first row is the bottom of the picture.
-struct Image {
+struct DecodedImage {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> rgba;
@@ -30,6 +30,6 @@ inline constexpr int64_t kMaxImagePixels = int64_t{1} << 25;
 
 /// Decodes `file` into `out`. On failure returns false, leaves `out` empty and
 /// sets `error` to a short reason.
-[[nodiscard]] bool DecodeImage(std::span<const uint8_t> file, Image& out, std::string& error);
+[[nodiscard]] bool DecodeImage(std::span<const uint8_t> file, DecodedImage& out, std::string& error);
 
 }  // namespace velmar

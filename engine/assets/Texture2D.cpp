@@ -23,7 +23,7 @@ Ref<Texture2D> Texture2D::Decode(std::span<const uint8_t> encoded, std::string* 
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> encoded, std::string* error) {
-  Image image;
+  DecodedImage image;
   std::string reason;
   if (!DecodeImage(encoded, image, reason)) {
     if (error) *error = std::move(reason);

@@ -16,6 +16,7 @@ namespace {
 struct State {
   std::string persistent;
   std::string streaming;
+  std::string resources;
   RuntimePlatform platform = RuntimePlatform::Desktop;
   std::string version = "1.0.0.0";
   std::string identifier = "com.kw.tqen";
@@ -52,6 +53,8 @@ const std::string& Application::streamingAssetsPath() {
 }
 
 void Application::SetStreamingAssetsPath(std::string path) { S().streaming = std::move(path); }
+const std::string& Application::resourcesPath() { return S().resources; }
+void Application::SetResourcesPath(std::string path) { S().resources = std::move(path); }
 RuntimePlatform Application::platform() noexcept { return S().platform; }
 void Application::SetPlatform(RuntimePlatform p) noexcept { S().platform = p; }
 const std::string& Application::version() { return S().version; }

@@ -18,6 +18,11 @@ class Application {
   /// Folder of the resources that ship with the application (the built-in package).
   [[nodiscard]] static const std::string& streamingAssetsPath();
   static void SetStreamingAssetsPath(std::string path);
+  /// Folder of the application's own resources: templates and scenes as
+  /// "<name>.json" (Resources::Load, SceneManager::LoadScene). Empty (the
+  /// default) means the application has none.
+  [[nodiscard]] static const std::string& resourcesPath();
+  static void SetResourcesPath(std::string path);
 
   [[nodiscard]] static RuntimePlatform platform() noexcept;
   static void SetPlatform(RuntimePlatform p) noexcept;

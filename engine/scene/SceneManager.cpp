@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneTemplateSource.h"
 
 namespace velmar {
 
@@ -35,12 +36,15 @@ bool FindBuilder(std::string_view name, SceneManager::Builder& out) {
   for (const SceneManager::Resolver& r : s.resolvers) {
     if (r(name, out)) return true;
   }
-  return false;
+  // Scenes shipped as data: in open bundles, then in the application's resources.
+  return SceneTemplateSource::FindBuilder(name, out);
 }
 
 }  // namespace
 
-void SceneManager::RegisterBuilder(std::string name, Builder builder) { S().builders[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterBuilder(std::string name, Builder builder) {
+  S().builders[std::move(name)] = std::move(builder);
+}
 
 void SceneManager::AddResolver(Resolver resolver) { S().resolvers.push_back(std::move(resolver)); }
 

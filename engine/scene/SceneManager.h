@@ -22,8 +22,9 @@ class SceneManager {
 
   /// Registers (or replaces) the builder of the scene `name`.
   static void RegisterBuilder(std::string name, Builder builder);
-  /// Another source of scenes (e.g. scene templates in bundles); asked when
-  /// no builder of that name is registered. Returns false when it has none.
+  /// Another source of scenes; asked when no builder of that name is
+  /// registered. Returns false when it has none. Scene templates of open
+  /// bundles and of the application's resources folder are asked last.
   using Resolver = std::function<bool(std::string_view name, Builder& out)>;
   static void AddResolver(Resolver resolver);
   [[nodiscard]] static bool HasScene(std::string_view name);

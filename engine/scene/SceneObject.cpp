@@ -209,6 +209,13 @@ SceneObject* SceneObject::Find(std::string_view path) {
   return nullptr;
 }
 
+void SceneObject::PlaceInScene(Scene& scene) {
+  if (IsDestroyed() || scene_ || transform_->parent_) return;
+  scene.AddRoot(Ref<SceneObject>(this));
+  SetScene(&scene);
+  UpdateActiveInHierarchy(true);
+}
+
 void SceneObject::DontDestroyOnLoad() {
   if (IsDestroyed()) return;
   if (transform_->parent_) transform_->SetParent(nullptr, true);

@@ -76,6 +76,12 @@ class SceneObject final : public VelmarObject {
   /// "a/b" searched from every root. Only active objects are found.
   static SceneObject* Find(std::string_view path);
 
+  /// Puts an object that belongs to no scene and has no parent (a tree the
+  /// template layer built with MakeRef<SceneObject>) at the root of `scene`;
+  /// its behaviours wake as it becomes active. Objects in a scene or under a
+  /// parent are left where they are.
+  void PlaceInScene(Scene& scene);
+
   /// Keeps this root object (moved to the root when it has a parent) across scene loads.
   void DontDestroyOnLoad();
 

@@ -77,8 +77,8 @@ class Transform : public Component {
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;                 // borrowed: the parent owns us
-  std::vector<Ref<SceneObject>> children_;      // in sibling order
+  Transform* parent_ = nullptr;             // borrowed: the parent owns us
+  std::vector<Ref<SceneObject>> children_;  // in sibling order
 };
 
 }  // namespace velmar

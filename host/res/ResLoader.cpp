@@ -1,5 +1,8 @@
 #include "host/res/ResLoader.h"
 
+#include "host/res/AssetCaching.h"
+#include "host/res/AssetWriterThread.h"
+
 namespace game {
 
 std::string ResLoader::GetNewPathExt(std::string_view path) {
@@ -56,7 +59,29 @@ void ResLoader::ClearConfigStatus() noexcept {
   assetbundleVersion_ = -1;
 }
 
+void ResLoader::Awake() {
+  AssetWriterThread::Init();
+  handle_ = this;
+  ClearAll(clearAllAssetsOnLoad, clearAllAssetsOnLoad);
+}
+
+void ResLoader::OnDestroy() {
+  AssetWriterThread::Destroy();
+  if (handle_ == this) handle_ = nullptr;
+}
+
 void ResLoader::ResetForTests() noexcept {
+  if (handle_) handle_->StopAllCoroutines();
+  handle_ = nullptr;
+  DisposeAllRequests();
+  // Unloading an asset unlinks it from both sides, which breaks the reference
+  // cycles between assets that depend on each other.
+  std::unordered_map<std::string, velmar::Ref<Asset>> all = std::move(assets);
+  assets.clear();
+  for (auto& [path, asset] : all) asset->Unload();
+  all.clear();
+  isCleaning_ = false;
+  clearAllAssetsOnLoad = false;
   ClearConfigStatus();
   isRemote = false;
 }

@@ -1,6 +1,8 @@
 #include "host/script/BindObjectsMgr.h"
 
+#include <functional>
 #include <map>
+#include <string_view>
 
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
@@ -10,10 +12,17 @@ namespace game {
 
 namespace {
 
+// Looked up by the caller's const char* without making a std::string (type
+// paths are longer than the small-string buffer, so that would allocate per push).
+struct PathHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 // The class prototypes found by push_type, kept as VM references so that a
 // push of a bound class costs one hash lookup, not a walk of the dotted path.
-std::unordered_map<std::string, int>& ProtoRefs() {
-  static std::unordered_map<std::string, int> refs;
+std::unordered_map<std::string, int, PathHash, std::equal_to<>>& ProtoRefs() {
+  static std::unordered_map<std::string, int, PathHash, std::equal_to<>> refs;
   return refs;
 }
 
@@ -68,7 +77,7 @@ void* BindObjectsMgr::AllocTsObject(zyn_context* ctx, velmar::VelmarObject* /*cs
   Native::pushobj(ctx);
   if (typeName) {
     auto& refs = ProtoRefs();
-    auto it = refs.find(typeName);
+    auto it = refs.find(std::string_view(typeName));
     if (it != refs.end()) {
       Native::pushref(ctx, it->second);
     } else {
@@ -82,6 +91,9 @@ void* BindObjectsMgr::AllocTsObject(zyn_context* ctx, velmar::VelmarObject* /*cs
       refs.emplace(typeName, Native::refobj(ctx));
     }
     Native::setmeta(ctx, -2);
+    // Every registered class's prototype carries the binding finalizer (class
+    // registration gives it), so the look-up along the chain would only find it.
+    if (Native::s_dtor == &BindObjectsMgr::dtor) return Native::getptr(ctx, -1);
   }
   SetFinalizer(ctx);
   return Native::getptr(ctx, -1);

@@ -47,6 +47,10 @@ template <typename T>
 T FromVar(const VarValue& v) {
   if constexpr (std::is_same_v<T, VarValue>) {
     return v;
+  } else if constexpr (std::is_same_v<T, VarArray>) {
+    if (v.isArray()) return v.asArray();
+    if (v.isNull()) return {};
+    throw std::invalid_argument("cannot convert " + v.ToString() + " to an array");
   } else if constexpr (std::is_same_v<T, bool>) {
     if (v.isBool()) return v.asBool();
     if (v.isNumber()) return v.asNumber() != 0;
@@ -101,8 +105,8 @@ T FromVar(const VarValue& v) {
 
 template <typename T>
 VarValue ToVar(const T& x) {
-  if constexpr (std::is_same_v<T, VarValue>) {
-    return x;
+  if constexpr (std::is_same_v<T, VarValue> || std::is_same_v<T, VarArray>) {
+    return VarValue(x);
   } else if constexpr (std::is_same_v<T, bool>) {
     return VarValue(x);
   } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {

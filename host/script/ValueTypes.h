@@ -10,6 +10,7 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"
+#include "engine/core/RectOffset.h"
 #include "engine/core/Vector.h"
 #include "host/script/Agent.h"
 
@@ -20,5 +21,6 @@ MORLUNE_VALUE_TYPE(velmar::Quaternion, "Quaternion")
 MORLUNE_VALUE_TYPE(velmar::Color, "Color")
 MORLUNE_VALUE_TYPE(velmar::Color32, "Color32")
 MORLUNE_VALUE_TYPE(velmar::Rect, "Rect")
+MORLUNE_VALUE_TYPE(velmar::RectOffset, "RectOffset")
 MORLUNE_VALUE_TYPE(velmar::Bounds, "Bounds")
 MORLUNE_VALUE_TYPE(velmar::Matrix4x4, "Matrix4x4")

@@ -30,3 +30,19 @@ exports.throws = function (fn, part, what) {
 exports.done = function () {
   VelmarEngine.Application.Quit(failures === 0 ? 0 : 1);
 };
+/// Runs fn once `ms` milliseconds of clock time have passed (a one-shot host timer).
+exports.after = function (ms, fn) {
+  new Game.Timer('test.after', ms, 1, function () {
+    try {
+      fn();
+    } catch (e) {
+      fail('uncaught in a later step: ' + e);
+      exports.done();
+    }
+  });
+};
+/// Full garbage collection, finalizers included.
+exports.gc = function () {
+  Duktape.gc();
+  Duktape.gc();
+};

@@ -13,6 +13,7 @@ using velmar::Color32;
 using velmar::Matrix4x4;
 using velmar::Quaternion;
 using velmar::Rect;
+using velmar::RectOffset;
 using velmar::Vector2;
 using velmar::Vector3;
 using velmar::Vector4;
@@ -189,6 +190,20 @@ void RectWrap::Register(zyn_context* ctx) {
       .field<&Rect::y>("y")
       .field<&Rect::width>("width")
       .field<&Rect::height>("height")
+      .Register(ctx);
+}
+
+void RectOffsetWrap::Register(zyn_context* ctx) {
+  ClassDef<RectOffset>("VelmarEngine", "RectOffset")
+      .constructor<&New<RectOffset>, &New<RectOffset, int32_t, int32_t, int32_t, int32_t>>()
+      .field<&RectOffset::left>("left")
+      .field<&RectOffset::right>("right")
+      .field<&RectOffset::top>("top")
+      .field<&RectOffset::bottom>("bottom")
+      .readonly<&RectOffset::horizontal>("horizontal")
+      .readonly<&RectOffset::vertical>("vertical")
+      .method<&RectOffset::Add>("Add")
+      .method<&RectOffset::Remove>("Remove")
       .Register(ctx);
 }
 

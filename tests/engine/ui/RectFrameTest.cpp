@@ -148,7 +148,7 @@ TEST_F(RectFrameTest, ReplacesThePlainTransformOfASceneObject) {
   child->transform()->SetParent(o->transform());
   o->transform()->SetLocalPosition({1, 2, 3});
   o->transform()->SetLocalScale({2, 2, 2});
-  Transform* before = o->transform();
+  Ref<Transform> before(o->transform());  // held, so it can be looked at after the swap
 
   auto* frame = o->AddComponent<RectFrame>();
   ASSERT_NE(nullptr, frame);

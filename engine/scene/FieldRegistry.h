@@ -1,0 +1,42 @@
+// FieldRegistry: which serialized fields each class has. A class registers its
+// field table once (VELMAR_SERIALIZABLE, or Register at start-up); templates,
+// the template writer and Instantiate look the fields up by runtime type,
+// through the chain of base classes.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Type.h"
+#include "engine/scene/FieldTable.h"
+
+namespace velmar {
+
+class FieldRegistry {
+ public:
+  using Declare = void (*)(FieldTable& table);
+
+  /// Registers (or replaces) the fields `type` itself declares; `declare` runs
+  /// once, on first use. Main thread or static initialisation.
+  static void Register(const Type& type, Declare declare);
+  /// Registers T::DeclareFields for T; also registers T's runtime type, so that
+  /// templates find the class by name. Returns true, for static initialisers.
+  template <typename T>
+  static bool Register() {
+    Register(T::StaticType(), &T::DeclareFields);
+    return true;
+  }
+
+  /// The fields of `type` and of every base, base classes' first. A field a
+  /// subclass declares under a base field's name takes that field's place.
+  /// The pointers stay valid until the next Register.
+  [[nodiscard]] static std::vector<const FieldTable::Field*> Collect(const Type& type);
+  /// True when `type` or a base registered fields.
+  [[nodiscard]] static bool HasFields(const Type& type);
+};
+
+}  // namespace velmar
+
+/// Registers a class's DeclareFields at start-up. Put it in the class's .cpp
+/// file, inside the class's namespace: `VELMAR_SERIALIZABLE(Mover);`
+#define VELMAR_SERIALIZABLE(Class) \
+  [[maybe_unused]] static const bool velmarSerializable##Class = ::velmar::FieldRegistry::Register<Class>()

@@ -1,0 +1,106 @@
+#include "engine/scene/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+namespace velmar {
+
+namespace {
+
+struct State {
+  // Keyed by the full file path, so a changed resources folder never serves
+  // what an earlier one held.
+  std::map<std::string, Ref<Template>, std::less<>> templates;
+  std::map<std::string, Ref<SceneTemplate>, std::less<>> scenes;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// The file a resource name stands for, or empty when there is none to look at.
+std::string FileOf(std::string_view name) {
+  const std::string& root = Application::resourcesPath();
+  if (root.empty() || !Resources::IsPlainName(name)) return {};
+  return (std::filesystem::path(root) / (std::string(name) + ".json")).string();
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string Stem(std::string_view name) {
+  if (size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  return std::string(name);
+}
+
+// The kept object of `name`, or the file parsed and kept. Null without
+// `error` when there is no such file; null with it when the file is malformed.
+template <typename T>
+Ref<T> LoadKept(std::map<std::string, Ref<T>, std::less<>>& kept, std::string_view name, std::string& error) {
+  error.clear();
+  const std::string file = FileOf(name);
+  if (file.empty()) return nullptr;
+  if (auto it = kept.find(file); it != kept.end() && it->second.IsAlive()) return it->second;
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(file, bytes)) return nullptr;
+  Ref<T> t = T::Parse(bytes, &error);
+  if (!t.Get()) {
+    error = file + ": " + error;
+    return nullptr;
+  }
+  t->SetName(Stem(name));
+  kept[file] = t;
+  return t;
+}
+
+}  // namespace
+
+bool Resources::IsPlainName(std::string_view name) noexcept {
+  if (name.empty() || name.front() == '/') return false;
+  if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    if (slash == std::string_view::npos) slash = name.size();
+    std::string_view part = name.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+Ref<Template> Resources::Load(std::string_view name) {
+  if (!IsPlainName(name)) {
+    Log::Error("Resources.Load: \"" + std::string(name) + "\" is not a resource name");
+    return nullptr;
+  }
+  std::string error;
+  Ref<Template> t = LoadKept(S().templates, name, error);
+  if (!error.empty()) Log::Error("Resources.Load: " + error);
+  return t;
+}
+
+Ref<SceneTemplate> Resources::LoadScene(std::string_view name, std::string* error) {
+  std::string why;
+  Ref<SceneTemplate> t = LoadKept(S().scenes, name, why);
+  if (error) *error = std::move(why);
+  return t;
+}
+
+void Resources::UnloadAll() { S() = State{}; }
+
+}  // namespace velmar

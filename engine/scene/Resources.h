@@ -1,0 +1,33 @@
+// Resources: templates and scenes that ship inside the application, as JSON
+// files under Application::resourcesPath() ("<name>.json"). Each is parsed on
+// first use and kept, so loading a name twice gives the same object.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/assets/SceneTemplate.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Ref.h"
+
+namespace velmar {
+
+class Resources {
+ public:
+  /// The template "<resources>/<name>.json". Null when there is no such file;
+  /// null with an error logged when it is malformed or `name` is not a plain
+  /// relative name ("ui/outputPanel" is; "/x", "a/../x", "a\\b" are not).
+  /// Main thread.
+  [[nodiscard]] static Ref<Template> Load(std::string_view name);
+  /// The scene "<resources>/<name>.json"; null when there is none, null with
+  /// `error` set when it is malformed or not a scene document.
+  [[nodiscard]] static Ref<SceneTemplate> LoadScene(std::string_view name, std::string* error = nullptr);
+  /// Forgets every kept template and scene; objects made from them stay.
+  static void UnloadAll();
+
+  /// True for a name that stays inside the resources folder: not empty, not
+  /// absolute, no ".." or "." component, no backslash, NUL or empty component.
+  [[nodiscard]] static bool IsPlainName(std::string_view name) noexcept;
+};
+
+}  // namespace velmar

@@ -1,0 +1,12 @@
+#include "host/res/RequestBase.h"
+
+namespace game {
+
+float RequestBase::progress() const noexcept {
+  if (_maxSize != 0) return static_cast<float>(loadSize()) / static_cast<float>(_maxSize);
+  const int32_t count = maxCount();
+  if (count == 0) return 0.0f;
+  return static_cast<float>(loadCount()) / static_cast<float>(count);
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#include "host/script/CustomBehaviour.h"
+
+namespace game {
+
+namespace {
+
+template <typename Pair>
+int32_t IndexOf(const std::vector<Pair>& pairs, std::string_view name) {
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].Name == name) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+template <typename Pair, typename V>
+V ValueAt(const std::vector<Pair>& pairs, int32_t index, V otherwise) {
+  if (index >= 0 && static_cast<size_t>(index) < pairs.size()) return pairs[static_cast<size_t>(index)].Value;
+  return otherwise;
+}
+
+// A copy runs, so that a callback that replaces itself (or destroys this
+// component) does not free the function while it executes.
+template <typename F, typename... A>
+void Fire(const F& field, A... args) {
+  if (!field) return;
+  F call = field;
+  call(args...);
+}
+
+}  // namespace
+
+double CustomBehaviour::GetNumber(int32_t index) const { return ValueAt(numbers, index, 0.0); }
+double CustomBehaviour::GetNumber(std::string_view name) const { return GetNumber(IndexOf(numbers, name)); }
+bool CustomBehaviour::GetBool(int32_t index) const { return ValueAt(bools, index, false); }
+bool CustomBehaviour::GetBool(std::string_view name) const { return GetBool(IndexOf(bools, name)); }
+std::string CustomBehaviour::GetString(int32_t index) const { return ValueAt(strings, index, std::string()); }
+std::string CustomBehaviour::GetString(std::string_view name) const { return GetString(IndexOf(strings, name)); }
+velmar::SceneObject* CustomBehaviour::GetSceneObject(int32_t index) const {
+  return ValueAt(objs, index, velmar::Ref<velmar::SceneObject>()).Get();
+}
+velmar::SceneObject* CustomBehaviour::GetSceneObject(std::string_view name) const {
+  return GetSceneObject(IndexOf(objs, name));
+}
+velmar::Vector2 CustomBehaviour::GetVector2(int32_t index) const { return ValueAt(vector2s, index, velmar::Vector2{}); }
+velmar::Vector2 CustomBehaviour::GetVector2(std::string_view name) const { return GetVector2(IndexOf(vector2s, name)); }
+velmar::Vector3 CustomBehaviour::GetVector3(int32_t index) const { return ValueAt(vector3s, index, velmar::Vector3{}); }
+velmar::Vector3 CustomBehaviour::GetVector3(std::string_view name) const { return GetVector3(IndexOf(vector3s, name)); }
+velmar::Quaternion CustomBehaviour::GetQuaternion(int32_t index) const {
+  return ValueAt(quaternions, index, velmar::Quaternion::identity());
+}
+velmar::Quaternion CustomBehaviour::GetQuaternion(std::string_view name) const {
+  return GetQuaternion(IndexOf(quaternions, name));
+}
+velmar::RectOffset CustomBehaviour::GetRectOffset(int32_t index) const {
+  return ValueAt(rectoffsets, index, velmar::RectOffset(0, 0, 0, 0));
+}
+velmar::RectOffset CustomBehaviour::GetRectOffset(std::string_view name) const {
+  return GetRectOffset(IndexOf(rectoffsets, name));
+}
+
+void CustomBehaviour::Awake() { Fire(onCreate); }
+void CustomBehaviour::Start() { Fire(onFirstFrame); }
+void CustomBehaviour::OnEnable() { Fire(onActivated); }
+void CustomBehaviour::OnDisable() { Fire(onDeactivated); }
+void CustomBehaviour::OnDestroy() { Fire(onTeardown); }
+void CustomBehaviour::OnApplicationPause(bool paused) { Fire(onPauseChanged, paused); }
+void CustomBehaviour::OnApplicationFocus(bool focused) { Fire(onFocusChanged, focused); }
+void CustomBehaviour::OnApplicationQuit() { Fire(onAppQuit); }
+
+void CustomBehaviour::OnDestroyed() {
+  for (Action* a : {&onCreate, &onFirstFrame, &onEditorReset, &onAppQuit, &onTeardown, &onDeactivated, &onActivated})
+    *a = nullptr;
+  onFocusChanged = nullptr;
+  onPauseChanged = nullptr;
+  for (ObjectAction* a : {&onContactBegin, &onContactStay, &onContactEnd, &onContactBegin2D, &onContactStay2D,
+                          &onContactEnd2D, &onMoverHit, &onOverlapBegin, &onOverlapStay, &onOverlapEnd,
+                          &onOverlapBegin2D, &onOverlapStay2D, &onOverlapEnd2D})
+    *a = nullptr;
+  onParticleHit = nullptr;
+  ScriptBehaviour::OnDestroyed();
+}
+
+}  // namespace game

@@ -1,0 +1,2 @@
+exports.partial = true;
+throw new Error('raised by a bytecode module');

@@ -1,0 +1,1 @@
+exports.id = module.id + ':' + require('./leaf').v + ':' + module.id;
