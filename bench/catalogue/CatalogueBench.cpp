@@ -364,7 +364,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (!r.aggregate_name.empty() || r.error_occurred) continue;
+      // Single runs, or their median when only aggregates are reported.
+      if ((!r.aggregate_name.empty() && r.aggregate_name != "median") || r.error_occurred) continue;
       Times t{r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
       auto [it, fresh] = times.try_emplace(r.run_name.function_name, t);
       if (!fresh && t.cpu < it->second.cpu) it->second = t;
