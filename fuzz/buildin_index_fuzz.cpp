@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto error = game::BuildinAssetManager::ParseIndex(bytes, index);
   if (error) Check(!error->empty());
   if (!error && size >= 4) {
-    const auto count = static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24);
+    const auto count =
+        static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24);
     Check(index.size() <= static_cast<size_t>(count));
   }
   for (const auto& [path, hash] : index) {

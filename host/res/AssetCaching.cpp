@@ -276,8 +276,9 @@ class CatalogueWriter {
   }
   void String(std::string_view text) {
     if (text.size() > ByteArray::kMaxStringBytes) {
-      throw ByteArrayError(ByteArrayErrorKind::StringTooLong, "string of " + std::to_string(text.size()) +
-                                                                  " UTF-8 bytes is longer than the 32767 a count holds");
+      throw ByteArrayError(
+          ByteArrayErrorKind::StringTooLong,
+          "string of " + std::to_string(text.size()) + " UTF-8 bytes is longer than the 32767 a count holds");
     }
     uint8_t* at = Room(2 + text.size());
     at[0] = static_cast<uint8_t>(text.size());

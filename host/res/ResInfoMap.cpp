@@ -57,9 +57,8 @@ uint64_t ResInfoMap::Hash(std::string_view url) noexcept {
     a = Load32(p);
     b = Load32(p + n - 4);
   } else if (n > 0) {
-    a = static_cast<uint64_t>(static_cast<uint8_t>(p[0])) << 16 | static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2]))
-                                                                       << 8 |
-        static_cast<uint8_t>(p[n - 1]);
+    a = static_cast<uint64_t>(static_cast<uint8_t>(p[0])) << 16 |
+        static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2])) << 8 | static_cast<uint8_t>(p[n - 1]);
   }
   return Mix(Mix(a ^ kOdd1, b ^ h) ^ kOdd2, h ^ kSeed);
 }

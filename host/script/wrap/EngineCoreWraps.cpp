@@ -46,7 +46,9 @@ std::string TypeFullName(velmar::Type& t) {
 }
 bool TypeIsComponent(velmar::Type& t) { return t.IsComponent(); }
 Ref<velmar::Type> TypeBase(velmar::Type& t) { return Ref<velmar::Type>(const_cast<velmar::Type*>(t.Base())); }
-bool TypeIsSubclassOf(velmar::Type& t, velmar::Type* other) { return other && &t != other && t.IsOrDerivesFrom(*other); }
+bool TypeIsSubclassOf(velmar::Type& t, velmar::Type* other) {
+  return other && &t != other && t.IsOrDerivesFrom(*other);
+}
 bool TypeIsAssignableFrom(velmar::Type& t, velmar::Type* other) { return other && other->IsOrDerivesFrom(t); }
 Ref<velmar::Type> TypeFind(std::string path) {
   const velmar::Type* t = ZynScriptManager::GetCsType(path);
@@ -68,7 +70,9 @@ bool ActiveAndEnabled(velmar::Behaviour& b) { return b.isActiveAndEnabled(); }
 
 // ---- ScriptBehaviour
 void SbInvoke(velmar::ScriptBehaviour& b, std::string name, float t) { b.Invoke(name, t); }
-void SbInvokeRepeating(velmar::ScriptBehaviour& b, std::string name, float t, float r) { b.InvokeRepeating(name, t, r); }
+void SbInvokeRepeating(velmar::ScriptBehaviour& b, std::string name, float t, float r) {
+  b.InvokeRepeating(name, t, r);
+}
 void SbCancel0(velmar::ScriptBehaviour& b) { b.CancelInvoke(); }
 void SbCancel1(velmar::ScriptBehaviour& b, std::string name) { b.CancelInvoke(name); }
 bool SbIsInvoking0(velmar::ScriptBehaviour& b) { return b.IsInvoking(); }
