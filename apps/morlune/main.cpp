@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/script/HostTypes.h"
 #include "host/script/ScriptRunner.h"
 
 namespace {
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  // Before any command loads a document that names components by class.
+  game::RegisterHostTypes();
   if (arg == "exec") return Exec(argc - 2, argv + 2);
   return Usage(("unknown command '" + std::string(arg) + "'").c_str());
 }

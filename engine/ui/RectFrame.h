@@ -20,10 +20,14 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class RectFrame : public Transform {
   VELMAR_OBJECT(RectFrame, Transform)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
