@@ -1,82 +1,140 @@
-// morlune-pack: the resource builder.
-//   morlune-pack compile IN.js OUT.bytes   compile a script module to VM bytecode
-// Each subcommand is one entry of kCommands.
+// morlune-pack: the resource builder. Each subcommand is one entry of kCommands.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <string>
 #include <string_view>
 
+#include "apps/morlune-pack/Inspect.h"
+#include "apps/morlune-pack/PackBuild.h"
+#include "apps/morlune-pack/PackError.h"
+#include "engine/platform/FileUtil.h"
 #include "host/script/ScriptCompiler.h"
 
 namespace {
 
-struct Command {
-  const char* name;
-  const char* usage;
-  int (*run)(int argc, char** argv);
-};
+constexpr const char* kHelp = R"(usage: morlune-pack <command> [args]
 
-int Compile(int argc, char** argv);
+commands:
+  build CONTENT --out OUT --version N [--quiet]
+      pack the content folder CONTENT as resource version N (1 or more):
+        OUT/buildin/   buildin.bytes, assetbundleconfiglist.ab (LZMA), the built-in bundles (decoded)
+        OUT/cdn/assets/android/
+                       <path>_<md5>.ab for every bundle (LZMA unless raw), version.txt,
+                       assetbundleconfiglist_<N>.ab, vupdates/<N>/<M>.ab for every earlier M in OUT/history/
+        OUT/cdn/apk/<apkpath>/apkinfo.json   when pack.json has "apk"
+        OUT/history/<N>/assetbundleconfiglist.ab   what later builds compute their diffs from
+  inspect FILE
+      describe a catalogue, catalogue diff, built-in index, LZMA stream or bundle
+  compile IN.js OUT.bytes
+      compile one script module to VM bytecode
 
-constexpr Command kCommands[] = {
-    {"compile", "compile IN.js OUT.bytes   compile a script module to VM bytecode", &Compile},
-};
+CONTENT/pack.json (optional; every member optional):
+  "raw":          ["raw"]      folders whose files are raw bundles: one file each, stored as they are
+  "groups":       [{"folder": "ui", "mode": "file" | "folder" | "whole"}]
+                  file: each file its own bundle; folder: a file directly in the folder is its own
+                  bundle, a sub-folder's files share their folder's bundle; whole: the folder is one
+                  bundle. The longest matching folder wins; other files: "file". "tsbytes" is
+                  always "folder" (as the host reads scripts) and its .js files are compiled.
+  "kinds":        {".ui": "Template"}   object kind by extension (defaults: images Texture2D,
+                  .wav AudioClip, .ttf/.otf Font, .sprite Sprite, .mat Material, .shader Shader,
+                  .prefab Template, .scene Scene, else TextAsset)
+  "dependencies": {"ui/LoadingView": ["ui/atlas"]}   bundles another needs loaded first
+  "buildin":      ["*" | "folder/" | "bundle"]   bundles that ship in the installer
+  "apk":          {"path": "pelto/tqen", "fixver": "1.0.0.0", "ver": "1.0.1.0", "url": "...", "size": "35.5"}
+  "lzmaPreset":   6
+Bundles are named as the host names them: cut at the first ".", lower case, ".ab".
+See apps/morlune-pack/README.md.
+)";
 
-void PrintUsage(std::FILE* to) {
-  std::fputs("usage: morlune-pack <command> [args]\n\ncommands:\n", to);
-  for (const Command& c : kCommands) std::fprintf(to, "  %s\n", c.usage);
+int Usage(const char* text) {
+  std::fprintf(stderr, "morlune-pack: %s\n(morlune-pack --help lists the commands)\n", text);
+  return 2;
 }
 
-int Compile(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: morlune-pack compile IN.js OUT.bytes\n", stderr);
-    return 2;
-  }
-  const std::string in = argv[0], out = argv[1];
-  std::ifstream file(in, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "morlune-pack: cannot read %s\n", in.c_str());
-    return 1;
-  }
-  std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  game::CompiledScript compiled = game::ScriptCompiler::CompileModule(source, in);
-  if (!compiled.ok) {
-    std::fprintf(stderr, "%s\n", compiled.error.c_str());
-    return 1;
-  }
-  // Written beside the target and renamed over it, so a failed run never leaves half a file.
-  const std::string tmp = out + ".tmp";
-  {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    o.write(reinterpret_cast<const char*>(compiled.bytes.data()), static_cast<std::streamsize>(compiled.bytes.size()));
-    o.close();
-    if (!o) {
-      std::remove(tmp.c_str());
-      std::fprintf(stderr, "morlune-pack: cannot write %s\n", out.c_str());
-      return 1;
+int Build(int argc, char** argv) {
+  pack::BuildOptions options;
+  bool haveContent = false, haveOut = false, haveVersion = false;
+  for (int i = 0; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--out" && i + 1 < argc) {
+      options.out = argv[++i];
+      haveOut = true;
+    } else if (a == "--version" && i + 1 < argc) {
+      std::string_view v = argv[++i];
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), options.version);
+      if (ec != std::errc() || end != v.data() + v.size() || options.version < 1) {
+        return Usage("--version takes a whole number from 1 to 2147483647");
+      }
+      haveVersion = true;
+    } else if (a == "--quiet") {
+      options.quiet = true;
+    } else if (!a.empty() && a.front() != '-' && !haveContent) {
+      options.content = argv[i];
+      haveContent = true;
+    } else {
+      return Usage(("build: unexpected argument '" + std::string(a) + "'").c_str());
     }
   }
-  if (std::rename(tmp.c_str(), out.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    std::fprintf(stderr, "morlune-pack: cannot write %s\n", out.c_str());
+  if (!haveContent || !haveOut || !haveVersion) return Usage("usage: morlune-pack build CONTENT --out OUT --version N");
+  try {
+    pack::Build(options);
+  } catch (const pack::PackError& e) {
+    std::fprintf(stderr, "morlune-pack: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "morlune-pack: build failed: %s\n", e.what());
     return 1;
   }
   return 0;
 }
 
+int Inspect(int argc, char** argv) {
+  if (argc != 1) return Usage("usage: morlune-pack inspect FILE");
+  return pack::Inspect(argv[0]);
+}
+
+int Compile(int argc, char** argv) {
+  if (argc != 2) return Usage("usage: morlune-pack compile IN.js OUT.bytes");
+  const std::string in = argv[0], out = argv[1];
+  std::optional<std::string> source = velmar::FileUtil::ReadAllText(in);
+  if (!source) {
+    std::fprintf(stderr, "morlune-pack: %s: cannot be read\n", in.c_str());
+    return 1;
+  }
+  game::CompiledScript compiled = game::ScriptCompiler::CompileModule(*source, in);
+  if (!compiled.ok) {
+    std::fprintf(stderr, "%s: %s\n", in.c_str(), compiled.error.c_str());
+    return 1;
+  }
+  if (std::string error = velmar::FileUtil::WriteAtomic(out, compiled.bytes); !error.empty()) {
+    std::fprintf(stderr, "morlune-pack: %s: %s\n", out.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv);
+};
+
+constexpr Command kCommands[] = {{"build", &Build}, {"inspect", &Inspect}, {"compile", &Compile}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    PrintUsage(argc < 2 ? stderr : stdout);
-    return argc < 2 ? 2 : 0;
+  if (argc < 2) {
+    std::fputs(kHelp, stderr);
+    return 2;
+  }
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0) {
+    std::fputs(kHelp, stdout);
+    return 0;
   }
   for (const Command& c : kCommands) {
     if (std::string_view(argv[1]) == c.name) return c.run(argc - 2, argv + 2);
   }
-  std::fprintf(stderr, "morlune-pack: unknown command '%s'\n\n", argv[1]);
-  PrintUsage(stderr);
-  return 2;
+  return Usage(("unknown command '" + std::string(argv[1]) + "'").c_str());
 }

@@ -1,5 +1,6 @@
 // morlune: the game client.
 //   morlune --version | --help
+//   morlune run [options]            boot the game (the bundled demo without options)
 //   morlune exec FILE.js [options]   run one script with every class registered
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/morlune/RunCommand.h"
 #include "host/script/HostTypes.h"
 #include "host/script/ScriptRunner.h"
 
@@ -16,6 +18,10 @@ constexpr const char* kUsage =
     "usage: morlune [--help] [--version] <command> [args]\n"
     "\n"
     "commands:\n"
+    "  run            boot the game: logo scene, boot scene, start-up sequence, root script;\n"
+    "                 without --cdn/--buildin the demo of the build tree\n"
+    "     --cdn URL --buildin DIR --data DIR --platform desktop|android --input FILE\n"
+    "     --frames N --seconds S --virtual-time MS --yes|--no (answer message boxes)\n"
     "  exec FILE      run FILE as the root script module with every class registered and\n"
     "                 the engine loop running; ends when a script calls\n"
     "                 VelmarEngine.Application.Quit(code) (exit status = code) or at a limit (124)\n"
@@ -105,5 +111,6 @@ int main(int argc, char** argv) {
   // Before any command loads a document that names components by class.
   game::RegisterHostTypes();
   if (arg == "exec") return Exec(argc - 2, argv + 2);
+  if (arg == "run") return morlune::Run(argc - 2, argv + 2);
   return Usage(("unknown command '" + std::string(arg) + "'").c_str());
 }

@@ -1,6 +1,26 @@
 #include "host/boot/root.h"
 
+#include <stdexcept>
+
+#include "engine/assets/TextAsset.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Time.h"
+#include "engine/ui/Text.h"
+#include "host/boot/BugReport.h"
+#include "host/boot/Log.h"
+#include "host/boot/SdkMessage.h"
+#include "host/boot/SystemSDK.h"
+#include "host/boot/Timer.h"
+#include "host/res/AssetCaching.h"
+#include "host/res/ResLoader.h"
+#include "host/script/Native.h"
+#include "host/script/ZynScriptManager.h"
+
 namespace game {
+
+root::root() : zyn(std::make_unique<Engine>()) {}
+
+root::~root() = default;
 
 TimerContainer& root::timerContainer() {
   // Never destroyed: timers may still be dropped by script finalizers at exit.
@@ -8,13 +28,84 @@ TimerContainer& root::timerContainer() {
   return *container;
 }
 
-void root::FixedUpdate() { Heartbeat(nullptr); }
+void root::FixedUpdate() { Heartbeat(zyn.get()); }
 
 void root::Heartbeat(Engine* zyn) {
-  // Order: the VM step, the timers, the debug console, the quit key. The
-  // console and the quit key join with their subsystems.
   if (zyn) zyn->Update();
   timerContainer().Update();
+  // The debug console's update joins here with the console itself.
+  HandleQuitKey();
 }
+
+void root::HandleQuitKey() {
+  // Several fixed steps can run in one frame; the key went down once.
+  static int32_t handledFrame = -1;
+  if (!SystemSDK::onPressQuitKey || !velmar::Input::GetKeyDown(velmar::KeyCode::Escape)) return;
+  if (handledFrame == velmar::Time::frameCount()) return;
+  handledFrame = velmar::Time::frameCount();
+  SystemSDK::onPressQuitKey();
+}
+
+void root::OnApplicationPause(bool pause) {
+  if (pause) {
+    Log::log("应用暂停");
+    Native::pause();
+  } else {
+    Log::log("应用恢复");
+    Native::resume();
+  }
+  if (SystemSDK::onPauseChanged) SystemSDK::onPauseChanged(pause);
+}
+
+int32_t root::GetMsgType(std::string_view msg) noexcept { return SdkMessage::GetMsgType(msg); }
+
+void root::onSdkMessage(const std::string& msgJson) {
+  if (SdkMessage::Dispatch(msgJson)) Teardown();
+}
+
+std::vector<uint8_t> root::readScript(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  // A file directly in the script folder is a bundle of its own; the files of a
+  // sub-folder share that folder's bundle.
+  const std::string key = dir == "tsbytes" ? path : dir;
+  velmar::Ref<Asset> asset = ResLoader::LoadAsset(key);
+  if (!asset) throw std::runtime_error("script bundle not loaded: " + key);
+  velmar::Ref<velmar::VelmarObject> object = asset->Load(path);
+  auto* text = dynamic_cast<velmar::TextAsset*>(object.Get());
+  if (!text) throw std::runtime_error("script not in its bundle: " + path);
+  const std::span<const uint8_t> bytes = text->bytes();
+  return {bytes.begin(), bytes.end()};
+}
+
+bool root::StartScripts() {
+  if (!zyn) return false;
+  auto read = [this](const std::string& path) { return readScript(path); };
+  auto report = [](const std::string& message) { BugReport::Report(message); };
+  try {
+    if (!zyn->Create(std::string(kScriptFolder), std::string(kScriptExt), read, report)) return false;
+  } catch (const std::exception& e) {
+    // The inner loader is read through readScript before the VM can catch anything.
+    BugReport::Report(std::string("Error: ") + e.what());
+    zyn->OnTeardown();
+    return false;
+  }
+  ZynScriptManager::Register(zyn->ctx);
+  zyn->LoadFile(RootScript);
+  return true;
+}
+
+void root::OnDestroy() { Teardown(); }
+
+void root::Teardown() {
+  SystemSDK::Destroy();
+  AssetCaching::OnTeardown();
+  timerContainer().Clear();
+  ZynScriptManager::Destroy();
+  Log::SetConsole(nullptr);
+  if (zyn) zyn->OnTeardown();
+}
+
+void root::ResetStatics() noexcept { loadingText = nullptr; }
 
 }  // namespace game

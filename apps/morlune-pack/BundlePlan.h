@@ -1,0 +1,38 @@
+// BundlePlan: which bundles a content folder makes — every file placed in its
+// bundle by the grouping rules, with its object name and kind, and each
+// bundle's dependencies and whether it ships in the installer. Everything is
+// sorted, so the same content always gives the same plan.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/morlune-pack/PackConfig.h"
+
+namespace pack {
+
+struct PlannedFile {
+  std::string relPath;           ///< content-relative, "/"-separated, as on disk
+  std::filesystem::path source;  ///< the file to read
+  std::string objectName;        ///< "assets/assetsources/" + lower-case path (empty for raw files)
+  std::string kind;              ///< runtime type it loads as (empty for raw files)
+  bool script = false;           ///< a script source, compiled to bytecode
+};
+
+struct PlannedBundle {
+  std::string path;                       ///< the catalogue key: lower case, ending ".ab"
+  bool raw = false;                       ///< one plain file, stored as it is
+  bool buildin = false;                   ///< ships in the installer
+  std::vector<PlannedFile> files;         ///< by object name; the first is the main object
+  std::vector<std::string> dependencies;  ///< bundle paths, in the order pack.json gives them
+};
+
+/// Walks `content` (files and folders whose name starts with "." and the top-level
+/// "pack.json" are left out) and plans its bundles, sorted by path. Throws
+/// PackError naming the file or pack.json member at fault: an unsafe or non-UTF-8
+/// file name, two files that would make the same bundle or object, a dependency or
+/// built-in entry that names no bundle, a dependency cycle.
+[[nodiscard]] std::vector<PlannedBundle> PlanBundles(const std::filesystem::path& content, const PackConfig& config);
+
+}  // namespace pack

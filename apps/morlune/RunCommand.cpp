@@ -1,0 +1,182 @@
+#include "apps/morlune/RunCommand.h"
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/loop/Player.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "host/boot/Config.h"
+#include "host/boot/FixedMessageBox.h"
+#include "host/boot/Logo.h"
+#include "host/boot/root.h"
+#include "host/script/Engine.h"
+
+#ifndef MORLUNE_DEMO_DIR
+#define MORLUNE_DEMO_DIR "demo"
+#endif
+
+namespace morlune {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunOptions {
+  std::string cdn;
+  std::string dataDir;
+  std::string buildinDir;
+  std::string inputFile;
+  bool android = false;
+  int answer = -1;  // -1: ask (or leave open), 0: no, 1: yes
+  int64_t maxFrames = 0;
+  double maxSeconds = 0;
+  double virtualStepMs = 0;
+};
+
+int Usage(const std::string& error) {
+  std::fprintf(stderr,
+               "morlune run: %s\n"
+               "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--platform desktop|android]\n"
+               "                   [--frames N | --seconds S] [--virtual-time MS] [--input FILE] [--yes | --no]\n",
+               error.c_str());
+  return 2;
+}
+
+bool ParseNumber(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  return end && end != text && *end == '\0' && out >= 0;
+}
+
+std::string DefaultDataDir() {
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : ".") / ".local/share/morlune/demo").string();
+}
+
+// The two scenes as the engine knows them when no scene document ships with the game.
+void RegisterFallbackScenes() {
+  if (!velmar::SceneManager::HasScene("logo")) {
+    velmar::SceneManager::RegisterBuilder(
+        "logo", [](velmar::Scene&) { velmar::SceneObject::Create("logo")->AddComponent<game::Logo>(); });
+  }
+  if (!velmar::SceneManager::HasScene(game::root::kSceneName)) {
+    velmar::SceneManager::RegisterBuilder(std::string(game::root::kSceneName), [](velmar::Scene&) {
+      velmar::SceneObject::Create("root")->AddComponent<game::root>();
+    });
+  }
+}
+
+// Answers message boxes from the command line, or from the terminal when it is one.
+void InstallMessageBoxAnswers(int answer) {
+  game::FixedMessageBox::onShown = [answer](const std::string& text, game::FixedMessageBox::Answer reply) {
+    std::fprintf(stderr, "\n[?] %s\n", text.c_str());
+    if (answer >= 0) {
+      std::fprintf(stderr, "[?] -> %s\n", answer ? "yes" : "no");
+      // Answered on the next frame, as a click would be.
+      velmar::Player::Post([reply, answer] { reply(answer == 1); });
+      return;
+    }
+    if (!isatty(STDIN_FILENO)) return;  // left open
+    std::fprintf(stderr, "[?] (y/n) ");
+    std::string line;
+    const bool yes = std::getline(std::cin, line) && !line.empty() && (line[0] == 'y' || line[0] == 'Y');
+    velmar::Player::Post([reply, yes] { reply(yes); });
+  };
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  RunOptions o;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    double n = 0;
+    if (a == "--cdn" || a == "--data" || a == "--buildin" || a == "--input" || a == "--platform") {
+      const char* v = value();
+      if (!v) return Usage(std::string(a) + " needs a value");
+      if (a == "--cdn") o.cdn = v;
+      if (a == "--data") o.dataDir = v;
+      if (a == "--buildin") o.buildinDir = v;
+      if (a == "--input") o.inputFile = v;
+      if (a == "--platform") {
+        if (std::string_view(v) != "android" && std::string_view(v) != "desktop")
+          return Usage("--platform is desktop or android");
+        o.android = std::string_view(v) == "android";
+      }
+    } else if (a == "--frames" || a == "--seconds" || a == "--virtual-time") {
+      const char* v = value();
+      if (!v || !ParseNumber(v, n)) return Usage(std::string(a) + " needs a number >= 0");
+      if (a == "--frames") o.maxFrames = static_cast<int64_t>(n);
+      if (a == "--seconds") o.maxSeconds = n;
+      if (a == "--virtual-time") o.virtualStepMs = n;
+    } else if (a == "--yes" || a == "--no") {
+      o.answer = a == "--yes" ? 1 : 0;
+    } else {
+      return Usage("unknown option " + std::string(a));
+    }
+  }
+  // Without a CDN the bundled demo runs from the build tree.
+  if (o.cdn.empty() && o.buildinDir.empty()) {
+    const fs::path demo = fs::absolute(MORLUNE_DEMO_DIR);
+    o.cdn = "file://" + (demo / "cdn").string() + "/";
+    o.buildinDir = (demo / "buildin").string();
+  }
+  if (!o.cdn.empty()) game::Config::SetRemoteResUrl(o.cdn);
+  velmar::Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+  if (!o.buildinDir.empty()) velmar::Application::SetStreamingAssetsPath(o.buildinDir);
+  if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
+
+  velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
+  if (!o.inputFile.empty()) {
+    auto script = std::make_unique<velmar::InputScript>();
+    if (std::string err = velmar::InputScript::Load(o.inputFile, *script); !err.empty()) {
+      velmar::Log::Error("input file: " + err);
+      return 1;
+    }
+    velmar::Input::SetScript(std::move(script));
+  }
+  RegisterFallbackScenes();
+  InstallMessageBoxAnswers(o.answer);
+
+  // The loading view's progress line as a terminal status line.
+  std::string shown;
+  velmar::Player::AddHook(velmar::Player::Phase::EndOfFrame, [&shown] {
+    if (velmar::VelmarObject::IsNull(game::root::loadingText.Get())) return;
+    const std::string& line = game::root::loadingText->text();
+    if (line == shown) return;
+    shown = line;
+    std::fprintf(stderr, "[loading] %s\n", line.c_str());
+  });
+
+  velmar::SceneManager::LoadScene("logo");
+  const double frame = o.virtualStepMs > 0 ? o.virtualStepMs / 1000.0 : 1.0 / 60.0;
+  int64_t frames = 0;
+  while (!velmar::Player::quitRequested()) {
+    if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+    if (o.maxSeconds > 0 && velmar::Time::realtimeSinceStartupAsDouble() >= o.maxSeconds) break;
+    velmar::Player::Run(frame, 1);
+    ++frames;
+  }
+  const bool scriptsRan = game::Engine::engine != nullptr;
+  const int status = velmar::Player::quitRequested() ? velmar::Player::exitCode() : (scriptsRan ? 0 : 1);
+  game::FixedMessageBox::onShown = nullptr;
+  game::root::ResetStatics();
+  velmar::Player::Reset();
+  return status;
+}
+
+}  // namespace morlune
