@@ -27,6 +27,7 @@ constexpr const char* kUsage =
     "                 VelmarEngine.Application.Quit(code) (exit status = code) or at a limit (124)\n"
     "     --scripts DIR       another folder to find modules in (after FILE's own folder)\n"
     "     --data DIR          the persistent data folder\n"
+    "     --resources DIR     the application's own templates, loaded by name (Resources.Load)\n"
     "     --input FILE        timed input events, one JSON object a line\n"
     "     --frames N          stop after N frames\n"
     "     --seconds S         stop after S seconds of clock time\n"
@@ -68,6 +69,10 @@ int Exec(int argc, char** argv) {
       const char* v = value("--data");
       if (!v) return 2;
       o.dataDir = v;
+    } else if (a == "--resources") {
+      const char* v = value("--resources");
+      if (!v) return 2;
+      o.resourcesDir = v;
     } else if (a == "--input") {
       const char* v = value("--input");
       if (!v) return 2;

@@ -63,6 +63,8 @@ constexpr RegisterFn kVelmarEngine[] = {
     &wrap::Matrix4x4Wrap::Register,
     &wrap::JavaObjectWrap::Register,
     &wrap::JavaClassWrap::Register,
+    // Not in the game's own list: templates that ship with the application, loaded by name.
+    &wrap::ResourcesWrap::Register,
 };
 
 constexpr RegisterFn kVelmarEngineUI[] = {
