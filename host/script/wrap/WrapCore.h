@@ -159,7 +159,7 @@ template <typename F, typename Self, bool Instance>
 struct ScriptParams {
   using All = typename FnTraits<F>::Params;
   static constexpr bool dropFirst = [] {
-    if constexpr (Instance && !FnTraits<F>::member && std::tuple_size_v<All> > 0) {
+    if constexpr (Instance && !FnTraits<F>::member && (std::tuple_size_v<All> != 0)) {
       using First = std::tuple_element_t<0, All>;
       return std::is_same_v<Bare<First>, Self> || std::is_same_v<First, Self*>;
     } else {
@@ -262,9 +262,9 @@ int Dispatch(zyn_context* ctx, Self* self) {
   if (candidates == 0) throw ArgumentMismatch();
   int result = -1;
   if (candidates == 1) {
-    (void)((ScriptParams<decltype(Fs), Self, Instance>::count == n ? (result = CallOne<Self, Instance, Fs>(ctx, self),
-                                                                      true)
-                                                                   : false) ||
+    (void)((ScriptParams<decltype(Fs), Self, Instance>::count == n
+                ? (result = CallOne<Self, Instance, Fs>(ctx, self), true)
+                : false) ||
            ...);
     return result;
   }
@@ -335,19 +335,21 @@ velmar::Ref<velmar::VelmarObject> ChooseAndMake(zyn_context* ctx) {
   velmar::Ref<velmar::VelmarObject> made;
   bool done = false;
   if (candidates == 1) {
-    done = ((ScriptParams<decltype(Fs), C, false>::count == n
-                 ? (made = MakeWith<C, Fs>(ctx, std::make_index_sequence<ScriptParams<decltype(Fs), C, false>::count>{}),
-                    true)
-                 : false) ||
-            ...);
+    done =
+        ((ScriptParams<decltype(Fs), C, false>::count == n
+              ? (made = MakeWith<C, Fs>(ctx, std::make_index_sequence<ScriptParams<decltype(Fs), C, false>::count>{}),
+                 true)
+              : false) ||
+         ...);
   } else {
     std::vector<VarValue> values;
     for (size_t i = 0; i < n; ++i) values.push_back(Bind::GetVarObject(ctx, static_cast<int>(i)));
-    done = ((OverloadFits<C, false, Fs>(values)
-                 ? (made = MakeWith<C, Fs>(ctx, std::make_index_sequence<ScriptParams<decltype(Fs), C, false>::count>{}),
-                    true)
-                 : false) ||
-            ...);
+    done =
+        ((OverloadFits<C, false, Fs>(values)
+              ? (made = MakeWith<C, Fs>(ctx, std::make_index_sequence<ScriptParams<decltype(Fs), C, false>::count>{}),
+                 true)
+              : false) ||
+         ...);
   }
   if (!done) throw ArgumentMismatch();
   return made;
@@ -358,7 +360,8 @@ template <typename C, auto... Fs>
 int Constructor(zyn_context* ctx) {
   return Guard(ctx, [&] {
     velmar::Ref<velmar::VelmarObject> made = ChooseAndMake<C, Fs...>(ctx);
-    if (!made.Get()) throw NullReference(std::string("the constructor of ") + RegisteredType<C>().Name() + " made nothing");
+    if (!made.Get())
+      throw NullReference(std::string("the constructor of ") + RegisteredType<C>().Name() + " made nothing");
     BindObjectsMgr::Bind(Native::reqself(ctx), made.Get());
     return 0;
   });
@@ -568,15 +571,15 @@ void RegisteEnum(zyn_context* ctx, const char* name, std::initializer_list<std::
 }  // namespace game::wrap
 
 /// Declares `Ident` as the static class registered under the script name `Name`.
-#define MORLUNE_STATIC_CLASS(Ident, Name)            \
-  struct Ident##Tag {                                \
-    static constexpr const char* name = Name;        \
-  };                                                 \
+#define MORLUNE_STATIC_CLASS(Ident, Name)     \
+  struct Ident##Tag {                         \
+    static constexpr const char* name = Name; \
+  };                                          \
   using Ident = ::game::wrap::StaticClass<Ident##Tag>;
 
 /// Marks members of a host class that the wrappers must leave out.
-#define MORLUNE_DONOT_WRAP(Class, ...)                                                \
-  template <>                                                                         \
-  struct game::wrap::DonotWrap<Class> {                                               \
+#define MORLUNE_DONOT_WRAP(Class, ...)                                              \
+  template <>                                                                       \
+  struct game::wrap::DonotWrap<Class> {                                             \
     static constexpr auto members = std::to_array<std::string_view>({__VA_ARGS__}); \
   };
