@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "apps/morlune/RunCommand.h"
+#include "host/script/HostTypes.h"
 #include "host/script/ScriptRunner.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr const char* kUsage =
     "                 VelmarEngine.Application.Quit(code) (exit status = code) or at a limit (124)\n"
     "     --scripts DIR       another folder to find modules in (after FILE's own folder)\n"
     "     --data DIR          the persistent data folder\n"
+    "     --resources DIR     the application's own templates, loaded by name (Resources.Load)\n"
     "     --input FILE        timed input events, one JSON object a line\n"
     "     --frames N          stop after N frames\n"
     "     --seconds S         stop after S seconds of clock time\n"
@@ -67,6 +69,10 @@ int Exec(int argc, char** argv) {
       const char* v = value("--data");
       if (!v) return 2;
       o.dataDir = v;
+    } else if (a == "--resources") {
+      const char* v = value("--resources");
+      if (!v) return 2;
+      o.resourcesDir = v;
     } else if (a == "--input") {
       const char* v = value("--input");
       if (!v) return 2;
@@ -107,6 +113,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  // Before any command loads a document that names components by class.
+  game::RegisterHostTypes();
   if (arg == "exec") return Exec(argc - 2, argv + 2);
   if (arg == "run") return morlune::Run(argc - 2, argv + 2);
   return Usage(("unknown command '" + std::string(arg) + "'").c_str());

@@ -1,7 +1,11 @@
-// Catalogue parse, diff merge and write on a generated 100,000-entry catalogue,
-// each beside a plain baseline doing the same work the straightforward way: a
-// bare pointer walk without checks into a std::unordered_map of entries that own
-// std::string texts. Prints host / baseline ratios after the runs.
+// Catalogue read, diff merge and write on a generated 100,000-entry catalogue,
+// in entries per millisecond, each beside two baselines measured in the same run:
+// a walk that only goes over the same bytes (reads every field and string of the
+// file, or writes the same bytes field by field into a fresh buffer and stores it
+// the same crash-safe way) — the floor any reader or writer of this format pays —
+// and a plain implementation doing the same work the straightforward way (a bare
+// pointer walk without checks into a std::unordered_map of entries that own
+// std::string texts). Prints the rates and the ratios after the runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -131,6 +135,59 @@ struct Plain {
   }
 };
 
+// The floor: going over the bytes of the format with nothing built from them.
+struct Walk {
+  // Reads every field of every entry and touches every byte of every string;
+  // returns the entry count so that nothing is optimized away.
+  static int32_t Read(const Bytes& bytes) {
+    const uint8_t* p = bytes.data() + 8;
+    int32_t n;
+    std::memcpy(&n, bytes.data() + 4, 4);
+    uint64_t sum = 0;
+    auto str = [&]() {
+      size_t len = p[0] | p[1] << 8;
+      for (size_t i = 0; i < len; ++i) sum += p[2 + i];
+      p += 2 + len;
+    };
+    for (int32_t i = 0; i < n; ++i) {
+      str();
+      str();
+      int32_t size;
+      std::memcpy(&size, p, 4);
+      sum += static_cast<uint32_t>(size) + p[4];
+      uint8_t deps = p[5];
+      p += 6;
+      for (uint8_t d = 0; d < deps; ++d) str();
+    }
+    benchmark::DoNotOptimize(sum);
+    return n;
+  }
+  // Writes the same bytes field by field into one fresh buffer of the file's size.
+  static Bytes Write(const Bytes& file) {
+    Bytes out(file.size());
+    uint8_t* w = out.data();
+    const uint8_t* p = file.data();
+    auto copy = [&](size_t n) {
+      std::memcpy(w, p, n);
+      w += n;
+      p += n;
+    };
+    copy(4);
+    int32_t n;
+    std::memcpy(&n, p, 4);
+    copy(4);
+    auto str = [&]() { copy(2 + (p[0] | p[1] << 8)); };
+    for (int32_t i = 0; i < n; ++i) {
+      str();
+      str();
+      uint8_t deps = p[5];
+      copy(6);
+      for (uint8_t d = 0; d < deps; ++d) str();
+    }
+    return out;
+  }
+};
+
 std::string HexHash(std::mt19937& rng) {
   static const char* digits = "0123456789abcdef";
   std::string h(32, '0');
@@ -225,6 +282,10 @@ void BM_Copy_Floor(benchmark::State& state) {
   }
 }
 
+void BM_Parse_Walk(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Walk::Read(D().catalogue));
+}
+
 void BM_Merge_Host(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -265,24 +326,56 @@ void BM_Write_Baseline(benchmark::State& state) {
   }
 }
 
+// What a merge cannot avoid: writing and storing the merged file, and reading it back.
+void BM_Merge_Walk(benchmark::State& state) {
+  for (auto _ : state) {
+    Bytes bytes = Walk::Write(D().catalogue);
+    Plain::Store(D().folder / "walk.ab", bytes);
+    benchmark::DoNotOptimize(Walk::Read(bytes));
+  }
+}
+
+void BM_Write_Walk(benchmark::State& state) {
+  for (auto _ : state) {
+    Bytes bytes = Walk::Write(D().catalogue);
+    Plain::Store(D().folder / "walk.ab", bytes);
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
 BENCHMARK(BM_Parse_Host)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Copy_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Merge_Host)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Merge_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Merge_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_Host)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_Walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write_Baseline)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time so the ratios can be printed after the table.
+// Keeps each run's times (the fastest of its repetitions) so that the rates and
+// ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  struct Times {
+    double wall = 0, cpu = 0;  // milliseconds per iteration
+  };
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.aggregate_name.empty()) times[r.run_name.function_name] = r.GetAdjustedRealTime();
+      // Single runs, or their median when only aggregates are reported.
+      if ((!r.aggregate_name.empty() && r.aggregate_name != "median") || r.error_occurred) continue;
+      Times t{r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+      auto [it, fresh] = times.try_emplace(r.run_name.function_name, t);
+      if (!fresh && t.cpu < it->second.cpu) it->second = t;
     }
   }
-  std::map<std::string, double> times;
+  [[nodiscard]] const Times* Find(const std::string& name) const {
+    auto it = times.find(name);
+    return it == times.end() ? nullptr : &it->second;
+  }
+  std::map<std::string, Times> times;
 };
 
 }  // namespace
@@ -294,15 +387,23 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%d entries (%.1f MB), diff of %d added / %d changed / %d removed\n", kEntries,
               static_cast<double>(D().catalogue.size()) / 1e6, kDiffEach, kDiffEach, kDiffEach);
+  std::printf("entries/ms, CPU (wall); ratio = host time / walk time, host time / plain time (CPU)\n");
+  auto rate = [](const RatioReporter::Times* t, bool wall) { return t ? kEntries / (wall ? t->wall : t->cpu) : 0.0; };
   for (const char* op : {"Parse", "Merge", "Write"}) {
-    auto host = reporter.times.find(std::string("BM_") + op + "_Host");
-    auto base = reporter.times.find(std::string("BM_") + op + "_Baseline");
-    if (host == reporter.times.end() || base == reporter.times.end()) continue;
-    std::printf("%-6s host %8.2f ms  baseline %8.2f ms  ratio %.2f\n", op, host->second, base->second,
-                host->second / base->second);
+    const auto* host = reporter.Find(std::string("BM_") + op + "_Host");
+    const auto* walk = reporter.Find(std::string("BM_") + op + "_Walk");
+    const auto* plain = reporter.Find(std::string("BM_") + op + "_Baseline");
+    if (!host) continue;
+    std::printf("%-6s host %9.0f (%9.0f)", op, rate(host, false), rate(host, true));
+    if (walk) std::printf("  walk %9.0f (%9.0f)", rate(walk, false), rate(walk, true));
+    if (plain) std::printf("  plain %9.0f (%9.0f)", rate(plain, false), rate(plain, true));
+    if (walk) std::printf("  ratio/walk %5.2f", host->cpu / walk->cpu);
+    if (plain) std::printf("  ratio/plain %5.2f", host->cpu / plain->cpu);
+    std::printf("   [host %.2f ms CPU, %.2f ms wall]\n", host->cpu, host->wall);
   }
-  if (auto floor = reporter.times.find("BM_Copy_Floor"); floor != reporter.times.end()) {
-    std::printf("(copying the file into fresh memory alone: %.2f ms)\n", floor->second);
+  std::printf("(the merge walk writes, stores and reads back the whole file, as a merge must)\n");
+  if (const auto* floor = reporter.Find("BM_Copy_Floor")) {
+    std::printf("(copying the file into fresh memory alone: %.2f ms)\n", floor->cpu);
   }
   benchmark::Shutdown();
   return 0;

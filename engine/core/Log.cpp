@@ -31,11 +31,16 @@ LogState& S() {
 
 const char* TypeTag(LogType t) {
   switch (t) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Log: return "log";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+      return "error";
+    case LogType::Assert:
+      return "assert";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Log:
+      return "log";
+    case LogType::Exception:
+      return "exception";
   }
   return "log";
 }

@@ -22,11 +22,11 @@ class Ref {
   Ref(const Ref& o) noexcept : Ref(o.ptr_) {}
   Ref(Ref&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) noexcept : Ref(static_cast<T*>(o.Get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+  noexcept : Ref(static_cast<T*>(o.Get())) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(Ref<U>&& o) noexcept : ptr_(o.Detach()) {}
+  requires std::is_convertible_v<U*, T*> Ref(Ref<U>&& o)
+  noexcept : ptr_(o.Detach()) {}
   ~Ref() { Reset(); }
 
   Ref& operator=(const Ref& o) noexcept {

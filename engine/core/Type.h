@@ -91,7 +91,7 @@ const Type& Type::Register(const char* name) {
   if constexpr (!std::is_same_v<Base, void>) base = &Base::StaticType();
   constexpr bool isComponent = std::is_base_of_v<Component, T>;
   Type& t = Add(MakeRef<Type>(name, base, factory, isComponent));
-  if constexpr (requires(InvokableTable& table) { T::DeclareInvokables(table); }) {
+  if constexpr (requires(InvokableTable & table) { T::DeclareInvokables(table); }) {
     T::DeclareInvokables(t.Invokables());
   }
   return t;
@@ -103,13 +103,13 @@ const Type& Type::Register(const char* name) {
 ///   class Foo : public Component { VELMAR_OBJECT(Foo, Component) ... };
 /// A class may declare `static void DeclareInvokables(velmar::InvokableTable&)`
 /// to list the methods that Invoke may call by name.
-#define VELMAR_OBJECT(Class, BaseClass)                                                       \
- public:                                                                                      \
-  using Super = BaseClass;                                                                    \
-  static const ::velmar::Type& StaticType() {                                                 \
-    static const ::velmar::Type& type = ::velmar::Type::Register<Class, BaseClass>(#Class);    \
-    return type;                                                                              \
-  }                                                                                           \
-  const ::velmar::Type& GetType() const override { return StaticType(); }                     \
-                                                                                              \
+#define VELMAR_OBJECT(Class, BaseClass)                                                     \
+ public:                                                                                    \
+  using Super = BaseClass;                                                                  \
+  static const ::velmar::Type& StaticType() {                                               \
+    static const ::velmar::Type& type = ::velmar::Type::Register<Class, BaseClass>(#Class); \
+    return type;                                                                            \
+  }                                                                                         \
+  const ::velmar::Type& GetType() const override { return StaticType(); }                   \
+                                                                                            \
  private:

@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Time.h"
 #include "engine/loop/AsyncOperation.h"
 #include "engine/loop/IoWorker.h"
+#include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
@@ -157,9 +157,8 @@ void Player::AddDelayedCall(ScriptBehaviour* target, std::string method, double 
 }
 
 void Player::CancelDelayedCalls(const ScriptBehaviour* target, const std::string* method) {
-  std::erase_if(S().delayed, [&](const DelayedCall& d) {
-    return d.target.Get() == target && (!method || d.method == *method);
-  });
+  std::erase_if(S().delayed,
+                [&](const DelayedCall& d) { return d.target.Get() == target && (!method || d.method == *method); });
 }
 
 bool Player::HasDelayedCall(const ScriptBehaviour* target, const std::string* method) {
@@ -388,7 +387,8 @@ int Player::Run(double frameSeconds, uint64_t maxFrames) {
       Step(frameSeconds);
     } else {
       RunFrame();
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
+      next +=
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
       std::this_thread::sleep_until(next);
     }
     ++frames;

@@ -11,8 +11,8 @@
 //
 // @warning GCC 12 miscompiles a capturing lambda written inside a co_await
 // expression (`co_await WaitUntil{[ref] {...}}` sees its captures as null).
-// Build the wait object in an ordinary function and co_await its result. Stopping it, or destroying or deactivating its owner,
-// frees its frame (locals are destroyed, nothing after the co_await runs).
+// Build the wait object in an ordinary function and co_await its result. Stopping it, or destroying or deactivating its
+// owner, frees its frame (locals are destroyed, nothing after the co_await runs).
 #pragma once
 
 #include <coroutine>
@@ -34,9 +34,9 @@ class Coroutine;
 struct RoutineWait {
   enum class Kind { None, NextFrame, ScaledTime, RealTime, Predicate };
   Kind kind = Kind::None;
-  double until = 0;              // ScaledTime: Time::time; RealTime: realtimeSinceStartup
+  double until = 0;             // ScaledTime: Time::time; RealTime: realtimeSinceStartup
   std::function<bool()> ready;  // Predicate: resume when it returns true
-  int32_t frame = 0;             // frame in which the routine suspended
+  int32_t frame = 0;            // frame in which the routine suspended
 };
 
 class Routine {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/input/Screen.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -108,5 +110,19 @@ Camera* Camera::main() {
   }
   return nullptr;
 }
+
+void Camera::DeclareFields(FieldTable& t) {
+  t.Add("orthographic", &Camera::orthographic, &Camera::SetOrthographic);
+  t.Add("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize);
+  t.Add("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView);
+  t.Add("nearClipPlane", &Camera::nearClipPlane, &Camera::SetNearClipPlane);
+  t.Add("farClipPlane", &Camera::farClipPlane, &Camera::SetFarClipPlane);
+  t.Add("depth", &Camera::depth, &Camera::SetDepth);
+  t.Add("backgroundColor", &Camera::backgroundColor, &Camera::SetBackgroundColor);
+  t.Add("cullingMask", &Camera::cullingMask, &Camera::SetCullingMask);
+  t.Add("rect", &Camera::rect, &Camera::SetRect);
+}
+
+VELMAR_SERIALIZABLE(Camera);
 
 }  // namespace velmar

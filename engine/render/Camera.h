@@ -14,10 +14,14 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class Camera : public Behaviour {
   VELMAR_OBJECT(Camera, Behaviour)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   /// Orthographic (parallel) projection instead of perspective.
   [[nodiscard]] bool orthographic() const noexcept { return orthographic_; }
   void SetOrthographic(bool on) noexcept { orthographic_ = on; }

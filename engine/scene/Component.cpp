@@ -6,9 +6,7 @@ namespace velmar {
 
 Transform* Component::transform() const noexcept { return owner_ ? owner_->transform() : nullptr; }
 
-Component* Component::GetComponent(const Type& type) const {
-  return owner_ ? owner_->GetComponent(type) : nullptr;
-}
+Component* Component::GetComponent(const Type& type) const { return owner_ ? owner_->GetComponent(type) : nullptr; }
 
 void Component::OnDestroyed() { owner_ = nullptr; }
 

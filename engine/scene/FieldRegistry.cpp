@@ -60,6 +60,14 @@ void FieldRegistry::Register(const Type& type, Declare declare) {
   e.table.reset();
 }
 
+void FieldRegistry::EnsureRegistered(const Type& type, Declare declare) {
+  assert(declare && "a field registration needs its declaring function");
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  Entry& e = s.entries[&type];
+  if (!e.declare) e.declare = declare;
+}
+
 std::vector<const FieldTable::Field*> FieldRegistry::Collect(const Type& type) {
   std::vector<const Type*> chain;
   for (const Type* t = &type; t; t = t->Base()) chain.push_back(t);
@@ -69,6 +77,9 @@ std::vector<const FieldTable::Field*> FieldRegistry::Collect(const Type& type) {
   for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
     const FieldTable* table = Own(s, **t);
     if (!table) continue;
+    for (const std::string& name : table->hidden()) {
+      std::erase_if(out, [&name](const FieldTable::Field* f) { return f->name == name; });
+    }
     for (const FieldTable::Field& f : table->fields()) {
       bool replaced = false;
       for (const FieldTable::Field*& have : out) {

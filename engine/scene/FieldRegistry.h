@@ -26,8 +26,26 @@ class FieldRegistry {
     return true;
   }
 
+  /// Registers T's runtime type and, when T declares fields, T::DeclareFields
+  /// unless fields of T are registered already. The start-up registration of
+  /// a layer calls it for every component of the layer: it makes each known to
+  /// Type::Find, and the reference to DeclareFields keeps the class's object
+  /// file (with its VELMAR_SERIALIZABLE) in a program linked from a static
+  /// library. Main thread.
+  template <typename T>
+  static void Ensure() {
+    if constexpr (requires(FieldTable & t) { T::DeclareFields(t); }) {
+      EnsureRegistered(T::StaticType(), &T::DeclareFields);
+    } else {
+      (void)T::StaticType();
+    }
+  }
+  /// Register(type, declare) unless `type` registered fields already.
+  static void EnsureRegistered(const Type& type, Declare declare);
+
   /// The fields of `type` and of every base, base classes' first. A field a
-  /// subclass declares under a base field's name takes that field's place.
+  /// subclass declares under a base field's name takes that field's place; a
+  /// field it hides (FieldTable::HideInherited) is left out.
   /// The pointers stay valid until the next Register.
   [[nodiscard]] static std::vector<const FieldTable::Field*> Collect(const Type& type);
   /// True when `type` or a base registered fields.

@@ -51,6 +51,24 @@ struct Setter<void (C::*)(A) noexcept(NE)> {
   using Class = C;
 };
 
+/// The value an accessor field keeps between getter and setter: the getter's
+/// own type, or a Ref for an object pointer (so that the reference codec
+/// applies and the object stays alive while the value is in hand).
+template <typename Got>
+struct Stored {
+  using Type = Got;
+  static Got&& Take(Got&& v) noexcept { return std::move(v); }
+  static const Got& Take(const Got& v) noexcept { return v; }
+  static Got&& Give(Got&& v) noexcept { return std::move(v); }
+};
+template <typename T>
+struct Stored<T*> {
+  using Object = std::remove_cv_t<T>;
+  using Type = Ref<Object>;
+  static Type Take(T* p) noexcept { return Type(const_cast<Object*>(p)); }
+  static Object* Give(Type&& r) noexcept { return r.Get(); }
+};
+
 }  // namespace field_table
 
 template <typename Holder>
@@ -89,30 +107,34 @@ class BasicFieldTable {
   }
 
   /// A field read through `getter` and written through `setter`, so that the
-  /// class's own rules (normalising, notifying) apply.
+  /// class's own rules (normalising, notifying) apply. Accessors of a raw
+  /// object pointer (`Camera* worldCamera() const`, `void SetWorldCamera(Camera*)`)
+  /// make a reference field, as a Ref<Camera> member would.
   template <typename G, typename S>
   requires std::is_member_function_pointer_v<G> && std::is_member_function_pointer_v<S>
   void Add(std::string name, G getter, S setter) {
-    using V = typename field_table::Getter<G>::Value;
+    using Got = typename field_table::Getter<G>::Value;
+    using V = typename field_table::Stored<Got>::Type;
     using GC = typename field_table::Getter<G>::Class;
     using SC = typename field_table::Setter<S>::Class;
     static_assert(std::is_base_of_v<Holder, GC> && std::is_base_of_v<Holder, SC>,
                   "the accessors must belong to the class whose fields these are");
     using Codec = FieldCodec<V>;
+    using Conv = field_table::Stored<Got>;
     Push(Field{std::move(name),
                [setter](Holder& h, const nlohmann::json& j, FieldReadContext& ctx) {
                  V v{};
                  if (!Codec::Read(j, v, ctx)) return false;
-                 (static_cast<SC&>(h).*setter)(std::move(v));
+                 (static_cast<SC&>(h).*setter)(Conv::Give(std::move(v)));
                  return true;
                },
                [getter](const Holder& h, FieldWriteContext& ctx) {
-                 return Codec::Write((static_cast<const GC&>(h).*getter)(), ctx);
+                 return Codec::Write(Conv::Take((static_cast<const GC&>(h).*getter)()), ctx);
                },
                [getter, setter](const Holder& from, Holder& to, FieldCopyContext& ctx) {
-                 V v = (static_cast<const GC&>(from).*getter)();
+                 V v = Conv::Take((static_cast<const GC&>(from).*getter)());
                  Codec::Remap(v, ctx);
-                 (static_cast<SC&>(to).*setter)(std::move(v));
+                 (static_cast<SC&>(to).*setter)(Conv::Give(std::move(v)));
                }});
   }
 
@@ -137,7 +159,17 @@ class BasicFieldTable {
 };
 
 /// The fields of an engine object class (scene object, components).
-class FieldTable final : public BasicFieldTable<VelmarObject> {};
+class FieldTable final : public BasicFieldTable<VelmarObject> {
+ public:
+  /// Takes a base class's field away from this class and its subclasses: for
+  /// a base field whose value this class derives from fields of its own, so
+  /// that a document cannot give both and have them fight.
+  void HideInherited(std::string name) { hidden_.push_back(std::move(name)); }
+  [[nodiscard]] const std::vector<std::string>& hidden() const noexcept { return hidden_; }
+
+ private:
+  std::vector<std::string> hidden_;
+};
 
 /// The fields of a plain struct used as a field value.
 template <typename S>

@@ -63,15 +63,12 @@ void ScriptBehaviour::OnBeforeDestroy() {
 
 // ---- delayed calls -------------------------------------------------------------
 
-void ScriptBehaviour::Invoke(std::string_view methodName, float seconds) {
-  InvokeRepeating(methodName, seconds, 0.0f);
-}
+void ScriptBehaviour::Invoke(std::string_view methodName, float seconds) { InvokeRepeating(methodName, seconds, 0.0f); }
 
 void ScriptBehaviour::InvokeRepeating(std::string_view methodName, float seconds, float repeatRate) {
   if (IsDestroyed() || destroying_) return;
   if (!GetType().FindInvokable(methodName)) {
-    Log::Error("Trying to Invoke method: " + GetType().Name() + "." + std::string(methodName) +
-               " couldn't be called.");
+    Log::Error("Trying to Invoke method: " + GetType().Name() + "." + std::string(methodName) + " couldn't be called.");
     return;
   }
   Player::AddDelayedCall(this, std::string(methodName), static_cast<double>(Time::time()) + std::max(0.0f, seconds),
@@ -143,10 +140,17 @@ void ScriptBehaviour::StepRoutines() {
     bool ready = true;
     switch (w.kind) {
       case RoutineWait::Kind::None:
-      case RoutineWait::Kind::NextFrame: break;
-      case RoutineWait::Kind::ScaledTime: ready = Time::time() >= w.until; break;
-      case RoutineWait::Kind::RealTime: ready = Time::realtimeSinceStartupAsDouble() >= w.until; break;
-      case RoutineWait::Kind::Predicate: ready = !w.ready || w.ready(); break;
+      case RoutineWait::Kind::NextFrame:
+        break;
+      case RoutineWait::Kind::ScaledTime:
+        ready = Time::time() >= w.until;
+        break;
+      case RoutineWait::Kind::RealTime:
+        ready = Time::realtimeSinceStartupAsDouble() >= w.until;
+        break;
+      case RoutineWait::Kind::Predicate:
+        ready = !w.ready || w.ready();
+        break;
     }
     if (ready && c->handle_ && !c->stopRequested_) ResumeOne(c);
     if (IsDestroyed() || destroying_) break;
@@ -174,8 +178,8 @@ void ScriptBehaviour::StopAllCoroutines() {
 }
 
 size_t ScriptBehaviour::RunningCoroutineCount() const noexcept {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                           [](const Ref<Coroutine>& c) { return c->IsRunning(); }));
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const Ref<Coroutine>& c) { return c->IsRunning(); }));
 }
 
 }  // namespace velmar

@@ -1,5 +1,6 @@
 // Button: a selectable that invokes onClick when it is clicked with the left button (or a touch) or
-// submitted, while it is active and interactable.
+// submitted, while it is active and interactable. A template gives a button its Selectable fields only:
+// onClick's listeners are functions (C++ or script), which no document can name, so they are not serialized.
 #pragma once
 
 #include "engine/ui/EventSystemHandlers.h"

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/input/Screen.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UIEnumNames.h"
 #include "engine/ui/UIUpdates.h"
 
 namespace velmar {
@@ -127,5 +130,19 @@ void Canvas::UpdateDrivenFrame() {
   const float s = scale * unitsPerPixel;
   frame->SetLocalScale({s, s, s});
 }
+
+// The scale factor is left out: a root screen-space canvas has it from its CanvasScaler (or 1), and a nested
+// canvas uses its root's. The camera is a reference into the tree or the scene ({"id"} / {"path"}).
+void Canvas::DeclareFields(FieldTable& t) {
+  t.Add("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode);
+  t.Add("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera);
+  t.Add("planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance);
+  t.Add("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder);
+  t.Add("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting);
+  t.Add("pixelPerfect", &Canvas::pixelPerfect, &Canvas::SetPixelPerfect);
+  t.Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit);
+}
+
+VELMAR_SERIALIZABLE(Canvas);
 
 }  // namespace velmar

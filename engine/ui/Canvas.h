@@ -13,6 +13,8 @@
 
 namespace velmar {
 
+class FieldTable;
+
 /// How a canvas is placed. The numbers are fixed (scripts and templates use them).
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -20,6 +22,8 @@ class Canvas : public UIBehaviour {
   VELMAR_OBJECT(Canvas, UIBehaviour)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   ~Canvas() override;
 
   [[nodiscard]] RenderMode renderMode() const noexcept { return renderMode_; }

@@ -1,6 +1,8 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/MathUtil.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -43,5 +45,14 @@ float CanvasGroup::InheritedAlpha(const Transform* t) {
   });
   return a;
 }
+
+void CanvasGroup::DeclareFields(FieldTable& t) {
+  t.Add("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
+  t.Add("interactable", &CanvasGroup::interactable, &CanvasGroup::SetInteractable);
+  t.Add("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::SetBlocksRaycasts);
+  t.Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);
+}
+
+VELMAR_SERIALIZABLE(CanvasGroup);
 
 }  // namespace velmar

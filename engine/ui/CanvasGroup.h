@@ -8,12 +8,16 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class Transform;
 
 class CanvasGroup : public Behaviour, public ICanvasRaycastFilter {
   VELMAR_OBJECT(CanvasGroup, Behaviour)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   /// Opacity multiplied into everything below, 0 … 1 (clamped).
   [[nodiscard]] float alpha() const noexcept { return alpha_; }
   void SetAlpha(float a) noexcept;

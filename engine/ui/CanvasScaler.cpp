@@ -5,7 +5,10 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/input/Screen.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIEnumNames.h"
 #include "engine/ui/UIUpdates.h"
 
 namespace velmar {
@@ -88,5 +91,19 @@ void CanvasScaler::OnDisable() {
   // Without a scaler the canvas goes back to one pixel per unit.
   if (Canvas* canvas = RootCanvasHere()) canvas->SetScaleFactor(1.0f);
 }
+
+void CanvasScaler::DeclareFields(FieldTable& t) {
+  t.Add("uiScaleMode", &CanvasScaler::uiScaleMode, &CanvasScaler::SetUiScaleMode);
+  t.Add("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor);
+  t.Add("referenceResolution", &CanvasScaler::referenceResolution, &CanvasScaler::SetReferenceResolution);
+  t.Add("screenMatchMode", &CanvasScaler::screenMatchMode, &CanvasScaler::SetScreenMatchMode);
+  t.Add("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight);
+  t.Add("physicalUnit", &CanvasScaler::physicalUnit, &CanvasScaler::SetPhysicalUnit);
+  t.Add("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI, &CanvasScaler::SetFallbackScreenDPI);
+  t.Add("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI, &CanvasScaler::SetDefaultSpriteDPI);
+  t.Add("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit, &CanvasScaler::SetReferencePixelsPerUnit);
+}
+
+VELMAR_SERIALIZABLE(CanvasScaler);
 
 }  // namespace velmar

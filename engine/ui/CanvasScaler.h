@@ -8,12 +8,16 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class Canvas;
 
 class CanvasScaler : public UIBehaviour {
   VELMAR_OBJECT(CanvasScaler, UIBehaviour)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   /// The numbers are fixed (templates store them).
   enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
   enum class ScreenMatchMode : int32_t { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };

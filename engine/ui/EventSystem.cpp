@@ -4,6 +4,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/ui/EventSystemHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -277,5 +279,13 @@ void EventSystem::ExitAndEnter(PointerEventData& e, SceneObject* newEnter) {
     e.hovered.push_back(o);
   }
 }
+
+// The selected object is runtime state (set by clicks and scripts), not a setting.
+void EventSystem::DeclareFields(FieldTable& t) {
+  t.Add("pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold);
+  t.Add("sendNavigationEvents", &EventSystem::sendNavigationEvents, &EventSystem::SetSendNavigationEvents);
+}
+
+VELMAR_SERIALIZABLE(EventSystem);
 
 }  // namespace velmar

@@ -24,10 +24,14 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class EventSystem : public UIBehaviour {
   VELMAR_OBJECT(EventSystem, UIBehaviour)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   /// Pointer ids of the mouse buttons; touches use their finger ids (0 and up).
   static constexpr int32_t kMouseLeftId = -1;
   static constexpr int32_t kMouseRightId = -2;

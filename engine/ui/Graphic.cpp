@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -131,5 +133,15 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
   }
   return true;
 }
+
+// The tint is left out: it is the selectable's transition state, set again whenever that state is shown.
+// The material is an asset reference ({"bundle", "asset"}).
+void Graphic::DeclareFields(FieldTable& t) {
+  t.Add("color", &Graphic::color, &Graphic::SetColor);
+  t.Add("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
+  t.Add("material", &Graphic::material, &Graphic::SetMaterial);
+}
+
+VELMAR_SERIALIZABLE(Graphic);
 
 }  // namespace velmar

@@ -14,6 +14,8 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class Camera;
 class Canvas;
 
@@ -21,6 +23,8 @@ class Graphic : public UIBehaviour {
   VELMAR_OBJECT(Graphic, UIBehaviour)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   ~Graphic() override;
 
   /// Base colour of the element (vertex colour of the default mesh).

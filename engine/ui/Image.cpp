@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/core/MathUtil.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace velmar {
 
@@ -127,5 +130,19 @@ void Image::PopulateRadial(UIMeshBuilder& vh, const Rect& r, Color32 c) const {
   }
   for (int i = 1; i <= steps; ++i) vh.AddTriangle(first, first + i, first + i + 1);
 }
+
+// The sprite is an asset reference ({"bundle", "asset"}).
+void Image::DeclareFields(FieldTable& t) {
+  t.Add("sprite", &Image::sprite, &Image::SetSprite);
+  t.Add("type", &Image::type, &Image::SetType);
+  t.Add("preserveAspect", &Image::preserveAspect, &Image::SetPreserveAspect);
+  t.Add("fillCenter", &Image::fillCenter, &Image::SetFillCenter);
+  t.Add("fillMethod", &Image::fillMethod, &Image::SetFillMethod);
+  t.Add("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+  t.Add("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise);
+  t.Add("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin);
+}
+
+VELMAR_SERIALIZABLE(Image);
 
 }  // namespace velmar

@@ -9,10 +9,14 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class Image : public MaskableGraphic {
   VELMAR_OBJECT(Image, MaskableGraphic)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   /// The numbers are fixed (templates store them).
   enum class Type : int32_t { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod : int32_t { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };

@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutElement.h"
 
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/ui/Graphic.h"
 
 namespace velmar {
@@ -32,5 +34,18 @@ void LayoutElement::SetLayoutPriority(int32_t p) {
   layoutPriority_ = p;
   SetDirty();
 }
+
+void LayoutElement::DeclareFields(FieldTable& t) {
+  t.Add("ignoreLayout", &LayoutElement::ignoreLayout, &LayoutElement::SetIgnoreLayout);
+  t.Add("minWidth", &LayoutElement::minWidth, &LayoutElement::SetMinWidth);
+  t.Add("minHeight", &LayoutElement::minHeight, &LayoutElement::SetMinHeight);
+  t.Add("preferredWidth", &LayoutElement::preferredWidth, &LayoutElement::SetPreferredWidth);
+  t.Add("preferredHeight", &LayoutElement::preferredHeight, &LayoutElement::SetPreferredHeight);
+  t.Add("flexibleWidth", &LayoutElement::flexibleWidth, &LayoutElement::SetFlexibleWidth);
+  t.Add("flexibleHeight", &LayoutElement::flexibleHeight, &LayoutElement::SetFlexibleHeight);
+  t.Add("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
+}
+
+VELMAR_SERIALIZABLE(LayoutElement);
 
 }  // namespace velmar

@@ -7,10 +7,14 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class LayoutElement : public UIBehaviour {
   VELMAR_OBJECT(LayoutElement, UIBehaviour)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   /// Left out of its parent's layout altogether.
   [[nodiscard]] bool ignoreLayout() const noexcept { return ignoreLayout_; }
   void SetIgnoreLayout(bool on);

@@ -1,5 +1,8 @@
 #include "engine/ui/MaskableGraphic.h"
 
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
+
 namespace velmar {
 
 void MaskableGraphic::SetMaskable(bool on) {
@@ -7,5 +10,11 @@ void MaskableGraphic::SetMaskable(bool on) {
   maskable_ = on;
   SetMaterialDirty();
 }
+
+void MaskableGraphic::DeclareFields(FieldTable& t) {
+  t.Add("maskable", &MaskableGraphic::maskable, &MaskableGraphic::SetMaskable);
+}
+
+VELMAR_SERIALIZABLE(MaskableGraphic);
 
 }  // namespace velmar

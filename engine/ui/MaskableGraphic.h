@@ -6,10 +6,14 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class MaskableGraphic : public Graphic {
   VELMAR_OBJECT(MaskableGraphic, Graphic)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   [[nodiscard]] bool maskable() const noexcept { return maskable_; }
   void SetMaskable(bool on);
 

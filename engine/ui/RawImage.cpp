@@ -1,5 +1,8 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
+
 namespace velmar {
 
 void RawImage::SetTexture(Ref<Texture> texture) {
@@ -24,5 +27,13 @@ void RawImage::OnPopulateMesh(UIMeshBuilder& vh) {
                             {{r.xMax(), r.yMin(), 0}, c, {uv.xMax(), uv.yMin()}}};
   vh.AddUIVertexQuad(quad);
 }
+
+// The texture is an asset reference ({"bundle", "asset"}).
+void RawImage::DeclareFields(FieldTable& t) {
+  t.Add("texture", &RawImage::texture, &RawImage::SetTexture);
+  t.Add("uvRect", &RawImage::uvRect, &RawImage::SetUvRect);
+}
+
+VELMAR_SERIALIZABLE(RawImage);
 
 }  // namespace velmar

@@ -8,10 +8,14 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class RawImage : public MaskableGraphic {
   VELMAR_OBJECT(RawImage, MaskableGraphic)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   /// Held strongly.
   [[nodiscard]] const Ref<Texture>& texture() const noexcept { return texture_; }
   void SetTexture(Ref<Texture> texture);

@@ -1,5 +1,7 @@
 #include "engine/ui/RectFrame.h"
 
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"
 
 namespace velmar {
@@ -154,5 +156,46 @@ void RectFrame::OnAfterParentChange(bool worldPositionStays) {
   Restore(parentChange_, worldPositionStays ? 1 : 0);
   parentChange_.clear();
 }
+
+// The layout is the truth for a RectFrame's x and y, so its documents place it by "anchoredPosition" and
+// the inherited "localPosition" is no field of it: given both, the anchors would first move the local
+// position and the anchored position then overwrite it, and which one won would depend on field order.
+// The depth (local z) rides along as an optional third number of "anchoredPosition" — written only when it
+// is not 0 — which is also what anchoredPosition3D holds. Anchors, pivot and size come first: each keeps
+// the anchored position, so the position is applied last, in the rectangle they make.
+void RectFrame::DeclareFields(FieldTable& t) {
+  t.HideInherited("localPosition");
+  t.Add("anchorMin", &RectFrame::anchorMin, &RectFrame::SetAnchorMin);
+  t.Add("anchorMax", &RectFrame::anchorMax, &RectFrame::SetAnchorMax);
+  t.Add("pivot", &RectFrame::pivot, &RectFrame::SetPivot);
+  t.Add("sizeDelta", &RectFrame::sizeDelta, &RectFrame::SetSizeDelta);
+  t.AddCustom({"anchoredPosition",
+               [](VelmarObject& o, const nlohmann::json& j, FieldReadContext& ctx) {
+                 auto& frame = static_cast<RectFrame&>(o);
+                 if (j.is_array() && j.size() == 3) {
+                   Vector3 v;
+                   if (!FieldCodec<Vector3>::Read(j, v, ctx)) return false;
+                   frame.SetAnchoredPosition3D(v);
+                   return true;
+                 }
+                 Vector2 v;
+                 if (!FieldCodec<Vector2>::Read(j, v, ctx)) {
+                   ctx.error = "expected an array of 2 or 3 numbers";
+                   return false;
+                 }
+                 frame.SetAnchoredPosition(v);
+                 return true;
+               },
+               [](const VelmarObject& o, FieldWriteContext& ctx) {
+                 const Vector3 v = static_cast<const RectFrame&>(o).anchoredPosition3D();
+                 return v.z == 0 ? FieldCodec<Vector2>::Write({v.x, v.y}, ctx) : FieldCodec<Vector3>::Write(v, ctx);
+               },
+               [](const VelmarObject& from, VelmarObject& to, FieldCopyContext&) {
+                 static_cast<RectFrame&>(to).SetAnchoredPosition3D(
+                     static_cast<const RectFrame&>(from).anchoredPosition3D());
+               }});
+}
+
+VELMAR_SERIALIZABLE(RectFrame);
 
 }  // namespace velmar

@@ -8,6 +8,9 @@
 // The local position stays the truth for the world transform; anchoredPosition is read from it. Changing
 // anchors, pivot or size, or the parent, keeps anchoredPosition of this element and of every RectFrame below
 // it, so children stay where their layout puts them.
+//
+// In templates a RectFrame is placed by "anchoredPosition" ([x, y], or [x, y, depth]) after "anchorMin",
+// "anchorMax", "pivot" and "sizeDelta"; the plain transform's "localPosition" is not one of its fields.
 #pragma once
 
 #include <array>
@@ -20,10 +23,14 @@
 
 namespace velmar {
 
+class FieldTable;
+
 class RectFrame : public Transform {
   VELMAR_OBJECT(RectFrame, Transform)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 

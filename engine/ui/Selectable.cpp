@@ -1,8 +1,11 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace velmar {
 
@@ -110,5 +113,25 @@ void Selectable::OnPointerExit(PointerEventData&) {
   pointerInside_ = false;
   EvaluateAndTransition();
 }
+
+void Selectable::ColorBlock::DeclareFields(StructFieldTable<ColorBlock>& t) {
+  t.Add("normalColor", &ColorBlock::normalColor);
+  t.Add("highlightedColor", &ColorBlock::highlightedColor);
+  t.Add("pressedColor", &ColorBlock::pressedColor);
+  t.Add("selectedColor", &ColorBlock::selectedColor);
+  t.Add("disabledColor", &ColorBlock::disabledColor);
+  t.Add("colorMultiplier", &ColorBlock::colorMultiplier);
+  t.Add("fadeDuration", &ColorBlock::fadeDuration);
+}
+
+// The target graphic is a reference into the tree; left null, the graphic on the same object is used.
+void Selectable::DeclareFields(FieldTable& t) {
+  t.Add("interactable", &Selectable::interactable, &Selectable::SetInteractable);
+  t.Add("transition", &Selectable::transition, &Selectable::SetTransition);
+  t.Add("colors", &Selectable::colors, &Selectable::SetColors);
+  t.Add("targetGraphic", &Selectable::targetGraphic, &Selectable::SetTargetGraphic);
+}
+
+VELMAR_SERIALIZABLE(Selectable);
 
 }  // namespace velmar

@@ -12,6 +12,10 @@
 
 namespace velmar {
 
+class FieldTable;
+template <typename Holder>
+class BasicFieldTable;
+
 class Selectable : public UIBehaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -20,6 +24,8 @@ class Selectable : public UIBehaviour,
   VELMAR_OBJECT(Selectable, UIBehaviour)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   /// The numbers are fixed (templates store them).
   enum class Transition : int32_t { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
   enum class SelectionState : int32_t { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
@@ -33,6 +39,8 @@ class Selectable : public UIBehaviour,
     float colorMultiplier = 1.0f;
     /// Seconds of the cross-fade (taken at once until tweens exist).
     float fadeDuration = 0.1f;
+
+    static void DeclareFields(BasicFieldTable<ColorBlock>& t);
   };
 
   [[nodiscard]] bool interactable() const noexcept { return interactable_; }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/ui/UIEnumNames.h"
+
 namespace velmar {
 
 namespace {
@@ -128,5 +132,21 @@ void Text::OnPopulateMesh(UIMeshBuilder& vh) {
     }
   }
 }
+
+// The font is an asset reference ({"bundle", "asset"}).
+void Text::DeclareFields(FieldTable& t) {
+  t.Add("text", &Text::text, &Text::SetText);
+  t.Add("font", &Text::font, &Text::SetFont);
+  t.Add("fontSize", &Text::fontSize, &Text::SetFontSize);
+  t.Add("fontStyle", &Text::fontStyle, &Text::SetFontStyle);
+  t.Add("alignment", &Text::alignment, &Text::SetAlignment);
+  t.Add("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow);
+  t.Add("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+  t.Add("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
+  t.Add("supportRichText", &Text::supportRichText, &Text::SetSupportRichText);
+  t.Add("alignByGeometry", &Text::alignByGeometry, &Text::SetAlignByGeometry);
+}
+
+VELMAR_SERIALIZABLE(Text);
 
 }  // namespace velmar

@@ -13,6 +13,8 @@
 
 namespace velmar {
 
+class FieldTable;
+
 /// The numbers are fixed (templates and scripts store them).
 enum class FontStyle : int32_t { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 enum class HorizontalWrapMode : int32_t { Wrap = 0, Overflow = 1 };
@@ -22,6 +24,8 @@ class Text : public MaskableGraphic {
   VELMAR_OBJECT(Text, MaskableGraphic)
 
  public:
+  /// The fields templates and Instantiate read and copy (FieldRegistry).
+  static void DeclareFields(FieldTable& t);
   Text();
 
   /// UTF-8 text.

@@ -1,7 +1,10 @@
 #include "host/res/AssetCaching.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <charconv>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -13,7 +16,6 @@
 #include "engine/platform/FileUtil.h"
 #include "host/boot/ByteArray.h"
 #include "host/boot/ByteArrayFileStream.h"
-#include "host/boot/ByteArrayMemoryStream.h"
 #include "host/boot/ByteArrayUtf8.h"
 #include "host/boot/Config.h"
 #include "host/boot/Log.h"
@@ -53,6 +55,54 @@ std::filesystem::path CacheFile(std::string_view name) {
 
 void Warn(const std::string& text) { Log::logWarning(text); }
 
+// Catalogue texts are paths and hex hashes: ASCII, which is valid UTF-8 as it
+// stands. Checking that a word at a time keeps the full UTF-8 check off the hot path.
+bool IsAscii(std::string_view s) noexcept {
+  uint64_t bits = 0;
+  if (s.size() >= 8) {
+    uint64_t word;
+    for (size_t i = 0; i + 8 <= s.size(); i += 8) {
+      std::memcpy(&word, s.data() + i, 8);
+      bits |= word;
+    }
+    std::memcpy(&word, s.data() + s.size() - 8, 8);  // the tail, overlapping what was checked
+    bits |= word;
+  } else {
+    for (char c : s) bits |= static_cast<uint8_t>(c);
+  }
+  return (bits & 0x8080808080808080ULL) == 0;
+}
+
+// The bytes of `word` equal to `c`, as the high bit of each such byte (exact: no
+// borrow from one byte reaches the next).
+constexpr uint64_t BytesEqual(uint64_t word, uint8_t c) noexcept {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t x = word ^ (0x0101010101010101ULL * c);
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// A word-at-a-time form of IsSafeResPath's test for the common case: a non-empty
+// path not starting with '/' and free of "..", backslashes and NULs is safe. False
+// means "look closer", not "unsafe" (a name like "a..b.ab" is fine): the caller
+// then asks IsSafeResPath. Words step by 7 bytes, so that every pair of adjacent
+// bytes lies inside one word.
+bool PlainResPath(std::string_view path) noexcept {
+  if (path.size() < 8) return false;  // few and short: the exact test is cheap enough
+  if (path.front() == '/') return false;
+  uint64_t bad = 0;
+  auto check = [&](size_t at) {
+    uint64_t word;
+    std::memcpy(&word, path.data() + at, 8);
+    const uint64_t dots = BytesEqual(word, '.');
+    bad |= BytesEqual(word, '\\') | BytesEqual(word, 0) | (dots & (dots >> 8));
+  };
+  for (size_t at = 0; at + 8 <= path.size(); at += 7) check(at);
+  check(path.size() - 8);
+  return bad == 0;
+}
+
+bool SafePath(std::string_view path) noexcept { return PlainResPath(path) || IsSafeResPath(path); }
+
 [[noreturn]] void Truncated() {
   throw ByteArrayError(ByteArrayErrorKind::EndOfStream, "read past the end of the stream");
 }
@@ -87,7 +137,7 @@ class CatalogueCursor {
     if (bytes_.size() - pos_ < n) Truncated();
     std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
     pos_ += n;
-    if (IsValidUtf8(text)) return text;
+    if (IsAscii(text) || IsValidUtf8(text)) return text;
     return repaired.emplace_back(SanitizeUtf8(std::string(text)));
   }
   [[nodiscard]] size_t position() const noexcept { return pos_; }
@@ -164,22 +214,6 @@ struct CatalogueBlock {
   std::vector<ResInfo> entries;  // reserved up front, never reallocated once entries are shared
 };
 
-void WriteEntry(ByteArray& writer, std::string_view url, std::string_view hashCode, int32_t size, uint8_t tag,
-                std::span<const std::string_view> dependencies) {
-  // The count is one byte: more would be written cut and misread every entry after.
-  if (dependencies.size() > 255) {
-    throw ByteArrayError(ByteArrayErrorKind::BadArgument, "bundle " + std::string(url) + " has " +
-                                                              std::to_string(dependencies.size()) +
-                                                              " dependencies, more than the 255 an entry holds");
-  }
-  writer.WriteString(url);
-  writer.WriteString(hashCode);
-  writer.WriteInt32(size);
-  writer.WriteByte(tag);
-  writer.WriteByte(static_cast<uint8_t>(dependencies.size()));
-  for (std::string_view d : dependencies) writer.WriteString(d);
-}
-
 // Bytes of one entry in the file, so the writer can allocate the file once.
 size_t EntrySize(std::string_view url, std::string_view hashCode, std::span<const std::string_view> deps) noexcept {
   size_t n = 2 + url.size() + 2 + hashCode.size() + 4 + 1 + 1;
@@ -187,27 +221,73 @@ size_t EntrySize(std::string_view url, std::string_view hashCode, std::span<cons
   return n;
 }
 
-// A catalogue file in memory, written entry by entry. `count` must be the number
-// of entries that will follow.
+// A catalogue file in memory, written in ByteArray's little-endian encodings into
+// one buffer of the size the caller computed (with EntrySize) for exactly `count`
+// entries. Every write is checked against that size.
 class CatalogueWriter {
  public:
-  CatalogueWriter(size_t count, size_t reserveBytes) {
+  CatalogueWriter(size_t count, size_t size) {
     if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
       throw ByteArrayError(ByteArrayErrorKind::BadArgument, "too many catalogue entries");
     }
-    auto stream = ByteArrayMemoryStream::Growable(reserveBytes);
-    bytes_ = stream.get();
-    writer_ = std::make_unique<ByteArray>(nullptr, std::move(stream));
-    writer_->useLittleEndian = true;
-    writer_->WriteInt32(AssetCaching::version);
-    writer_->WriteInt32(static_cast<int32_t>(count));
+    bytes_.resize(size);
+    Int32(AssetCaching::version);
+    Int32(static_cast<int32_t>(count));
   }
-  ByteArray& writer() { return *writer_; }
-  std::vector<uint8_t> Take() { return bytes_->TakeBytes(); }
+
+  void Entry(std::string_view url, std::string_view hashCode, int32_t size, uint8_t tag,
+             std::span<const std::string_view> dependencies) {
+    // The count is one byte: more would be written cut and misread every entry after.
+    if (dependencies.size() > 255) {
+      throw ByteArrayError(ByteArrayErrorKind::BadArgument, "bundle " + std::string(url) + " has " +
+                                                                std::to_string(dependencies.size()) +
+                                                                " dependencies, more than the 255 an entry holds");
+    }
+    String(url);
+    String(hashCode);
+    Int32(size);
+    Byte(tag);
+    Byte(static_cast<uint8_t>(dependencies.size()));
+    for (std::string_view d : dependencies) String(d);
+  }
+
+  std::vector<uint8_t> Take() {
+    assert(pos_ == bytes_.size() && "the catalogue size was computed wrong");
+    return std::move(bytes_);
+  }
 
  private:
-  ByteArrayMemoryStream* bytes_;  // owned by writer_
-  std::unique_ptr<ByteArray> writer_;
+  uint8_t* Room(size_t n) {
+    if (bytes_.size() - pos_ < n) {
+      throw ByteArrayError(ByteArrayErrorKind::BufferFull, "the catalogue does not fit the size computed for it");
+    }
+    uint8_t* at = bytes_.data() + pos_;
+    pos_ += n;
+    return at;
+  }
+  void Byte(uint8_t v) { *Room(1) = v; }
+  void Int32(int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    uint8_t* at = Room(4);
+    at[0] = static_cast<uint8_t>(u);
+    at[1] = static_cast<uint8_t>(u >> 8);
+    at[2] = static_cast<uint8_t>(u >> 16);
+    at[3] = static_cast<uint8_t>(u >> 24);
+  }
+  void String(std::string_view text) {
+    if (text.size() > ByteArray::kMaxStringBytes) {
+      throw ByteArrayError(
+          ByteArrayErrorKind::StringTooLong,
+          "string of " + std::to_string(text.size()) + " UTF-8 bytes is longer than the 32767 a count holds");
+    }
+    uint8_t* at = Room(2 + text.size());
+    at[0] = static_cast<uint8_t>(text.size());
+    at[1] = static_cast<uint8_t>(text.size() >> 8);
+    if (!text.empty()) std::memcpy(at + 2, text.data(), text.size());  // an empty view may have no data pointer
+  }
+
+  std::vector<uint8_t> bytes_;
+  size_t pos_ = 0;
 };
 
 void WarnUnsafe(std::string_view path) { Warn("资源目录含有不安全的路径，已忽略: " + PrintableResPath(path)); }
@@ -228,38 +308,52 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
     const size_t capacity = std::min(static_cast<size_t>(count), possible);
     block->entries.reserve(capacity);
     block->dependencies.reserve(CountDependencies(block->bytes, in.position(), count));
-    // Entries are built in place; their dependency lists are bound only at the
-    // end, because the shared list grows (and moves) while reading.
-    struct DependencyRange {
-      uint32_t first;
-      uint8_t count;
+    // Entries point at their dependency views as they are read: the list was sized
+    // by the walk above and must not move. If the walk and the read ever disagree,
+    // the data is treated as damaged rather than the views left dangling.
+    const std::string_view* const dependencyBase = block->dependencies.data();
+
+    ResInfoMap result;
+    result.reserve(capacity);
+    // Each key is hashed and checked once, while its bytes are in the cache, and
+    // inserted kLag entries later, its table slot having been fetched meanwhile: the
+    // slots are spread over megabytes, and waiting for each in turn would cost more
+    // than all the rest of the read. Warnings wait until the whole catalogue has read well.
+    constexpr size_t kLag = 16;
+    struct Ready {
+      uint64_t hash;
+      ResInfo* entry;
     };
-    std::vector<DependencyRange> ranges;
-    ranges.reserve(capacity);
+    std::array<Ready, kLag> ready{};
+    size_t readyCount = 0;
+    auto insert = [&](const Ready& r) { result.insert_or_assign(std::shared_ptr<ResInfo>(block, r.entry), r.hash); };
+    std::vector<const ResInfo*> unsafe;
     for (int32_t i = 0; i < count; ++i) {
       if (block->entries.size() == capacity) Truncated();  // more entries than the bytes can hold
       Record r = ReadRecord(in, block->dependencies, block->repaired);
+      if (block->dependencies.data() != dependencyBase) Truncated();
+      const uint64_t hash = ResInfoMap::Hash(r.url);
       if (oldCheck) {
-        const ResInfo* old = oldCheck->get(r.url);
+        const ResInfo* old = oldCheck->get(r.url, hash);
         if (old && old->downloaded && old->hashCode == r.hashCode) {
           r.tag |= ResInfo::kTagDownloaded;
           marks[static_cast<size_t>(r.tagPos)] = r.tag;
         }
       }
-      block->entries.emplace_back(r.url, r.hashCode, r.size, std::span<const std::string_view>(), r.tagPos, r.tag);
-      ranges.push_back({r.firstDependency, r.dependencyCount});
-    }
-    ResInfoMap result;
-    result.reserve(block->entries.size());
-    for (size_t i = 0; i < block->entries.size(); ++i) {
-      ResInfo& info = block->entries[i];
-      info.dependencies = {block->dependencies.data() + ranges[i].first, ranges[i].count};
-      if (!IsSafeResPath(info.url)) {
-        WarnUnsafe(info.url);
+      ResInfo& info = block->entries.emplace_back(
+          r.url, r.hashCode, r.size,
+          std::span<const std::string_view>(dependencyBase + r.firstDependency, r.dependencyCount), r.tagPos, r.tag);
+      if (!SafePath(r.url)) {
+        unsafe.push_back(&info);
         continue;
       }
-      result.insert_or_assign(std::shared_ptr<ResInfo>(block, &info));
+      result.Prefetch(hash);
+      Ready& slot = ready[readyCount++ % kLag];
+      if (readyCount > kLag) insert(slot);
+      slot = {hash, &info};
     }
+    for (size_t k = readyCount > kLag ? readyCount - kLag : 0; k < readyCount; ++k) insert(ready[k % kLag]);
+    for (const ResInfo* info : unsafe) WarnUnsafe(info->url);
     return result;
   } catch (const ByteArrayError& e) {
     Warn("版本文件内容异常，可能是写入不正确:  version:" + std::to_string(formatVersion) + " message:" + e.what());
@@ -294,22 +388,6 @@ std::string_view TrimAsciiSpace(std::string_view s) {
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-int32_t ParseVersionText(std::string_view text) {
-  if (text.size() >= 3 && std::equal(std::begin(kUtf8Bom), std::end(kUtf8Bom), text.begin(),
-                                     [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); })) {
-    text.remove_prefix(3);
-  }
-  text = TrimAsciiSpace(text);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') return 0;  // "+-1" is not a number
-  }
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
-  return value;
 }
 
 }  // namespace
@@ -455,18 +533,21 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
   std::unordered_set<std::string_view> gone(removed.begin(), removed.end());
   // The old entries the diff replaces or removes, found from the few paths the
   // diff names rather than by testing each of the catalogue's entries by path.
-  std::unordered_set<const ResInfo*> replaced;
-  for (std::string_view path : order) replaced.insert(old.get(path));
-  for (std::string_view path : removed) replaced.insert(old.get(path));
-  auto kept = [&](const ResInfo& info) { return !replaced.contains(&info); };
+  std::vector<bool> replaced(old.size());
+  auto drop = [&](std::string_view path) {
+    if (size_t k = old.IndexOf(path); k != ResInfoMap::npos) replaced[k] = true;
+  };
+  for (std::string_view path : order) drop(path);
+  for (std::string_view path : removed) drop(path);
 
   std::vector<uint8_t> stored;
   try {
     size_t count = 0, size = kHeaderSize;
-    for (const auto& info : old) {
-      if (!kept(*info)) continue;
+    for (size_t k = 0; k < old.size(); ++k) {
+      if (replaced[k]) continue;
+      const ResInfo& info = *old.begin()[static_cast<std::ptrdiff_t>(k)];
       ++count;
-      size += EntrySize(info->url, info->hashCode, info->dependencies);
+      size += EntrySize(info.url, info.hashCode, info.dependencies);
     }
     for (std::string_view path : order) {
       if (gone.contains(path)) continue;
@@ -475,14 +556,15 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
       size += EntrySize(r.url, r.hashCode, depsOf(r));
     }
     CatalogueWriter out(count, size);
-    for (const auto& info : old) {
-      if (kept(*info))
-        WriteEntry(out.writer(), info->url, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
+    for (size_t k = 0; k < old.size(); ++k) {
+      if (replaced[k]) continue;
+      const ResInfo& info = *old.begin()[static_cast<std::ptrdiff_t>(k)];
+      out.Entry(info.url, info.hashCode, info.size, info.GetNewTag(), info.dependencies);
     }
     for (std::string_view path : order) {
       if (gone.contains(path)) continue;
       const Override& o = overrides.at(path);
-      WriteEntry(out.writer(), path, o.record->hashCode, o.record->size, o.tag, depsOf(*o.record));
+      out.Entry(path, o.record->hashCode, o.record->size, o.tag, depsOf(*o.record));
     }
     stored = out.Take();
   } catch (const ByteArrayError& e) {
@@ -506,7 +588,7 @@ std::optional<std::vector<uint8_t>> AssetCaching::WriteMD5ConfigFile(const ResIn
     for (const auto& info : buildFiles) size += EntrySize(info->url, info->hashCode, info->dependencies);
     CatalogueWriter out(buildFiles.size(), size);
     for (const auto& info : buildFiles) {
-      WriteEntry(out.writer(), info->url, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
+      out.Entry(info->url, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
     }
     bytes = out.Take();
   } catch (const ByteArrayError& e) {
@@ -563,7 +645,23 @@ int32_t AssetCaching::GetVersion() {
     Warn(std::string("首次启动或者版本文件被删除") + e.what());
     return 0;
   }
-  return ParseVersionText(text);
+  return ParseVersion(text);
+}
+
+int32_t AssetCaching::ParseVersion(std::string_view text) noexcept {
+  if (text.size() >= 3 && std::equal(std::begin(kUtf8Bom), std::end(kUtf8Bom), text.begin(),
+                                     [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); })) {
+    text.remove_prefix(3);
+  }
+  text = TrimAsciiSpace(text);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return 0;  // "+-1" is not a number
+  }
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
+  return value;
 }
 
 void AssetCaching::SetVersion(int32_t v) {

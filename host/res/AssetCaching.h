@@ -108,6 +108,10 @@ class AssetCaching {
   /// The number in "version.txt"; 0 when it is unparsable, and 0 with a warning
   /// when the file cannot be read.
   [[nodiscard]] static int32_t GetVersion();
+  /// The number in the text of a version file: decimal int32 with an optional sign,
+  /// after an optional UTF-8 byte-order mark, white space around allowed; 0 when
+  /// the text is anything else.
+  [[nodiscard]] static int32_t ParseVersion(std::string_view text) noexcept;
   /// Replaces "version.txt" (crash-safe) with the decimal text of `v`, UTF-8 with a
   /// byte-order mark; a failure is logged.
   static void SetVersion(int32_t v);

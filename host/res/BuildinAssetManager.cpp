@@ -22,14 +22,9 @@ namespace {
 
 constexpr size_t kInitialCapacity = 1024;
 
-struct StringHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-
 struct State {
   // abList: bundle path → hash text, as the built-in index lists them.
-  std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> abList;
+  BuildinAssetManager::Index abList;
   bool isReady = false;
 };
 
@@ -40,31 +35,6 @@ State& S() {
     return s;
   }();
   return state;
-}
-
-// Reads the built-in index into abList; a later entry of a path replaces an
-// earlier one. Returns the error text of damaged data.
-std::optional<std::string> ParseIndex(const std::vector<uint8_t>& bytes) {
-  State& s = S();
-  try {
-    ByteArray reader(&bytes, nullptr);
-    reader.useLittleEndian = true;
-    const int32_t count = reader.ReadInt32();
-    if (count < 0) return "negative entry count " + std::to_string(count);
-    for (int32_t i = 0; i < count; ++i) {
-      std::string path = reader.ReadStringExact().value_or("");
-      std::string hash = reader.ReadStringExact().value_or("");
-      // The index names files; one that would leave the built-in folder is not one of ours.
-      if (!IsSafeResPath(path)) {
-        Log::logWarning("资源目录含有不安全的路径，已忽略: " + PrintableResPath(path));
-        continue;
-      }
-      s.abList.insert_or_assign(std::move(path), std::move(hash));
-    }
-  } catch (const ByteArrayError& e) {
-    return e.what();
-  }
-  return std::nullopt;
 }
 
 std::optional<int32_t> ParseDecimal(std::string_view text) {
@@ -92,6 +62,28 @@ bool RunExists() {
 }
 
 }  // namespace
+
+std::optional<std::string> BuildinAssetManager::ParseIndex(const std::vector<uint8_t>& bytes, Index& index) {
+  try {
+    ByteArray reader(&bytes, nullptr);
+    reader.useLittleEndian = true;
+    const int32_t count = reader.ReadInt32();
+    if (count < 0) return "negative entry count " + std::to_string(count);
+    for (int32_t i = 0; i < count; ++i) {
+      std::string path = reader.ReadStringExact().value_or("");
+      std::string hash = reader.ReadStringExact().value_or("");
+      // The index names files; one that would leave the built-in folder is not one of ours.
+      if (!IsSafeResPath(path)) {
+        Log::logWarning("资源目录含有不安全的路径，已忽略: " + PrintableResPath(path));
+        continue;
+      }
+      index.insert_or_assign(std::move(path), std::move(hash));
+    }
+  } catch (const ByteArrayError& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
 
 void BuildinAssetManager::Load() {
   ResInfo::SetBuildinHashLookup(&BuildinAssetManager::GetAssetHashCode);
@@ -137,7 +129,7 @@ velmar::Routine BuildinAssetManager::Unpack() {
     Log::logWarning(index->error());
     co_return;
   }
-  if (auto damaged = ParseIndex(index->data())) {
+  if (auto damaged = ParseIndex(index->data(), S().abList)) {
     Log::logWarning(std::string(kIndexFileName) + ":" + *damaged);
     co_return;
   }

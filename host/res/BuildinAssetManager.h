@@ -5,10 +5,12 @@
 // runs on the scene object "_cache"; its state is static and lives for the process.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/loop/Routine.h"
 #include "engine/scene/ScriptBehaviour.h"
@@ -18,7 +20,22 @@ namespace game {
 class BuildinAssetManager final : public velmar::ScriptBehaviour {
   VELMAR_OBJECT(BuildinAssetManager, velmar::ScriptBehaviour)
 
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+
  public:
+  /// The built-in index: bundle path → hash text.
+  using Index = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
+
+  /// Reads a built-in index ("buildin.bytes": int32 count, then path and hash
+  /// strings, little-endian) into `index`; a later entry of a path replaces an
+  /// earlier one, and a path that would leave the built-in folder is skipped with
+  /// a warning. Returns the error text of damaged data (`index` then holds the
+  /// entries read before the damage).
+  [[nodiscard]] static std::optional<std::string> ParseIndex(const std::vector<uint8_t>& bytes, Index& index);
+
   /// The index of built-in bundles in the built-in folder.
   static constexpr std::string_view kIndexFileName = "buildin.bytes";
   /// Name of the scene object that carries the unpacking routine.

@@ -16,6 +16,9 @@ namespace {
 
 constexpr uint32_t kMinDictionary = 4096;
 constexpr size_t kChunk = 256 * 1024;
+// First output buffer of Decode, in bytes of input: typical LZMA ratios fit, so the
+// buffer seldom grows.
+constexpr size_t kFirstOutputPerInput = 4;
 
 struct StreamCloser {
   void operator()(lzma_stream* s) const noexcept { lzma_end(s); }
@@ -73,9 +76,11 @@ std::optional<std::string> Lzma::ParseHeader(std::span<const uint8_t> stream, Lz
 namespace {
 
 // Decodes the data after a checked header. With `direct`, the output goes straight
-// into it (exactly header.length bytes); otherwise through a chunk buffer to `sink`.
-std::optional<std::string> DecodeData(std::span<const uint8_t> stream, const LzmaHeader& header, uint8_t* direct,
-                                      const Lzma::Sink* sink) {
+// into it, which grows as the data decodes, up to header.length bytes: a header can
+// state 2 GiB in front of a few bytes, and damaged or cut data must cost what it
+// decodes, not what it claims. Otherwise the output goes through a chunk buffer to `sink`.
+std::optional<std::string> DecodeData(std::span<const uint8_t> stream, const LzmaHeader& header,
+                                      std::vector<uint8_t>* direct, const Lzma::Sink* sink) {
   if (header.length == 0) return std::nullopt;  // nothing to decode, whatever follows the header
   const auto length = static_cast<size_t>(header.length);
 
@@ -97,9 +102,15 @@ std::optional<std::string> DecodeData(std::span<const uint8_t> stream, const Lzm
   strm.avail_in = data.size();
   std::vector<uint8_t> chunk(direct ? 0 : std::min(kChunk, length));
   size_t produced = 0;
+  if (direct) {
+    direct->resize(std::min(length, std::max(kChunk, data.size() * kFirstOutputPerInput)));
+  }
   for (;;) {
-    uint8_t* window = direct ? direct + produced : chunk.data();
-    size_t room = direct ? length - produced : chunk.size();
+    if (direct && produced == direct->size() && produced < length) {
+      direct->resize(std::min(length, direct->size() * 2));
+    }
+    uint8_t* window = direct ? direct->data() + produced : chunk.data();
+    size_t room = direct ? direct->size() - produced : chunk.size();
     strm.next_out = window;
     strm.avail_out = room;
     lzma_ret ret = lzma_code(&strm, LZMA_FINISH);
@@ -129,12 +140,12 @@ std::optional<std::string> Lzma::Decode(std::span<const uint8_t> stream, std::ve
   out.clear();
   LzmaHeader header;
   if (auto error = ParseHeader(stream, header)) return error;
+  std::optional<std::string> error;
   try {
-    out.resize(static_cast<size_t>(header.length));
+    error = DecodeData(stream, header, &out, nullptr);
   } catch (const std::bad_alloc&) {
-    return CodeError(LZMA_MEM_ERROR);
+    error = CodeError(LZMA_MEM_ERROR);
   }
-  auto error = DecodeData(stream, header, out.data(), nullptr);
   if (error) out.clear();
   return error;
 }

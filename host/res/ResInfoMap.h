@@ -15,25 +15,43 @@ namespace game {
 class ResInfoMap {
  public:
   using const_iterator = std::vector<std::shared_ptr<ResInfo>>::const_iterator;
+  static constexpr size_t npos = static_cast<size_t>(-1);
 
   ResInfoMap() = default;
 
   [[nodiscard]] size_t size() const noexcept { return items_.size(); }
   [[nodiscard]] bool empty() const noexcept { return items_.empty(); }
 
+  /// The hash a key is filed under. Bulk readers compute it once per key and pass
+  /// it to the overloads below, which must get exactly Hash(url).
+  [[nodiscard]] static uint64_t Hash(std::string_view url) noexcept;
+
   /// The entry under `url`, shared, or null.
   [[nodiscard]] std::shared_ptr<ResInfo> find(std::string_view url) const;
   /// The entry under `url`, borrowed (valid while the map holds it), or null.
-  [[nodiscard]] ResInfo* get(std::string_view url) const noexcept;
+  [[nodiscard]] ResInfo* get(std::string_view url) const noexcept { return get(url, Hash(url)); }
+  [[nodiscard]] ResInfo* get(std::string_view url, uint64_t hash) const noexcept;
   [[nodiscard]] bool contains(std::string_view url) const noexcept { return get(url) != nullptr; }
   /// The entry under `url`; throws std::out_of_range when there is none.
   [[nodiscard]] ResInfo& at(std::string_view url) const;
+  /// Position of `url` in the iteration order, or npos.
+  [[nodiscard]] size_t IndexOf(std::string_view url) const noexcept;
 
   /// Stores `entry` under its url; an entry already there is replaced and the new
   /// one takes its place in the iteration order. The map keeps the entry alive.
-  void insert_or_assign(std::shared_ptr<ResInfo> entry);
+  void insert_or_assign(std::shared_ptr<ResInfo> entry) {
+    const uint64_t hash = Hash(entry->url);
+    insert_or_assign(std::move(entry), hash);
+  }
+  void insert_or_assign(std::shared_ptr<ResInfo> entry, uint64_t hash);
   /// Makes room for `count` entries without rehashing.
   void reserve(size_t count);
+  /// Starts loading the table slot of `hash` into the cache. A bulk insert calls it
+  /// a few keys ahead: slots are spread over megabytes, and waiting for each one
+  /// in turn costs more than all the rest of the insert.
+  void Prefetch(uint64_t hash) const noexcept {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
 
   /// Entries in the order their paths were first inserted.
   [[nodiscard]] const_iterator begin() const noexcept { return items_.begin(); }
@@ -41,7 +59,7 @@ class ResInfoMap {
 
  private:
   // Slot of `url`: the one holding it, or the empty one where it would go.
-  [[nodiscard]] size_t Probe(std::string_view url) const noexcept;
+  [[nodiscard]] size_t Probe(std::string_view url, uint64_t hash) const noexcept;
   void Rehash(size_t slotCount);
 
   std::vector<std::shared_ptr<ResInfo>> items_;

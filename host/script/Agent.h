@@ -39,13 +39,15 @@ const velmar::Type& Agent<T>::StaticType() {
 }
 
 template <typename T>
-concept BoxedValue = requires { ValueTypeName<T>::value; };
+concept BoxedValue = requires {
+  ValueTypeName<T>::value;
+};
 
 }  // namespace game
 
 /// Declares that value type T crosses into scripts in an Agent<T> box named `name`.
-#define MORLUNE_VALUE_TYPE(T, name)          \
-  template <>                                \
-  struct game::ValueTypeName<T> {            \
+#define MORLUNE_VALUE_TYPE(T, name)            \
+  template <>                                  \
+  struct game::ValueTypeName<T> {              \
     static constexpr const char* value = name; \
   };

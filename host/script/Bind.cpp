@@ -32,9 +32,12 @@ void Bind::PushCsObject(zyn_context* ctx, velmar::VelmarObject* csObject, const 
 
 VarValue Bind::GetVarObject(zyn_context* ctx, int stackPos) {
   switch (Native::gettype(ctx, stackPos)) {
-    case ZYN_TYPE_BOOL: return VarValue(Native::reqbool(ctx, stackPos));
-    case ZYN_TYPE_NUMBER: return VarValue(Native::reqnum(ctx, stackPos));
-    case ZYN_TYPE_ING: return VarValue(std::string(Native::reqstr(ctx, stackPos)));
+    case ZYN_TYPE_BOOL:
+      return VarValue(Native::reqbool(ctx, stackPos));
+    case ZYN_TYPE_NUMBER:
+      return VarValue(Native::reqnum(ctx, stackPos));
+    case ZYN_TYPE_ING:
+      return VarValue(std::string(Native::reqstr(ctx, stackPos)));
     case ZYN_TYPE_OBJ: {
       if (Native::isarr(ctx, stackPos)) {
         // Negative positions move as elements are pushed; pin it first.
@@ -52,7 +55,8 @@ VarValue Bind::GetVarObject(zyn_context* ctx, int stackPos) {
       if (Native::isfun(ctx, stackPos)) return VarValue();
       return VarValue(velmar::Ref<velmar::VelmarObject>(RequireCsObject(ctx, stackPos)));
     }
-    default: return VarValue();
+    default:
+      return VarValue();
   }
 }
 

@@ -1,5 +1,8 @@
 #include "host/script/CustomBehaviour.h"
 
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
+
 namespace game {
 
 namespace {
@@ -79,5 +82,39 @@ void CustomBehaviour::OnDestroyed() {
   onParticleHit = nullptr;
   ScriptBehaviour::OnDestroyed();
 }
+
+// ---- fields ----------------------------------------------------------------------------
+
+namespace {
+
+template <typename Pair>
+void DeclarePair(velmar::StructFieldTable<Pair>& t) {
+  t.Add("Name", &Pair::Name);
+  t.Add("Value", &Pair::Value);
+}
+
+}  // namespace
+
+void CustomBehaviour::SceneObjectPair::DeclareFields(velmar::StructFieldTable<SceneObjectPair>& t) { DeclarePair(t); }
+void CustomBehaviour::Vector2Pair::DeclareFields(velmar::StructFieldTable<Vector2Pair>& t) { DeclarePair(t); }
+void CustomBehaviour::Vector3Pair::DeclareFields(velmar::StructFieldTable<Vector3Pair>& t) { DeclarePair(t); }
+void CustomBehaviour::QuaternionPair::DeclareFields(velmar::StructFieldTable<QuaternionPair>& t) { DeclarePair(t); }
+void CustomBehaviour::StringPair::DeclareFields(velmar::StructFieldTable<StringPair>& t) { DeclarePair(t); }
+void CustomBehaviour::BoolPair::DeclareFields(velmar::StructFieldTable<BoolPair>& t) { DeclarePair(t); }
+void CustomBehaviour::NumberPair::DeclareFields(velmar::StructFieldTable<NumberPair>& t) { DeclarePair(t); }
+void CustomBehaviour::RectOffsetPair::DeclareFields(velmar::StructFieldTable<RectOffsetPair>& t) { DeclarePair(t); }
+
+void CustomBehaviour::DeclareFields(velmar::FieldTable& t) {
+  t.Add("objs", &CustomBehaviour::objs);
+  t.Add("vector2s", &CustomBehaviour::vector2s);
+  t.Add("vector3s", &CustomBehaviour::vector3s);
+  t.Add("quaternions", &CustomBehaviour::quaternions);
+  t.Add("strings", &CustomBehaviour::strings);
+  t.Add("bools", &CustomBehaviour::bools);
+  t.Add("numbers", &CustomBehaviour::numbers);
+  t.Add("rectoffsets", &CustomBehaviour::rectoffsets);
+}
+
+VELMAR_SERIALIZABLE(CustomBehaviour);
 
 }  // namespace game

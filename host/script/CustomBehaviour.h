@@ -17,6 +17,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 
+namespace velmar {
+template <typename Holder>
+class BasicFieldTable;
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 class CustomBehaviour : public velmar::ScriptBehaviour {
@@ -34,35 +40,46 @@ class CustomBehaviour : public velmar::ScriptBehaviour {
   struct SceneObjectPair {
     std::string Name;
     velmar::Ref<velmar::SceneObject> Value;
+    static void DeclareFields(velmar::BasicFieldTable<SceneObjectPair>& t);
   };
   struct Vector2Pair {
     std::string Name;
     velmar::Vector2 Value;
+    static void DeclareFields(velmar::BasicFieldTable<Vector2Pair>& t);
   };
   struct Vector3Pair {
     std::string Name;
     velmar::Vector3 Value;
+    static void DeclareFields(velmar::BasicFieldTable<Vector3Pair>& t);
   };
   struct QuaternionPair {
     std::string Name;
     velmar::Quaternion Value;
+    static void DeclareFields(velmar::BasicFieldTable<QuaternionPair>& t);
   };
   struct StringPair {
     std::string Name;
     std::string Value;
+    static void DeclareFields(velmar::BasicFieldTable<StringPair>& t);
   };
   struct BoolPair {
     std::string Name;
     bool Value = false;
+    static void DeclareFields(velmar::BasicFieldTable<BoolPair>& t);
   };
   struct NumberPair {
     std::string Name;
     double Value = 0;
+    static void DeclareFields(velmar::BasicFieldTable<NumberPair>& t);
   };
   struct RectOffsetPair {
     std::string Name;
     velmar::RectOffset Value;
+    static void DeclareFields(velmar::BasicFieldTable<RectOffsetPair>& t);
   };
+
+  /// The eight pair arrays, as {"Name", "Value"} objects; the callbacks are the scripts' and not serialized.
+  static void DeclareFields(velmar::FieldTable& t);
 
   // ---- callbacks, each called (when set) at the moment its name gives --------------
   Action onCreate;            ///< Awake

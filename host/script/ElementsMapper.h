@@ -11,6 +11,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 
+namespace velmar {
+class FieldTable;
+}
+
 namespace game {
 
 /// One named element of a view. An object of its own so that the list crosses
@@ -31,6 +35,10 @@ class ElementsMapper : public velmar::ScriptBehaviour {
   VELMAR_OBJECT(ElementsMapper, velmar::ScriptBehaviour)
 
  public:
+  /// "Panels" (scene object references) and "Elements" (a list of {"Name", "SceneObject"}). An inited
+  /// mapper writes and copies the pairs of its name map instead, so that a copy keeps its elements.
+  static void DeclareFields(velmar::FieldTable& t);
+
   std::vector<velmar::Ref<velmar::SceneObject>> Panels;
   /// Emptied by Init, which moves the pairs into `_elements`.
   std::vector<velmar::Ref<ObjectPair>> Elements;

@@ -22,8 +22,8 @@
 #include "host/script/Convert.h"
 #include "host/script/Failure.h"
 #include "host/script/HostArray.h"
-#include "host/script/ValueTypes.h"
 #include "host/script/Native.h"
+#include "host/script/ValueTypes.h"
 #include "host/script/ZynScriptManager.h"
 
 namespace game {
@@ -52,8 +52,8 @@ velmar::Ref<T> ReadClass(zyn_context* ctx, int index) {
   velmar::VelmarObject* o = ZynScriptManager::GetObject(ctx, index);
   if (!o) return nullptr;
   if (!o->GetType().IsOrDerivesFrom(T::StaticType()))
-    throw InvalidCast("Unable to cast object of type '" + o->GetType().Name() + "' to type '" +
-                      T::StaticType().Name() + "'");
+    throw InvalidCast("Unable to cast object of type '" + o->GetType().Name() + "' to type '" + T::StaticType().Name() +
+                      "'");
   return velmar::Ref<T>(static_cast<T*>(o));
 }
 
@@ -79,9 +79,9 @@ struct Marshal<char16_t> {
 };
 
 template <typename T>
-struct Marshal<T, std::enable_if_t<(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
-                                    !std::is_same_v<T, char16_t>) ||
-                                   std::is_enum_v<T>>> {
+struct Marshal<T,
+               std::enable_if_t<(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t>) ||
+                                std::is_enum_v<T>>> {
   using Stored = T;
   static T Read(zyn_context* ctx, int i) {
     if constexpr (std::is_enum_v<T>) {

@@ -72,6 +72,7 @@ int RunScript(const ScriptRunOptions& o) {
   dirs.push_back(fs::path(ContentDir()) / "common");
 
   if (!o.dataDir.empty()) velmar::Application::SetPersistentDataPath(o.dataDir);
+  if (!o.resourcesDir.empty()) velmar::Application::SetResourcesPath(fs::absolute(o.resourcesDir).string());
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   if (o.fixedStepMs > 0) velmar::Time::SetFixedDeltaTime(static_cast<float>(o.fixedStepMs / 1000.0));
   if (!o.inputFile.empty()) {

@@ -14,6 +14,7 @@ struct ScriptRunOptions {
   std::string file;                     ///< the root script (its folder is the first search folder by default)
   std::vector<std::string> scriptDirs;  ///< extra search folders, searched before the content's common folder
   std::string dataDir;                  ///< persistent data folder (empty: the application's default)
+  std::string resourcesDir;             ///< the application's own templates (Resources.Load); empty: none
   std::string inputFile;                ///< timed input events (JSON lines), when the input layer is present
   int64_t maxFrames = 0;                ///< 0: no limit
   double maxSeconds = 0;                ///< 0: no limit (game-clock seconds)

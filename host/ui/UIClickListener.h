@@ -36,7 +36,7 @@ class UIClickListener final : public velmar::ScriptBehaviour,
 
   /// Runs on the main thread inside the event system's release, after eventData and target are set.
   std::function<void()> onClick;
-  /// The element's local rectangle at the last press.
+  /// The element's local rectangle at the last press. Not serialized: every press takes it again.
   velmar::Rect rect;
 
   void OnPointerDown(velmar::PointerEventData& e) override;

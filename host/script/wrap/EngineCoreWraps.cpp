@@ -1,11 +1,14 @@
 // Core engine classes of module VelmarEngine: objects, types, components,
 // scene objects and transforms.
+#include "engine/assets/Template.h"
 #include "engine/core/Type.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/scene/Transform.h"
+#include "host/script/Failure.h"
 #include "host/script/wrap/WrapCore.h"
 #include "host/script/wrap/Wraps.h"
 
@@ -29,6 +32,31 @@ void DontDestroyOnLoad(VelmarObject* o) {
     c->sceneObject()->DontDestroyOnLoad();
   }
 }
+/// A copy of a template (a new tree from it), a scene object (a deep copy) or a component (the copy of its
+/// scene object, and the copy's component of the same class). Null when a template cannot be built (the
+/// reason is in the log), as the engine's own Instantiate gives it.
+Ref<VelmarObject> InstantiateUnder(VelmarObject* original, velmar::Transform* parent, bool worldPositionStays) {
+  if (VelmarObject::IsNull(original)) throw NullReference("The object to instantiate is null");
+  if (parent && VelmarObject::IsNull(parent)) throw NullReference("The parent to instantiate under was destroyed");
+  if (auto* t = dynamic_cast<velmar::Template*>(original)) {
+    return Ref<VelmarObject>(velmar::Instantiate(*t, parent, worldPositionStays));
+  }
+  if (auto* o = dynamic_cast<velmar::SceneObject*>(original)) {
+    return Ref<VelmarObject>(velmar::Instantiate(*o, parent, worldPositionStays));
+  }
+  if (auto* c = dynamic_cast<velmar::Component*>(original); c && c->sceneObject()) {
+    Ref<velmar::SceneObject> copy = velmar::Instantiate(*c->sceneObject(), parent, worldPositionStays);
+    return Ref<VelmarObject>(copy ? copy->GetComponent(c->GetType()) : nullptr);
+  }
+  throw InvalidCast("Instantiate takes a template, a scene object or a component, not a " + original->GetType().Name());
+}
+Ref<VelmarObject> Instantiate1(VelmarObject* original) { return InstantiateUnder(original, nullptr, false); }
+Ref<VelmarObject> Instantiate2(VelmarObject* original, velmar::Transform* parent) {
+  return InstantiateUnder(original, parent, false);
+}
+Ref<VelmarObject> Instantiate3(VelmarObject* original, velmar::Transform* parent, bool worldPositionStays) {
+  return InstantiateUnder(original, parent, worldPositionStays);
+}
 double InstanceId(VelmarObject& o) { return static_cast<double>(o.GetInstanceID()); }
 std::string ObjToString(VelmarObject& o) { return o.ToString(); }
 /// Equality as scripts see it: destroyed objects equal null.
@@ -46,7 +74,9 @@ std::string TypeFullName(velmar::Type& t) {
 }
 bool TypeIsComponent(velmar::Type& t) { return t.IsComponent(); }
 Ref<velmar::Type> TypeBase(velmar::Type& t) { return Ref<velmar::Type>(const_cast<velmar::Type*>(t.Base())); }
-bool TypeIsSubclassOf(velmar::Type& t, velmar::Type* other) { return other && &t != other && t.IsOrDerivesFrom(*other); }
+bool TypeIsSubclassOf(velmar::Type& t, velmar::Type* other) {
+  return other && &t != other && t.IsOrDerivesFrom(*other);
+}
 bool TypeIsAssignableFrom(velmar::Type& t, velmar::Type* other) { return other && other->IsOrDerivesFrom(t); }
 Ref<velmar::Type> TypeFind(std::string path) {
   const velmar::Type* t = ZynScriptManager::GetCsType(path);
@@ -68,7 +98,9 @@ bool ActiveAndEnabled(velmar::Behaviour& b) { return b.isActiveAndEnabled(); }
 
 // ---- ScriptBehaviour
 void SbInvoke(velmar::ScriptBehaviour& b, std::string name, float t) { b.Invoke(name, t); }
-void SbInvokeRepeating(velmar::ScriptBehaviour& b, std::string name, float t, float r) { b.InvokeRepeating(name, t, r); }
+void SbInvokeRepeating(velmar::ScriptBehaviour& b, std::string name, float t, float r) {
+  b.InvokeRepeating(name, t, r);
+}
 void SbCancel0(velmar::ScriptBehaviour& b) { b.CancelInvoke(); }
 void SbCancel1(velmar::ScriptBehaviour& b, std::string name) { b.CancelInvoke(name); }
 bool SbIsInvoking0(velmar::ScriptBehaviour& b) { return b.IsInvoking(); }
@@ -154,6 +186,7 @@ void VelmarObjectWrap::Register(zyn_context* ctx) {
       .static_method<&Destroy1, &Destroy2>("Destroy")
       .static_method<&DestroyImmediate>("DestroyImmediate")
       .static_method<&DontDestroyOnLoad>("DontDestroyOnLoad")
+      .static_method<&Instantiate1, &Instantiate2, &Instantiate3>("Instantiate")
       .static_method<&ObjEquals>("Equals")
       .static_method<&IsNullObj>("IsNull")
       .Register(ctx);

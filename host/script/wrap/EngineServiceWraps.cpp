@@ -2,6 +2,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "host/script/wrap/WrapCore.h"
 #include "host/script/wrap/Wraps.h"
@@ -18,6 +19,7 @@ MORLUNE_STATIC_CLASS(ApplicationClass, "Application")
 MORLUNE_STATIC_CLASS(TimeClass, "Time")
 MORLUNE_STATIC_CLASS(PrefsClass, "Prefs")
 MORLUNE_STATIC_CLASS(SceneManagerClass, "SceneManager")
+MORLUNE_STATIC_CLASS(ResourcesClass, "Resources")
 
 std::string PersistentPath() { return Application::persistentDataPath(); }
 std::string StreamingPath() { return Application::streamingAssetsPath(); }
@@ -47,6 +49,8 @@ void PrefsSave() {
 void LoadSceneByName(std::string name) {
   if (!velmar::SceneManager::LoadScene(name)) throw std::invalid_argument("no scene named '" + name + "'");
 }
+/// The template "<resources folder>/<name>.json", or null when there is none (or it is malformed: logged).
+velmar::Ref<velmar::Template> ResourcesLoad(std::string name) { return velmar::Resources::Load(name); }
 std::string ActiveSceneName() { return velmar::SceneManager::GetActiveScene().name(); }
 
 }  // namespace
@@ -96,6 +100,10 @@ void SceneManagerWrap::Register(zyn_context* ctx) {
       .static_method<&LoadSceneByName>("LoadScene")
       .static_method<&ActiveSceneName>("GetActiveSceneName")
       .Register(ctx);
+}
+
+void ResourcesWrap::Register(zyn_context* ctx) {
+  ClassDef<ResourcesClass>("VelmarEngine", "Resources").static_method<&ResourcesLoad>("Load").Register(ctx);
 }
 
 }  // namespace game::wrap

@@ -64,7 +64,9 @@ void EndInvoke(velmar::SceneObject* go, std::optional<std::string> key) {
 bool IsInvoking(velmar::SceneObject* go, std::optional<std::string> key) {
   return Invoker::IsInvoking(go, key ? OptKey(*key) : std::nullopt);
 }
-void AddDestroyInvoke(velmar::SceneObject* go, std::function<void()> cb) { Invoker::AddDestroyInvoke(go, std::move(cb)); }
+void AddDestroyInvoke(velmar::SceneObject* go, std::function<void()> cb) {
+  Invoker::AddDestroyInvoke(go, std::move(cb));
+}
 
 // ---- BuildDefines, Config
 std::string Defines() { return BuildDefines::defines; }

@@ -197,7 +197,10 @@ int CallWithArgs([[maybe_unused]] zyn_context* ctx, [[maybe_unused]] Self* self,
     }
   };
   constexpr int outs = (0 + ... + (IsOutScalar<typename SP::template At<I>> ? 1 : 0));
-  if constexpr (outs == 0) {
+  // A by-reference value type is written back into its box, yet makes the result an array all the same:
+  // scripts read every by-reference method's result the one way.
+  constexpr int boxRefs = (0 + ... + (IsBoxRef<typename SP::template At<I>> ? 1 : 0));
+  if constexpr (outs == 0 && boxRefs == 0) {
     if constexpr (std::is_void_v<R>) {
       invoke();
       return 0;

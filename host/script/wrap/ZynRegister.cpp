@@ -1,6 +1,7 @@
 // The registration table: every wrapper class in its fixed order, module by
 // module, then the enumerations. A class's base is always registered before it.
 #include "engine/core/Log.h"
+#include "host/script/HostTypes.h"
 #include "host/script/Native.h"
 #include "host/script/ZynScriptManager.h"
 #include "host/script/wrap/WrapCore.h"
@@ -62,6 +63,8 @@ constexpr RegisterFn kVelmarEngine[] = {
     &wrap::Matrix4x4Wrap::Register,
     &wrap::JavaObjectWrap::Register,
     &wrap::JavaClassWrap::Register,
+    // Not in the game's own list: templates that ship with the application, loaded by name.
+    &wrap::ResourcesWrap::Register,
 };
 
 constexpr RegisterFn kVelmarEngineUI[] = {
@@ -143,6 +146,8 @@ void ZynRegisterAll(zyn_context* ctx) {
 void CustomRegisterAll(zyn_context* ctx);
 
 void ZynScriptManager::Register(zyn_context* ctx) {
+  // Scripts instantiate templates that name host components their own code never touches.
+  RegisterHostTypes();
   ZynRegisterAll(ctx);
   CustomRegisterAll(ctx);
 }

@@ -63,19 +63,20 @@ class TileMapScript : public velmar::test::EngineTest {
 
 TEST_F(TileMapScript, TeleportsSetByAScriptAreHitByTheHostCheck) {
   // A 2000 × 1000 pixel map at 100 pixels per world unit: world z = (1000 − pixelY) / 50.
-  ASSERT_TRUE(Run("map.InitByPixel(2000, 1000, 20, 20, 100);\n"
-                  "map.SetTeleportInfos(70, [new V2(300, 600), new V2(1000, 200)], [7, 8]);"))
+  ASSERT_TRUE(
+      Run("map.InitByPixel(2000, 1000, 20, 20, 100);\n"
+          "map.SetTeleportInfos(70, [new V2(300, 600), new V2(1000, 200)], [7, 8]);"))
       << (reports.empty() ? "" : reports.back());
   struct Case {
     velmar::Vector3 world;
     int32_t id;
   };
   const Case cases[] = {
-      {{3, 0, 8}, 7},        // pixel (300, 600): the first teleport's centre
-      {{10, 0, 16}, 8},      // pixel (1000, 200)
-      {{3.69f, 0, 8}, 7},    // 69 pixels off: inside
-      {{3.70f, 0, 8}, 0},    // 70 pixels off: the radius itself does not trigger
-      {{3, 0, 0.5f}, 0},     // far from both
+      {{3, 0, 8}, 7},      // pixel (300, 600): the first teleport's centre
+      {{10, 0, 16}, 8},    // pixel (1000, 200)
+      {{3.69f, 0, 8}, 7},  // 69 pixels off: inside
+      {{3.70f, 0, 8}, 0},  // 70 pixels off: the radius itself does not trigger
+      {{3, 0, 0.5f}, 0},   // far from both
   };
   for (const Case& c : cases) {
     EXPECT_EQ(map->CheckTeleport(c.world), c.id) << c.world.x << ", " << c.world.z;
@@ -89,16 +90,17 @@ TEST_F(TileMapScript, TeleportsSetByAScriptAreHitByTheHostCheck) {
 
 TEST_F(TileMapScript, GridDataFromAScriptByteArrayReachesTheHostsWorldQueries) {
   // 3 × 2 cells of 20 pixels; cell (1, 0) transparent and safe of terrain 1, cell (2, 1) blocked.
-  ASSERT_TRUE(Run("var w = new Game.ByteArray(null, [0,0,0,0, 0,0,0,0,0,0, 0,0,0,0,0,0]);\n"
-                  "w.useLittleEndian = true;\n"
-                  "w.WriteInt16(20); w.WriteInt16(20);\n"
-                  "[[0, 1], [7, 1], [0, 1], [0, 1], [0, 1], [0, 0]].forEach(function (c) {\n"
-                  "  w.WriteByte(c[0]); w.WriteByte(c[1]);\n"
-                  "});\n"
-                  "var r = new Game.ByteArray(w.GetWriteBytes(), null);\n"
-                  "r.useLittleEndian = true;\n"
-                  "map.SetTileData(60, 40, 100, r);\n"
-                  "if (r.ReadPosition !== 16) throw new Error('read position ' + r.ReadPosition);"))
+  ASSERT_TRUE(
+      Run("var w = new Game.ByteArray(null, [0,0,0,0, 0,0,0,0,0,0, 0,0,0,0,0,0]);\n"
+          "w.useLittleEndian = true;\n"
+          "w.WriteInt16(20); w.WriteInt16(20);\n"
+          "[[0, 1], [7, 1], [0, 1], [0, 1], [0, 1], [0, 0]].forEach(function (c) {\n"
+          "  w.WriteByte(c[0]); w.WriteByte(c[1]);\n"
+          "});\n"
+          "var r = new Game.ByteArray(w.GetWriteBytes(), null);\n"
+          "r.useLittleEndian = true;\n"
+          "map.SetTileData(60, 40, 100, r);\n"
+          "if (r.ReadPosition !== 16) throw new Error('read position ' + r.ReadPosition);"))
       << (reports.empty() ? "" : reports.back());
   ASSERT_EQ(map->Columns(), 3);
   ASSERT_EQ(map->Rows(), 2);

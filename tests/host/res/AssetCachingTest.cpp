@@ -173,11 +173,28 @@ TEST(AssetCaching, LaterDuplicatePathReplacesTheEarlier) {
 
 TEST(AssetCaching, PathsThatWouldLeaveTheCacheFolderAreDropped) {
   CacheFolder cache;
-  ResInfoMap map = Read(CatalogueBytes::Catalogue(
-      {{"../evil.ab", "h", 1}, {"/etc/x.ab", "h", 1}, {"a\\b.ab", "h", 1}, {"", "h", 1}, {"ok.ab", "h", 1}}));
-  ASSERT_EQ(map.size(), 1u);
+  // Short and long forms: long paths are checked a word at a time, so the bad
+  // bytes sit at word edges, inside words and in the last, overlapping word.
+  const std::vector<EntrySpec> unsafe = {
+      {"../evil.ab", "h", 1},
+      {"/etc/x.ab", "h", 1},
+      {"a\\b.ab", "h", 1},
+      {"", "h", 1},
+      {"ui/panel/../../../evil.ab", "h", 1},
+      {"ui/panel/sub/more/..", "h", 1},
+      {"ui/panel\\subfolder/a.ab", "h", 1},
+      {std::string("ui/panel/sub\0folder.ab", 22), "h", 1},
+      {"/ui/panel/subfolder/a.ab", "h", 1},
+      {"ui/panel/subfolder/a.ab\\", "h", 1},
+  };
+  std::vector<EntrySpec> entries = unsafe;
+  entries.push_back({"ok.ab", "h", 1});
+  entries.push_back({"ui/panel..name/sub.folder/a..b.ab", "h", 1});  // dots, but no ".." segment
+  ResInfoMap map = Read(CatalogueBytes::Catalogue(entries));
+  EXPECT_EQ(map.size(), 2u);
   EXPECT_TRUE(map.contains("ok.ab"));
-  EXPECT_EQ(cache.warnings.size(), 4u);
+  EXPECT_TRUE(map.contains("ui/panel..name/sub.folder/a..b.ab"));
+  EXPECT_EQ(cache.warnings.size(), unsafe.size());
 }
 
 // ---- writing ------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <random>
 
 namespace game {
@@ -156,6 +158,31 @@ TEST(Lzma, HugeDictionaryInTheHeaderIsNotAllocated) {
   Bytes out;
   ASSERT_EQ(Lzma::Decode(stream, out), std::nullopt);
   EXPECT_EQ(out, data);
+}
+
+// Peak resident memory of the process so far, in bytes.
+int64_t PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<int64_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST(Lzma, StatedLengthIsNotAllocatedAheadOfTheData) {
+  // A header may claim 2 GiB in front of a few bytes: the decode fails at the end
+  // of the data, having held about what it decoded.
+  Bytes stream = Encoded(TextData(1000), false);
+  SetLength(stream, 0x7FFFFFFF);
+  const int64_t before = PeakResidentBytes();
+  Bytes out;
+  EXPECT_TRUE(Lzma::Decode(stream, out).has_value());
+  EXPECT_TRUE(out.empty());
+  EXPECT_LT(PeakResidentBytes() - before, int64_t{256} << 20);
+
+  // Data that decodes to thousands of times its size grows the output to the full length.
+  const Bytes large = TextData(3'000'000);
+  Bytes decoded;
+  ASSERT_EQ(Lzma::Decode(Encoded(large, false), decoded), std::nullopt);
+  EXPECT_EQ(decoded, large);
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ int32_t Out(int32_t& a, bool& b, double& c) {
   return 7;
 }
 void Scale(Vector3& v, float s) { v = v * s; }
+/// A box by reference and a result, but no number or boolean by reference.
+float Grow(Vector3& v, float s) {
+  v = v * s;
+  return v.x;
+}
 Vector3 Make(float x) { return {x, 0, 0}; }
 void Fail() { throw std::runtime_error("bad"); }
 Ref<velmar::VelmarObject> Child() { return Ref<velmar::VelmarObject>(MakeRef<ProbeChild>()); }
@@ -91,6 +96,7 @@ class WrapperTest : public ScriptTest {
         .static_method<&Vectors>("Vectors")
         .static_method<&Out>("Out")
         .static_method<&Scale>("Scale")
+        .static_method<&Grow>("Grow")
         .static_method<&Make>("Make")
         .static_method<&Fail>("Fail")
         .static_method<&Child>("Child")
@@ -132,6 +138,10 @@ TEST_F(WrapperTest, ScriptCalls) {
       // by-reference numbers and booleans come back after the result; a box is written in place
       {"Test.Probe.Out(3, true, 1).join()", "7,6,false,1.5"},
       {"var v = new VelmarEngine.Vector3(1, 2, 3); Test.Probe.Scale(v, 2); v.z", "6"},
+      // a box by reference alone still makes the result an array: [result], or [] without one
+      {"var v = new VelmarEngine.Vector3(1, 2, 3), r = Test.Probe.Grow(v, 2); r.length + ' ' + r[0] + ' ' + v.z",
+       "1 2 6"},
+      {"var r = Test.Probe.Scale(new VelmarEngine.Vector3(1, 2, 3), 2); Array.isArray(r) + ' ' + r.length", "true 0"},
       // value boxes are new at every push
       {"var a = Test.Probe.Make(1), b = Test.Probe.Make(1); a.x = 5; (a !== b) + ' ' + b.x", "true 1"},
       // host failures
