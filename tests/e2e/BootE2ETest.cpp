@@ -45,9 +45,8 @@ class BootE2E : public ::testing::Test {
 
   // One `morlune run` to its end; `extra` are more options.
   RunResult Run(const std::string& cdnUrl, const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> argv{MORLUNE_EXE,  "run",   "--cdn",           cdnUrl, "--buildin",
-                                  Installed().string(), "--data", data().string(),
-                                  "--seconds", "60"};
+    std::vector<std::string> argv{MORLUNE_EXE,          "run",    "--cdn",         cdnUrl,      "--buildin",
+                                  Installed().string(), "--data", data().string(), "--seconds", "60"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     const fs::path log = dir.path() / ("run-" + std::to_string(runs++) + ".log");
     RunResult r;
