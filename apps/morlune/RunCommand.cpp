@@ -150,6 +150,7 @@ int Run(int argc, char** argv) {
     velmar::Input::SetScript(std::move(script));
   }
   RegisterFallbackScenes();
+  game::root::onBootStopped = [] { velmar::Application::Quit(1); };
   InstallMessageBoxAnswers(o.answer);
 
   // The loading view's progress line as a terminal status line.
@@ -171,8 +172,10 @@ int Run(int argc, char** argv) {
     velmar::Player::Run(frame, 1);
     ++frames;
   }
-  const bool scriptsRan = game::Engine::engine != nullptr;
-  const int status = velmar::Player::quitRequested() ? velmar::Player::exitCode() : (scriptsRan ? 0 : 1);
+  // A boot that never reached the scripts is a failed run, however it ended (a
+  // cancelled retry box quits with status 0 from the host's point of view).
+  int status = velmar::Player::quitRequested() ? velmar::Player::exitCode() : 0;
+  if (!game::root::scriptsStarted && status == 0) status = 1;
   game::FixedMessageBox::onShown = nullptr;
   game::root::ResetStatics();
   velmar::Player::Reset();

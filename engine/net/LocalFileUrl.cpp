@@ -46,6 +46,9 @@ std::optional<std::string> LocalPathOf(std::string_view url) {
   } else if (!rest.starts_with('/')) {
     return std::nullopt;
   }
+  // A file URL's query and fragment name no part of the file: a CDN served from
+  // disk gets the same cache-busting "?v=" queries as one served over http.
+  rest = rest.substr(0, rest.find_first_of("?#"));
   std::string path;
   path.reserve(rest.size());
   for (size_t i = 0; i < rest.size(); ++i) {

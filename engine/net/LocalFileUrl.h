@@ -16,7 +16,7 @@ enum class UrlKind { Local, Network };
 [[nodiscard]] UrlKind ClassifyUrl(std::string_view url) noexcept;
 
 /// The path of a local URL: "file://" with an empty or "localhost" host, percent
-/// escapes decoded; an absolute path as it is. Null when the URL names another
+/// escapes decoded, a query or fragment dropped; an absolute path as it is. Null when the URL names another
 /// host, is not local, or decodes to a path with a NUL byte.
 [[nodiscard]] std::optional<std::string> LocalPathOf(std::string_view url);
 

@@ -91,6 +91,7 @@ bool root::StartScripts() {
     return false;
   }
   ZynScriptManager::Register(zyn->ctx);
+  scriptsStarted = true;
   zyn->LoadFile(RootScript);
   return true;
 }
@@ -106,6 +107,10 @@ void root::Teardown() {
   if (zyn) zyn->OnTeardown();
 }
 
-void root::ResetStatics() noexcept { loadingText = nullptr; }
+void root::ResetStatics() noexcept {
+  loadingText = nullptr;
+  scriptsStarted = false;
+  onBootStopped = nullptr;
+}
 
 }  // namespace game

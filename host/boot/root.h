@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,8 +123,15 @@ class root : public velmar::ScriptBehaviour {
   /// "{prefix}({percent}%)": whole percents, rounded down.
   [[nodiscard]] static std::string ProgressText(std::string_view prefix, float progress);
 
-  /// Drops the static references to scene objects (tests, end of a run).
+  /// Drops the static references to scene objects and the run's flags (tests, end of a run).
   static void ResetStatics() noexcept;
+
+  /// True once a boot of this process started the root script.
+  static inline bool scriptsStarted = false;
+  /// Called when the boot stops for good (script bundles not loaded, VM not made):
+  /// the spec'd behaviour is to keep the heartbeat running with nothing to do, so
+  /// a program that wants to end there (`morlune run`) says so here. Null by default.
+  static inline std::function<void()> onBootStopped;
 
  private:
   // Shows the retry box; confirm calls `onAnswer(true)`, cancel `onAnswer(false)`.

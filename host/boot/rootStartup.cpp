@@ -279,9 +279,10 @@ void root::onConformScript(bool confirm) { AnswerRetry(confirm, "CheckScriptUpda
 void root::onLoadScript(AssetRequest& request) {
   if (const std::optional<std::string>& e = request.error()) {
     Log::logWarning("加载tsbytes出错：" + *e);
+    if (onBootStopped) onBootStopped();
     return;
   }
-  StartScripts();
+  if (!StartScripts() && onBootStopped) onBootStopped();
 }
 
 void root::ShowRetryBox(std::string_view question, void (root::*onAnswer)(bool)) {

@@ -19,6 +19,10 @@ TEST(LocalFileUrl, ClassifiesAndDecodesLocalUrls) {
       {"file:///my%20games/a%2Bb.ab", UrlKind::Local, "/my games/a+b.ab"},
       // A '%' that starts no escape is part of the name (host code concatenates raw paths).
       {"file:///data/100%/x%zz", UrlKind::Local, "/data/100%/x%zz"},
+      // The cache-busting query of a CDN served from disk is no part of the file.
+      {"file:///cdn/version.txt?v=123", UrlKind::Local, "/cdn/version.txt"},
+      {"file:///cdn/a.ab#frag", UrlKind::Local, "/cdn/a.ab"},
+      {"file:///cdn/a%3Fb.ab", UrlKind::Local, "/cdn/a?b.ab"},
       {"/plain/path with space/%41.ab", UrlKind::Local, "/plain/path with space/%41.ab"},
       {"file://otherhost/data/a.ab", UrlKind::Local, std::nullopt},
       {"file:///data/a%00b", UrlKind::Local, std::nullopt},
