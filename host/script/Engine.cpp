@@ -9,6 +9,7 @@
 #include "host/script/Bind.h"
 #include "host/script/BindObjectsMgr.h"
 #include "host/script/Failure.h"
+#include "host/script/Guarded.h"
 #include "host/script/HostArray.h"
 #include "host/script/Native.h"
 
@@ -17,20 +18,6 @@ namespace game {
 namespace {
 
 constexpr const char* kSearchArgs = "mSearchArgs";
-
-// Runs the body of a built-in; a host failure becomes a script error with the
-// failure's full text. The error is raised after the handler has finished, so
-// no C++ exception is in flight when the VM unwinds.
-template <typename Body>
-int Guarded(zyn_context* ctx, Body body) {
-  std::string failure;
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    failure = DescribeFailure(e);
-  }
-  Native::throwerr(ctx, failure);
-}
 
 std::string ErrorText(zyn_context* ctx) { return std::string("Error: ") + Native::tostr(ctx, -1); }
 

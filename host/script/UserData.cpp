@@ -4,6 +4,7 @@
 #include "host/script/Bind.h"
 #include "host/script/Engine.h"
 #include "host/script/Failure.h"
+#include "host/script/Guarded.h"
 #include "host/script/Native.h"
 
 namespace game {
@@ -92,22 +93,6 @@ void UserData::OnBeforeDestroy() {
   refs.clear();
   Component::OnBeforeDestroy();
 }
-
-namespace {
-
-// Host failures (out of memory) become script errors, raised once the handler is left.
-template <typename Body>
-int Guarded(zyn_context* ctx, Body body) {
-  std::string failure;
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    failure = DescribeFailure(e);
-  }
-  Native::throwerr(ctx, failure);
-}
-
-}  // namespace
 
 int UserData::get(zyn_context* ctx) {
   return Guarded(ctx, [ctx] { return Get(ctx); });
