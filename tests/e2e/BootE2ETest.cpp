@@ -153,4 +153,22 @@ TEST_F(BootE2E, NoOnARetryBoxQuitsTheApplication) {
   EXPECT_EQ(Count(r.log, kReady), 0) << r.log;
 }
 
+TEST_F(BootE2E, ADamagedLocalCatalogueRestartsTheBootAndRecoversFromTheBuiltInPackage) {
+  cdn.Build(1);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  ASSERT_EQ(Run(server.Url("/")).exitCode, 0);
+  // Garbage of the catalogue's own size: the file is there but does not read.
+  const fs::path catalogue = data() / "assetbundleconfiglist.ab";
+  ASSERT_TRUE(fs::exists(catalogue));
+  dir.Write("data/assetbundleconfiglist.ab", std::string(fs::file_size(catalogue), 0x5a));
+  const RunResult r = Run(server.Url("/"));
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(Count(r.log, "[warning] 加载配置表出错："), 1) << r.log;
+  // The restart unpacked the built-in package again, then booted to the end.
+  EXPECT_EQ(Count(r.log, "[log] 解压包内资源"), 1) << r.log;
+  EXPECT_LT(r.log.find("[warning] 加载配置表出错："), r.log.find("[log] 解压包内资源")) << r.log;
+  EXPECT_EQ(Count(r.log, kReady), 1) << r.log;
+}
+
 }  // namespace
