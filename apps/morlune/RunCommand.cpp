@@ -1,6 +1,9 @@
 #include "apps/morlune/RunCommand.h"
 
 #include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -21,6 +26,7 @@
 #include "host/boot/Config.h"
 #include "host/boot/FixedMessageBox.h"
 #include "host/boot/Logo.h"
+#include "host/boot/MemValueRegister.h"
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
 
@@ -44,13 +50,15 @@ struct RunOptions {
   int64_t maxFrames = 0;
   double maxSeconds = 0;
   double virtualStepMs = 0;
+  std::vector<std::pair<std::string, std::string>> registerValues;  // --set, in order given
 };
 
 int Usage(const std::string& error) {
   std::fprintf(stderr,
                "morlune run: %s\n"
                "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--platform desktop|android]\n"
-               "                   [--frames N | --seconds S] [--virtual-time MS] [--input FILE] [--yes | --no]\n",
+               "                   [--set KEY=VALUE ...] [--frames N | --seconds S] [--virtual-time MS]\n"
+               "                   [--input FILE] [--yes | --no]\n",
                error.c_str());
   return 2;
 }
@@ -64,6 +72,25 @@ bool ParseNumber(const char* text, double& out) {
 std::string DefaultDataDir() {
   const char* home = std::getenv("HOME");
   return (fs::path(home && *home ? home : ".") / ".local/share/morlune/demo").string();
+}
+
+// One --set value into the in-memory register, typed as the scripts would
+// store it: true/false as a bool, a whole number that fits an int32 as an int,
+// anything else as the text itself.
+void RegisterValue(const std::string& key, const std::string& value) {
+  if (value == "true" || value == "false") {
+    game::MemValueRegister::RegBool(key, value == "true");
+    return;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long long n = value.empty() ? 0 : std::strtoll(value.c_str(), &end, 10);
+  if (!value.empty() && end && *end == '\0' && errno == 0 && n >= INT32_MIN && n <= INT32_MAX &&
+      !std::isspace(static_cast<unsigned char>(value.front()))) {
+    game::MemValueRegister::RegInt(key, static_cast<int32_t>(n));
+    return;
+  }
+  game::MemValueRegister::RegString(key, value);
 }
 
 // The two scenes as the engine knows them when no scene document ships with the game.
@@ -123,6 +150,12 @@ int Run(int argc, char** argv) {
       if (a == "--frames") o.maxFrames = static_cast<int64_t>(n);
       if (a == "--seconds") o.maxSeconds = n;
       if (a == "--virtual-time") o.virtualStepMs = n;
+    } else if (a == "--set") {
+      const char* v = value();
+      const std::string_view kv = v ? v : "";
+      const size_t eq = kv.find('=');
+      if (eq == std::string_view::npos || eq == 0) return Usage("--set needs KEY=VALUE");
+      o.registerValues.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
     } else if (a == "--yes" || a == "--no") {
       o.answer = a == "--yes" ? 1 : 0;
     } else {
@@ -139,6 +172,9 @@ int Run(int argc, char** argv) {
   velmar::Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   if (!o.buildinDir.empty()) velmar::Application::SetStreamingAssetsPath(o.buildinDir);
   if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
+
+  // Before the boot: the start-up sequence reads the register (skipcheckdownload).
+  for (const auto& [key, val] : o.registerValues) RegisterValue(key, val);
 
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   if (!o.inputFile.empty()) {
