@@ -1,6 +1,7 @@
 #include "apps/morlune/RunCommand.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "host/boot/MemValueRegister.h"
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
+#include "platform/PlatformMessages.h"
 
 #ifndef MORLUNE_DEMO_DIR
 #define MORLUNE_DEMO_DIR "demo"
@@ -51,6 +53,7 @@ struct RunOptions {
   double maxSeconds = 0;
   double virtualStepMs = 0;
   std::vector<std::pair<std::string, std::string>> registerValues;  // --set, in order given
+  std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
 };
 
 int Usage(const std::string& error) {
@@ -58,7 +61,7 @@ int Usage(const std::string& error) {
                "morlune run: %s\n"
                "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--platform desktop|android]\n"
                "                   [--set KEY=VALUE ...] [--frames N | --seconds S] [--virtual-time MS]\n"
-               "                   [--input FILE] [--yes | --no]\n",
+               "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n",
                error.c_str());
   return 2;
 }
@@ -156,6 +159,13 @@ int Run(int argc, char** argv) {
       const size_t eq = kv.find('=');
       if (eq == std::string_view::npos || eq == 0) return Usage("--set needs KEY=VALUE");
       o.registerValues.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
+    } else if (a == "--sdk-message") {
+      const char* v = value();
+      const std::string_view tj = v ? v : "";
+      const size_t colon = tj.find(':');
+      if (colon == std::string_view::npos || !ParseNumber(std::string(tj.substr(0, colon)).c_str(), n))
+        return Usage("--sdk-message needs SECONDS:JSON");
+      o.sdkMessages.emplace_back(n, std::string(tj.substr(colon + 1)));
     } else if (a == "--yes" || a == "--no") {
       o.answer = a == "--yes" ? 1 : 0;
     } else {
@@ -197,6 +207,19 @@ int Run(int argc, char** argv) {
     if (line == shown) return;
     shown = line;
     std::fprintf(stderr, "[loading] %s\n", line.c_str());
+  });
+
+  // The platform's SDK messages, each posted once its time of the run has come
+  // (delivered in the next frame), in time order and, at equal times, as given.
+  std::stable_sort(o.sdkMessages.begin(), o.sdkMessages.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  size_t nextSdkMessage = 0;
+  velmar::Player::AddHook(velmar::Player::Phase::EndOfFrame, [&o, &nextSdkMessage] {
+    const double now = velmar::Time::realtimeSinceStartupAsDouble();
+    for (; nextSdkMessage < o.sdkMessages.size() && o.sdkMessages[nextSdkMessage].first <= now; ++nextSdkMessage) {
+      velmar::Log::Message("platform: SDK message " + o.sdkMessages[nextSdkMessage].second);
+      platform::PlatformMessages::PostSdkMessage(o.sdkMessages[nextSdkMessage].second);
+    }
   });
 
   velmar::SceneManager::LoadScene("logo");

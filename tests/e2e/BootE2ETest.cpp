@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using testkit::Fault;
 
 constexpr const char* kReady = "[log] demo ready";
+constexpr const char* kVmReleased = "[log] 脚本虚拟机已释放";
 constexpr const char* kApkInfoPath = "/apk/pelto/tqen/apkinfo.json";
 // The installer check's report of what it read.
 constexpr const char* kCheckLine = "[log] Application.version:1.0.0.0, data.curver.fixver:";
@@ -107,6 +108,9 @@ TEST_F(BootE2E, FirstStartOverNginxUnpacksTheBuiltInPackageDownloadsTheScriptsAn
   EXPECT_NE(r.log.find("[log] 解压包内资源"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("[loading] 请稍候，正在检查更新..."), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("你好，Morlune！"), std::string::npos) << r.log;
+  // The end of the run destroyed the boot component, which released the VM.
+  EXPECT_EQ(Count(r.log, kVmReleased), 1) << r.log;
+  EXPECT_GT(r.log.find(kVmReleased), r.log.find(kReady)) << r.log;
   // Everything the boot fetched is now in the cache.
   EXPECT_TRUE(fs::exists(data() / "assetbundleconfiglist.ab"));
   EXPECT_TRUE(fs::exists(data() / "tsbytes" / "root.ab"));
@@ -260,6 +264,32 @@ TEST_F(BootE2E, AMalformedInstallerFileIsReportedAndTheBootGoesOn) {
   EXPECT_NE(r.log.find(", content:" + broken, error), std::string::npos) << r.log;
   EXPECT_EQ(Count(r.log, "[?] "), 0) << r.log;
   EXPECT_EQ(Count(r.log, kReady), 1) << r.log;
+}
+
+TEST_F(BootE2E, AnSdkDestroyMessageRunsTheTeardownOnceAndTheRealDestructionReleasesNothingMore) {
+  cdn.Build(1);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  // The demo stays up after "demo ready" for the platform's message; the run
+  // then ends at its time limit, destroying the boot component for real.
+  const std::string destroy = R"({"msgtype": 13, "reason": "activity destroyed"})";
+  const RunResult r =
+      Run(server.Url("/"), {"--set", "demo.stay=true", "--sdk-message", "7:" + destroy, "--seconds", "8"});
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  const size_t ready = r.log.find(kReady);
+  const size_t sent = r.log.find("[log] platform: SDK message " + destroy);
+  ASSERT_NE(ready, std::string::npos) << r.log;
+  ASSERT_NE(sent, std::string::npos) << r.log;
+  ASSERT_LT(ready, sent) << "the boot was not done when the message came\n" << r.log;
+  // The scripts' handler got it, then the teardown ran: the scripts' own
+  // teardown handler, then the VM's release. Once each, the real destruction included.
+  EXPECT_EQ(Count(r.log, "[log] Send to ts"), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "[log] SDK 消息：" + destroy), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "[log] demo teardown"), 1) << r.log;
+  EXPECT_EQ(Count(r.log, kVmReleased), 1) << r.log;
+  EXPECT_LT(sent, r.log.find("[log] SDK 消息：")) << r.log;
+  EXPECT_LT(r.log.find("[log] SDK 消息："), r.log.find("[log] demo teardown")) << r.log;
+  EXPECT_LT(r.log.find("[log] demo teardown"), r.log.find(kVmReleased)) << r.log;
 }
 
 }  // namespace
