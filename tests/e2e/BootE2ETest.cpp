@@ -210,6 +210,24 @@ TEST_F(BootE2E, SkipCheckDownloadInTheRegisterSkipsTheInstallerCheck) {
   EXPECT_EQ(Count(r.log, kReady), 1) << r.log;
 }
 
+// Anything but a bool true under the key leaves the check in place, a value of
+// another kind included (it must not stop the boot either).
+class BootE2EOtherSkipValues : public BootE2E, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BootE2EOtherSkipValues, LeaveTheInstallerCheckInPlace) {
+  BuildWithInstaller(kNewerInstaller);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  const RunResult r =
+      Run(server.Url("/"), {"--platform", "android", "--set", std::string("skipcheckdownload=") + GetParam(), "--no"});
+  EXPECT_EQ(InstallerChecks(server), 1) << r.log;
+  EXPECT_EQ(Count(r.log, kUpdateQuestion), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "[exception]"), 0) << r.log;
+  EXPECT_EQ(r.exitCode, 1) << "no to the new installer quits before the scripts\n" << r.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BootE2EOtherSkipValues, ::testing::Values("false", "1", "yes"));
+
 TEST_F(BootE2E, AnInstallerNotNewerThanTheApplicationLetsTheBootGoOnWithoutAsking) {
   BuildWithInstaller(R"({"path": "pelto/tqen", "fixver": "1.0.0.0", "ver": "1.0.0.0", "url": "", "size": "0"})");
   testkit::FaultServer server(cdn.out() / "cdn");
