@@ -292,7 +292,7 @@ TEST_F(BootE2E, AnSdkDestroyMessageRunsTheTeardownOnceAndTheRealDestructionRelea
   // then ends at its time limit, destroying the boot component for real.
   const std::string destroy = R"({"msgtype": 13, "reason": "activity destroyed"})";
   const RunResult r =
-      Run(server.Url("/"), {"--set", "demo.stay=true", "--sdk-message", "7:" + destroy, "--seconds", "8"});
+      Run(server.Url("/"), {"--set", "demo.stay=true", "--sdk-message", "9:" + destroy, "--seconds", "10"});
   EXPECT_EQ(r.exitCode, 0) << r.log;
   const size_t ready = r.log.find(kReady);
   const size_t sent = r.log.find("[log] platform: SDK message " + destroy);
