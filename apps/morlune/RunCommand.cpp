@@ -1,6 +1,10 @@
 #include "apps/morlune/RunCommand.h"
 
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -21,8 +27,10 @@
 #include "host/boot/Config.h"
 #include "host/boot/FixedMessageBox.h"
 #include "host/boot/Logo.h"
+#include "host/boot/MemValueRegister.h"
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
+#include "platform/PlatformMessages.h"
 
 #ifndef MORLUNE_DEMO_DIR
 #define MORLUNE_DEMO_DIR "demo"
@@ -44,13 +52,16 @@ struct RunOptions {
   int64_t maxFrames = 0;
   double maxSeconds = 0;
   double virtualStepMs = 0;
+  std::vector<std::pair<std::string, std::string>> registerValues;  // --set, in order given
+  std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
 };
 
 int Usage(const std::string& error) {
   std::fprintf(stderr,
                "morlune run: %s\n"
                "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--platform desktop|android]\n"
-               "                   [--frames N | --seconds S] [--virtual-time MS] [--input FILE] [--yes | --no]\n",
+               "                   [--set KEY=VALUE ...] [--frames N | --seconds S] [--virtual-time MS]\n"
+               "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n",
                error.c_str());
   return 2;
 }
@@ -64,6 +75,25 @@ bool ParseNumber(const char* text, double& out) {
 std::string DefaultDataDir() {
   const char* home = std::getenv("HOME");
   return (fs::path(home && *home ? home : ".") / ".local/share/morlune/demo").string();
+}
+
+// One --set value into the in-memory register, typed as the scripts would
+// store it: true/false as a bool, a whole number that fits an int32 as an int,
+// anything else as the text itself.
+void RegisterValue(const std::string& key, const std::string& value) {
+  if (value == "true" || value == "false") {
+    game::MemValueRegister::RegBool(key, value == "true");
+    return;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long long n = value.empty() ? 0 : std::strtoll(value.c_str(), &end, 10);
+  if (!value.empty() && end && *end == '\0' && errno == 0 && n >= INT32_MIN && n <= INT32_MAX &&
+      !std::isspace(static_cast<unsigned char>(value.front()))) {
+    game::MemValueRegister::RegInt(key, static_cast<int32_t>(n));
+    return;
+  }
+  game::MemValueRegister::RegString(key, value);
 }
 
 // The two scenes as the engine knows them when no scene document ships with the game.
@@ -123,6 +153,19 @@ int Run(int argc, char** argv) {
       if (a == "--frames") o.maxFrames = static_cast<int64_t>(n);
       if (a == "--seconds") o.maxSeconds = n;
       if (a == "--virtual-time") o.virtualStepMs = n;
+    } else if (a == "--set") {
+      const char* v = value();
+      const std::string_view kv = v ? v : "";
+      const size_t eq = kv.find('=');
+      if (eq == std::string_view::npos || eq == 0) return Usage("--set needs KEY=VALUE");
+      o.registerValues.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
+    } else if (a == "--sdk-message") {
+      const char* v = value();
+      const std::string_view tj = v ? v : "";
+      const size_t colon = tj.find(':');
+      if (colon == std::string_view::npos || !ParseNumber(std::string(tj.substr(0, colon)).c_str(), n))
+        return Usage("--sdk-message needs SECONDS:JSON");
+      o.sdkMessages.emplace_back(n, std::string(tj.substr(colon + 1)));
     } else if (a == "--yes" || a == "--no") {
       o.answer = a == "--yes" ? 1 : 0;
     } else {
@@ -139,6 +182,9 @@ int Run(int argc, char** argv) {
   velmar::Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   if (!o.buildinDir.empty()) velmar::Application::SetStreamingAssetsPath(o.buildinDir);
   if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
+
+  // Before the boot: the start-up sequence reads the register (skipcheckdownload).
+  for (const auto& [key, val] : o.registerValues) RegisterValue(key, val);
 
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   if (!o.inputFile.empty()) {
@@ -161,6 +207,19 @@ int Run(int argc, char** argv) {
     if (line == shown) return;
     shown = line;
     std::fprintf(stderr, "[loading] %s\n", line.c_str());
+  });
+
+  // The platform's SDK messages, each posted once its time of the run has come
+  // (delivered in the next frame), in time order and, at equal times, as given.
+  std::stable_sort(o.sdkMessages.begin(), o.sdkMessages.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  size_t nextSdkMessage = 0;
+  velmar::Player::AddHook(velmar::Player::Phase::EndOfFrame, [&o, &nextSdkMessage] {
+    const double now = velmar::Time::realtimeSinceStartupAsDouble();
+    for (; nextSdkMessage < o.sdkMessages.size() && o.sdkMessages[nextSdkMessage].first <= now; ++nextSdkMessage) {
+      velmar::Log::Message("platform: SDK message " + o.sdkMessages[nextSdkMessage].second);
+      platform::PlatformMessages::PostSdkMessage(o.sdkMessages[nextSdkMessage].second);
+    }
   });
 
   velmar::SceneManager::LoadScene("logo");

@@ -15,6 +15,8 @@
 #include "host/res/ResLoader.h"
 #include "host/script/Native.h"
 #include "host/script/ZynScriptManager.h"
+#include "host/ui/UIClickListener.h"
+#include "platform/PlatformMessages.h"
 
 namespace game {
 
@@ -96,15 +98,33 @@ bool root::StartScripts() {
   return true;
 }
 
-void root::OnDestroy() { Teardown(); }
+void root::Awake() {
+  sdkReceiverOwner = this;
+  platform::PlatformMessages::SetSdkReceiver([](const std::string& msgJson) {
+    if (sdkReceiverOwner) sdkReceiverOwner->onSdkMessage(msgJson);
+  });
+}
+
+void root::OnDestroy() {
+  if (sdkReceiverOwner == this) {
+    sdkReceiverOwner = nullptr;
+    platform::PlatformMessages::SetSdkReceiver(nullptr);
+  }
+  Teardown();
+}
 
 void root::Teardown() {
+  const bool vmRunning = zyn && zyn->ctx;
   SystemSDK::Destroy();
   AssetCaching::OnTeardown();
   timerContainer().Clear();
   ZynScriptManager::Destroy();
+  // The click listener's last event and target are script-visible; they must
+  // not outlive the VM that reads them.
+  UIClickListener::ResetStatics();
   Log::SetConsole(nullptr);
   if (zyn) zyn->OnTeardown();
+  if (vmRunning) Log::log(std::string(kVmReleasedLine));
 }
 
 void root::ResetStatics() noexcept {

@@ -58,11 +58,13 @@ class root : public velmar::ScriptBehaviour {
   static inline velmar::Ref<velmar::Text> loadingText;
 
   // ---- life cycle -----------------------------------------------------------------
+  /// Becomes the receiver of the platform's SDK messages (held ones arrive now).
+  void Awake() override;
   /// First frame: step 1 of the start-up sequence.
   void Start() override;
   /// The heartbeat.
   void FixedUpdate() override;
-  /// The teardown.
+  /// Stops receiving SDK messages, then the teardown.
   void OnDestroy() override;
   /// Logs the change, pauses or resumes the VM, then SystemSDK.onPauseChanged.
   void OnApplicationPause(bool pause) override;
@@ -91,8 +93,12 @@ class root : public velmar::ScriptBehaviour {
   /// could not be made (already reported through BugReport).
   bool StartScripts();
 
-  /// The teardown; every step tolerates an already released state.
+  /// The teardown; every step tolerates an already released state, so a second
+  /// run (SDK "destroy" message, then the real destruction) releases nothing more.
+  /// Logs kVmReleasedLine when it released a running VM.
   void Teardown();
+  /// The log line of a teardown that released the script VM.
+  static constexpr std::string_view kVmReleasedLine = "脚本虚拟机已释放";
 
   // ---- start-up steps (rootStartup.cpp); the names reached by Invoke stay -----
   static void DeclareInvokables(velmar::InvokableTable& t);
@@ -140,6 +146,11 @@ class root : public velmar::ScriptBehaviour {
   void AnswerRetry(bool confirm, std::string_view step);
   void StopUpdateTimer();
   void StartUpdateTimer(void (root::*tick)());
+
+  // The root that receives SDK messages: a reloaded boot scene's new root may
+  // take over before the old one is destroyed, and the old one must not then
+  // clear the new one's receiver.
+  static inline root* sdkReceiverOwner = nullptr;
 
   velmar::Ref<Timer> updateTimer;
   velmar::Ref<DownloadRequest> updateRequest;

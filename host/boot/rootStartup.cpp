@@ -3,6 +3,7 @@
 // nothing blocks. Local failures restart the boot scene, network failures ask.
 #include <cmath>
 #include <memory>
+#include <variant>
 
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
@@ -54,6 +55,16 @@ auto Guarded(root* self, F step) {
     if (velmar::VelmarObject::IsNull(keep.Get())) return;
     step(*keep, std::forward<decltype(args)>(args)...);
   };
+}
+
+// The register holds true under the skip key. Only a bool true counts: the
+// key is written by scripts and by the command line, and a value of another
+// kind there must not stop the boot (the register throws on a kind mismatch).
+bool SkipInstallerCheck() {
+  const auto it = MemValueRegister::regs.find(root::kSkipCheckKey);
+  if (it == MemValueRegister::regs.end()) return false;
+  const bool* value = std::get_if<bool>(&it->second);
+  return value && *value;
 }
 
 }  // namespace
@@ -173,7 +184,7 @@ void root::ReLoad() {
 // 8
 void root::CheckApkDownLoad() {
   SetProgressLine("请稍候，正在检查更新...");
-  if (MemValueRegister::GetBool(kSkipCheckKey)) {
+  if (SkipInstallerCheck()) {
     CheckNecessaryAsset();
     return;
   }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ namespace fs = std::filesystem;
 using testkit::Fault;
 
 constexpr const char* kReady = "[log] demo ready";
+constexpr const char* kVmReleased = "[log] 脚本虚拟机已释放";
+constexpr const char* kApkInfoPath = "/apk/pelto/tqen/apkinfo.json";
+// The installer check's report of what it read.
+constexpr const char* kCheckLine = "[log] Application.version:1.0.0.0, data.curver.fixver:";
+// An installer newer than the application's own 1.0.0.0 may run: the player must update.
+constexpr const char* kNewerInstaller =
+    R"({"path": "pelto/tqen", "fixver": "1.0.0.1", "ver": "1.1.0.0", "url": "https://cdn.example/morlune-1.1.apk", "size": "35.5"})";
+constexpr const char* kUpdateQuestion = "[?] 检测到新版本（1.1.0.0）安装包需要下载，共35.5MB，是否下载？";
 
 // Occurrences of `needle` in `text`.
 int Count(const std::string& text, const std::string& needle) {
@@ -72,6 +81,18 @@ class BootE2E : public ::testing::Test {
     return n;
   }
 
+  // Packs the demo with `apk` as the installer block of its pack.json.
+  void BuildWithInstaller(const std::string& apk) {
+    std::string pack = testkit::ReadWholeFile(cdn.content() / "pack.json");
+    const size_t at = pack.find("\"apk\"");
+    ASSERT_NE(at, std::string::npos) << pack;
+    pack.replace(at, pack.find('}', at) + 1 - at, "\"apk\": " + apk);
+    cdn.PackJson(pack);
+    cdn.Build(1);
+  }
+  // Fetches of the installer version file.
+  static int InstallerChecks(const testkit::FaultServer& server) { return server.RequestCount(kApkInfoPath); }
+
   testkit::TempDir dir;
   testkit::CdnBuilder cdn;
   int runs = 0;
@@ -87,6 +108,9 @@ TEST_F(BootE2E, FirstStartOverNginxUnpacksTheBuiltInPackageDownloadsTheScriptsAn
   EXPECT_NE(r.log.find("[log] 解压包内资源"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("[loading] 请稍候，正在检查更新..."), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("你好，Morlune！"), std::string::npos) << r.log;
+  // The end of the run destroyed the boot component, which released the VM.
+  EXPECT_EQ(Count(r.log, kVmReleased), 1) << r.log;
+  EXPECT_GT(r.log.find(kVmReleased), r.log.find(kReady)) << r.log;
   // Everything the boot fetched is now in the cache.
   EXPECT_TRUE(fs::exists(data() / "assetbundleconfiglist.ab"));
   EXPECT_TRUE(fs::exists(data() / "tsbytes" / "root.ab"));
@@ -151,6 +175,139 @@ TEST_F(BootE2E, NoOnARetryBoxQuitsTheApplication) {
   EXPECT_EQ(r.exitCode, 1) << r.log;
   EXPECT_EQ(Count(r.log, "[?] 加载更新列表失败，是否重试"), 1) << r.log;
   EXPECT_EQ(Count(r.log, kReady), 0) << r.log;
+}
+
+TEST_F(BootE2E, ADamagedLocalCatalogueRestartsTheBootAndRecoversFromTheBuiltInPackage) {
+  cdn.Build(1);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  ASSERT_EQ(Run(server.Url("/")).exitCode, 0);
+  // Garbage of the catalogue's own size: the file is there but does not read.
+  const fs::path catalogue = data() / "assetbundleconfiglist.ab";
+  ASSERT_TRUE(fs::exists(catalogue));
+  dir.Write("data/assetbundleconfiglist.ab", std::string(fs::file_size(catalogue), 0x5a));
+  const RunResult r = Run(server.Url("/"));
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(Count(r.log, "[warning] 加载配置表出错："), 1) << r.log;
+  // The restart unpacked the built-in package again, then booted to the end.
+  EXPECT_EQ(Count(r.log, "[log] 解压包内资源"), 1) << r.log;
+  EXPECT_LT(r.log.find("[warning] 加载配置表出错："), r.log.find("[log] 解压包内资源")) << r.log;
+  EXPECT_EQ(Count(r.log, kReady), 1) << r.log;
+}
+
+TEST_F(BootE2E, SkipCheckDownloadInTheRegisterSkipsTheInstallerCheck) {
+  // An installer check that would stop the boot with a question, were it made.
+  BuildWithInstaller(kNewerInstaller);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  const RunResult r = Run(server.Url("/"), {"--platform", "android", "--set", "skipcheckdownload=true"});
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(InstallerChecks(server), 0) << r.log;
+  EXPECT_EQ(Count(r.log, kCheckLine), 0) << r.log;
+  EXPECT_EQ(Count(r.log, "[?] "), 0) << r.log;
+  // The step itself still ran: its progress line, then straight on to the remote catalogue.
+  EXPECT_EQ(Count(r.log, "[loading] 请稍候，正在检查更新..."), 1) << r.log;
+  EXPECT_EQ(Count(r.log, kReady), 1) << r.log;
+}
+
+// Anything but a bool true under the key leaves the check in place, a value of
+// another kind included (it must not stop the boot either).
+class BootE2EOtherSkipValues : public BootE2E, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BootE2EOtherSkipValues, LeaveTheInstallerCheckInPlace) {
+  BuildWithInstaller(kNewerInstaller);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  const RunResult r =
+      Run(server.Url("/"), {"--platform", "android", "--set", std::string("skipcheckdownload=") + GetParam(), "--no"});
+  EXPECT_EQ(InstallerChecks(server), 1) << r.log;
+  EXPECT_EQ(Count(r.log, kUpdateQuestion), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "[exception]"), 0) << r.log;
+  EXPECT_EQ(r.exitCode, 1) << "no to the new installer quits before the scripts\n" << r.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BootE2EOtherSkipValues, ::testing::Values("false", "1", "yes"));
+
+TEST_F(BootE2E, AnInstallerNotNewerThanTheApplicationLetsTheBootGoOnWithoutAsking) {
+  BuildWithInstaller(R"({"path": "pelto/tqen", "fixver": "1.0.0.0", "ver": "1.0.0.0", "url": "", "size": "0"})");
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  const RunResult r = Run(server.Url("/"), {"--platform", "android", "--no"});
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(InstallerChecks(server), 1) << r.log;
+  EXPECT_EQ(Count(r.log, std::string(kCheckLine) + "1.0.0.0, data.curver.ver:1.0.0.0"), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "[?] "), 0) << r.log;
+  EXPECT_EQ(Count(r.log, kReady), 1) << r.log;
+}
+
+TEST_F(BootE2E, YesToANewerInstallerHandsItsUrlAndSizeInBytesToTheDownloaderAndTheBootStops) {
+  BuildWithInstaller(kNewerInstaller);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  // The boot waits for the installer from here on: the run ends at its time limit.
+  const RunResult r = Run(server.Url("/"), {"--platform", "android", "--yes", "--seconds", "10"});
+  EXPECT_EQ(Count(r.log, std::string(kCheckLine) + "1.0.0.1, data.curver.ver:1.1.0.0"), 1) << r.log;
+  EXPECT_EQ(Count(r.log, kUpdateQuestion), 1) << r.log;
+  // 35.5 MB in bytes.
+  EXPECT_EQ(Count(r.log, "[log] DownLoader.download url=https://cdn.example/morlune-1.1.apk size=37224448"), 1)
+      << r.log;
+  EXPECT_EQ(Count(r.log, "加载更新列表"), 0) << "the boot went past the installer check\n" << r.log;
+  EXPECT_EQ(Count(r.log, kReady), 0) << r.log;
+  EXPECT_EQ(r.exitCode, 1) << "the scripts never started\n" << r.log;
+}
+
+TEST_F(BootE2E, NoToANewerInstallerQuitsTheApplication) {
+  BuildWithInstaller(kNewerInstaller);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  const RunResult r = Run(server.Url("/"), {"--platform", "android", "--no"});
+  EXPECT_EQ(Count(r.log, kUpdateQuestion), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "DownLoader.download"), 0) << r.log;
+  EXPECT_EQ(Count(r.log, kReady), 0) << r.log;
+  EXPECT_EQ(r.exitCode, 1) << r.log;
+}
+
+TEST_F(BootE2E, AMalformedInstallerFileIsReportedAndTheBootGoesOn) {
+  cdn.Build(1);
+  const std::string broken = R"({"curver": {"fixver": "9.0.0.0", )";
+  std::ofstream(cdn.out() / "cdn" / fs::path(kApkInfoPath).relative_path(), std::ios::binary | std::ios::trunc)
+      << broken;
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  const RunResult r = Run(server.Url("/"), {"--platform", "android", "--no"});
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(InstallerChecks(server), 1) << r.log;
+  const size_t error = r.log.find("[error] error:");
+  ASSERT_NE(error, std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(", content:" + broken, error), std::string::npos) << r.log;
+  EXPECT_EQ(Count(r.log, "[?] "), 0) << r.log;
+  EXPECT_EQ(Count(r.log, kReady), 1) << r.log;
+}
+
+TEST_F(BootE2E, AnSdkDestroyMessageRunsTheTeardownOnceAndTheRealDestructionReleasesNothingMore) {
+  cdn.Build(1);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  // The demo stays up after "demo ready" for the platform's message; the run
+  // then ends at its time limit, destroying the boot component for real.
+  const std::string destroy = R"({"msgtype": 13, "reason": "activity destroyed"})";
+  const RunResult r =
+      Run(server.Url("/"), {"--set", "demo.stay=true", "--sdk-message", "9:" + destroy, "--seconds", "10"});
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  const size_t ready = r.log.find(kReady);
+  const size_t sent = r.log.find("[log] platform: SDK message " + destroy);
+  ASSERT_NE(ready, std::string::npos) << r.log;
+  ASSERT_NE(sent, std::string::npos) << r.log;
+  ASSERT_LT(ready, sent) << "the boot was not done when the message came\n" << r.log;
+  // The scripts' handler got it, then the teardown ran: the scripts' own
+  // teardown handler, then the VM's release. Once each, the real destruction included.
+  EXPECT_EQ(Count(r.log, "[log] Send to ts"), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "[log] SDK 消息：" + destroy), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "[log] demo teardown"), 1) << r.log;
+  EXPECT_EQ(Count(r.log, kVmReleased), 1) << r.log;
+  EXPECT_LT(sent, r.log.find("[log] SDK 消息：")) << r.log;
+  EXPECT_LT(r.log.find("[log] SDK 消息："), r.log.find("[log] demo teardown")) << r.log;
+  EXPECT_LT(r.log.find("[log] demo teardown"), r.log.find(kVmReleased)) << r.log;
 }
 
 }  // namespace
