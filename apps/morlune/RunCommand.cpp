@@ -28,6 +28,7 @@
 #include "host/boot/FixedMessageBox.h"
 #include "host/boot/Logo.h"
 #include "host/boot/MemValueRegister.h"
+#include "host/boot/Settings.h"
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
 #include "platform/PlatformMessages.h"
@@ -52,16 +53,21 @@ struct RunOptions {
   int64_t maxFrames = 0;
   double maxSeconds = 0;
   double virtualStepMs = 0;
-  std::vector<std::pair<std::string, std::string>> registerValues;  // --set, in order given
+  std::string settingsFile;                                         // --settings
+  std::vector<std::pair<std::string, std::string>> settings;        // --set, in order given
+  std::string logLevel;                                             // --log-level
   std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
 };
 
 int Usage(const std::string& error) {
   std::fprintf(stderr,
                "morlune run: %s\n"
-               "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--platform desktop|android]\n"
-               "                   [--set KEY=VALUE ...] [--frames N | --seconds S] [--virtual-time MS]\n"
-               "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n",
+               "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--settings FILE] [--set KEY=VALUE ...]\n"
+               "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
+               "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
+               "                   [--log-level error|warning|log|none]\n"
+               "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
+               "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n",
                error.c_str());
   return 2;
 }
@@ -75,25 +81,6 @@ bool ParseNumber(const char* text, double& out) {
 std::string DefaultDataDir() {
   const char* home = std::getenv("HOME");
   return (fs::path(home && *home ? home : ".") / ".local/share/morlune/demo").string();
-}
-
-// One --set value into the in-memory register, typed as the scripts would
-// store it: true/false as a bool, a whole number that fits an int32 as an int,
-// anything else as the text itself.
-void RegisterValue(const std::string& key, const std::string& value) {
-  if (value == "true" || value == "false") {
-    game::MemValueRegister::RegBool(key, value == "true");
-    return;
-  }
-  char* end = nullptr;
-  errno = 0;
-  const long long n = value.empty() ? 0 : std::strtoll(value.c_str(), &end, 10);
-  if (!value.empty() && end && *end == '\0' && errno == 0 && n >= INT32_MIN && n <= INT32_MAX &&
-      !std::isspace(static_cast<unsigned char>(value.front()))) {
-    game::MemValueRegister::RegInt(key, static_cast<int32_t>(n));
-    return;
-  }
-  game::MemValueRegister::RegString(key, value);
 }
 
 // The two scenes as the engine knows them when no scene document ships with the game.
@@ -158,7 +145,12 @@ int Run(int argc, char** argv) {
       const std::string_view kv = v ? v : "";
       const size_t eq = kv.find('=');
       if (eq == std::string_view::npos || eq == 0) return Usage("--set needs KEY=VALUE");
-      o.registerValues.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
+      o.settings.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
+    } else if (a == "--settings" || a == "--log-level") {
+      const char* v = value();
+      if (!v) return Usage(std::string(a) + " needs a value");
+      if (a == "--settings") o.settingsFile = v;
+      if (a == "--log-level") o.logLevel = v;
     } else if (a == "--sdk-message") {
       const char* v = value();
       const std::string_view tj = v ? v : "";
@@ -172,8 +164,26 @@ int Run(int argc, char** argv) {
       return Usage("unknown option " + std::string(a));
     }
   }
+  // Settings: the file, then --set, then the flags.
+  if (!o.settingsFile.empty()) {
+    if (std::string err = game::Settings::LoadFile(o.settingsFile); !err.empty()) return Usage(err);
+  }
+  for (const auto& [key, val] : o.settings) {
+    if (std::string err = game::Settings::Set(key, val); !err.empty()) return Usage(err);
+  }
+  if (!o.logLevel.empty()) {
+    if (o.logLevel == "none") {
+      velmar::Log::SetEchoToStderr(false);
+    } else if (o.logLevel == "error" || o.logLevel == "warning" || o.logLevel == "log") {
+      velmar::Log::SetEchoLevel(o.logLevel == "error"     ? velmar::LogType::Error
+                                : o.logLevel == "warning" ? velmar::LogType::Warning
+                                                          : velmar::LogType::Log);
+    } else {
+      return Usage("--log-level is error, warning, log or none");
+    }
+  }
   // Without a CDN the bundled demo runs from the build tree.
-  if (o.cdn.empty() && o.buildinDir.empty()) {
+  if (o.cdn.empty() && game::Settings::Get("cdn").empty() && o.buildinDir.empty()) {
     const fs::path demo = fs::absolute(MORLUNE_DEMO_DIR);
     o.cdn = "file://" + (demo / "cdn").string() + "/";
     o.buildinDir = (demo / "buildin").string();
@@ -182,9 +192,6 @@ int Run(int argc, char** argv) {
   velmar::Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   if (!o.buildinDir.empty()) velmar::Application::SetStreamingAssetsPath(o.buildinDir);
   if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
-
-  // Before the boot: the start-up sequence reads the register (skipcheckdownload).
-  for (const auto& [key, val] : o.registerValues) RegisterValue(key, val);
 
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   if (!o.inputFile.empty()) {

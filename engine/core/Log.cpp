@@ -22,7 +22,17 @@ struct LogState {
   std::vector<Entry> receivers;
   Log::ReceiverId nextId = 1;
   std::atomic<bool> echo{true};
+  std::atomic<int> echoRank{2};  // lines of rank <= this are echoed
 };
+
+/// 0: errors, asserts, exceptions; 1: warnings; 2: plain messages.
+int Rank(LogType t) {
+  switch (t) {
+    case LogType::Warning: return 1;
+    case LogType::Log: return 2;
+    default: return 0;
+  }
+}
 
 LogState& S() {
   static LogState* s = new LogState();  // alive until exit: threads may log during static teardown
@@ -57,7 +67,7 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
   LogState& s = S();
   std::string msg(message);
   std::string trace(stackTrace);
-  if (s.echo.load(std::memory_order_relaxed)) {
+  if (s.echo.load(std::memory_order_relaxed) && Rank(type) <= s.echoRank.load(std::memory_order_relaxed)) {
     std::string line = std::string("[") + TypeTag(type) + "] " + msg;
     if (context) line += "  (" + context->ToString() + ")";
     line += '\n';
@@ -89,10 +99,13 @@ void Log::RemoveReceiver(ReceiverId id) {
 
 void Log::SetEchoToStderr(bool on) noexcept { S().echo.store(on, std::memory_order_relaxed); }
 
+void Log::SetEchoLevel(LogType level) noexcept { S().echoRank.store(Rank(level), std::memory_order_relaxed); }
+
 void Log::ResetForTests() {
   LogState& s = S();
   std::lock_guard lock(s.mutex);
   s.receivers.clear();
+  s.echoRank.store(2, std::memory_order_relaxed);
 }
 
 }  // namespace velmar

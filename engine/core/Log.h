@@ -36,6 +36,10 @@ class Log {
 
   /// Standard error output on or off (on by default; tests turn it off).
   static void SetEchoToStderr(bool on) noexcept;
+  /// Echo to standard error only lines at least as severe as `level`: Log echoes
+  /// everything, Warning warnings and errors, Error (or Assert, Exception) errors only.
+  /// Receivers always get every line.
+  static void SetEchoLevel(LogType level) noexcept;
   /// Drops every receiver and restores the defaults (tests).
   static void ResetForTests();
 };

@@ -200,7 +200,7 @@ TEST_F(BootE2E, SkipCheckDownloadInTheRegisterSkipsTheInstallerCheck) {
   BuildWithInstaller(kNewerInstaller);
   testkit::FaultServer server(cdn.out() / "cdn");
   server.Start();
-  const RunResult r = Run(server.Url("/"), {"--platform", "android", "--set", "skipcheckdownload=true"});
+  const RunResult r = Run(server.Url("/"), {"--platform", "android", "--set", "register.skipcheckdownload=true"});
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(InstallerChecks(server), 0) << r.log;
   EXPECT_EQ(Count(r.log, kCheckLine), 0) << r.log;
@@ -219,7 +219,7 @@ TEST_P(BootE2EOtherSkipValues, LeaveTheInstallerCheckInPlace) {
   testkit::FaultServer server(cdn.out() / "cdn");
   server.Start();
   const RunResult r =
-      Run(server.Url("/"), {"--platform", "android", "--set", std::string("skipcheckdownload=") + GetParam(), "--no"});
+      Run(server.Url("/"), {"--platform", "android", "--set", std::string("register.skipcheckdownload=") + GetParam(), "--no"});
   EXPECT_EQ(InstallerChecks(server), 1) << r.log;
   EXPECT_EQ(Count(r.log, kUpdateQuestion), 1) << r.log;
   EXPECT_EQ(Count(r.log, "[exception]"), 0) << r.log;
@@ -292,7 +292,7 @@ TEST_F(BootE2E, AnSdkDestroyMessageRunsTheTeardownOnceAndTheRealDestructionRelea
   // then ends at its time limit, destroying the boot component for real.
   const std::string destroy = R"({"msgtype": 13, "reason": "activity destroyed"})";
   const RunResult r =
-      Run(server.Url("/"), {"--set", "demo.stay=true", "--sdk-message", "9:" + destroy, "--seconds", "10"});
+      Run(server.Url("/"), {"--set", "register.demo.stay=true", "--sdk-message", "9:" + destroy, "--seconds", "10"});
   EXPECT_EQ(r.exitCode, 0) << r.log;
   const size_t ready = r.log.find(kReady);
   const size_t sent = r.log.find("[log] platform: SDK message " + destroy);

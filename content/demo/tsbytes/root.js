@@ -4,7 +4,7 @@
 // tests wait for; it comes once everything above has happened. The demo then
 // ends the application by itself after a second, so that a plain
 // `morlune run` boots, shows it works and returns (status 0) — unless the run
-// put "demo.stay" in the register (`--set demo.stay=true`): then it stays up,
+// put "demo.stay" in the register (`--set register.demo.stay=true`): then it stays up,
 // to be watched or to be sent platform messages.
 var greeting = require('./demo/greeting');
 var objects = require('./demo/objects');
