@@ -59,16 +59,16 @@ struct RunOptions {
   std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
 };
 
+constexpr const char* kRunUsage =
+    "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--settings FILE] [--set KEY=VALUE ...]\n"
+    "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
+    "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
+    "                   [--log-level error|warning|log|none]\n"
+    "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
+    "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n";
+
 int Usage(const std::string& error) {
-  std::fprintf(stderr,
-               "morlune run: %s\n"
-               "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--settings FILE] [--set KEY=VALUE ...]\n"
-               "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
-               "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
-               "                   [--log-level error|warning|log|none]\n"
-               "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
-               "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n",
-               error.c_str());
+  std::fprintf(stderr, "morlune run: %s\n%s", error.c_str(), kRunUsage);
   return 2;
 }
 
@@ -122,6 +122,10 @@ int Run(int argc, char** argv) {
     const std::string_view a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     double n = 0;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kRunUsage, stdout);
+      return 0;
+    }
     if (a == "--cdn" || a == "--data" || a == "--buildin" || a == "--input" || a == "--platform") {
       const char* v = value();
       if (!v) return Usage(std::string(a) + " needs a value");
