@@ -53,6 +53,7 @@ struct RunOptions {
   int64_t maxFrames = 0;
   double maxSeconds = 0;
   double virtualStepMs = 0;
+  std::string resourcesDir;                                         // --resources: the application's own
   std::string settingsFile;                                         // --settings
   std::vector<std::pair<std::string, std::string>> settings;        // --set, in order given
   std::string logLevel;                                             // --log-level
@@ -60,7 +61,8 @@ struct RunOptions {
 };
 
 constexpr const char* kRunUsage =
-    "usage: morlune run [--cdn URL] [--buildin DIR] [--data DIR] [--settings FILE] [--set KEY=VALUE ...]\n"
+    "usage: morlune run [--cdn URL] [--buildin DIR] [--resources DIR] [--data DIR] [--settings FILE]\n"
+    "                   [--set KEY=VALUE ...]\n"
     "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
     "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
     "                   [--log-level error|warning|log|none]\n"
@@ -150,9 +152,10 @@ int Run(int argc, char** argv) {
       const size_t eq = kv.find('=');
       if (eq == std::string_view::npos || eq == 0) return Usage("--set needs KEY=VALUE");
       o.settings.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
-    } else if (a == "--settings" || a == "--log-level") {
+    } else if (a == "--settings" || a == "--log-level" || a == "--resources") {
       const char* v = value();
       if (!v) return Usage(std::string(a) + " needs a value");
+      if (a == "--resources") o.resourcesDir = v;
       if (a == "--settings") o.settingsFile = v;
       if (a == "--log-level") o.logLevel = v;
     } else if (a == "--sdk-message") {
@@ -191,7 +194,9 @@ int Run(int argc, char** argv) {
     const fs::path demo = fs::absolute(MORLUNE_DEMO_DIR);
     o.cdn = "file://" + (demo / "cdn").string() + "/";
     o.buildinDir = (demo / "buildin").string();
+    if (o.resourcesDir.empty()) o.resourcesDir = (demo / "resources").string();
   }
+  if (!o.resourcesDir.empty()) velmar::Application::SetResourcesPath(fs::absolute(o.resourcesDir).string());
   if (!o.cdn.empty()) game::Config::SetRemoteResUrl(o.cdn);
   velmar::Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   if (!o.buildinDir.empty()) velmar::Application::SetStreamingAssetsPath(o.buildinDir);

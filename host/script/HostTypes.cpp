@@ -7,6 +7,7 @@
 #include "host/boot/Invoker.h"
 #include "host/boot/IosSdk.h"
 #include "host/boot/SystemSDK.h"
+#include "host/boot/Logo.h"
 #include "host/boot/root.h"
 #include "host/map/TileMap.h"
 #include "host/res/BuildinAssetManager.h"
@@ -33,6 +34,7 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UIClickListener>();
     // The other host components scenes and templates may carry.
     FieldRegistry::Ensure<root>();
+    FieldRegistry::Ensure<Logo>();
     FieldRegistry::Ensure<Invoker>();
     FieldRegistry::Ensure<IosSdk>();
     FieldRegistry::Ensure<SystemSDK>();
