@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "apps/morlune-pack/Inspect.h"
+#include "apps/morlune-pack/Describe.h"
 #include "apps/morlune-pack/PackBuild.h"
 #include "apps/morlune-pack/PackError.h"
 #include "engine/platform/FileUtil.h"

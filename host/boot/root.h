@@ -135,7 +135,7 @@ class root : public velmar::ScriptBehaviour {
   /// True once a boot of this process started the root script.
   static inline bool scriptsStarted = false;
   /// Called when the boot stops for good (script bundles not loaded, VM not made):
-  /// the spec'd behaviour is to keep the heartbeat running with nothing to do, so
+  /// the host's own behaviour is to keep the heartbeat running with nothing to do, so
   /// a program that wants to end there (`morlune run`) says so here. Null by default.
   static inline std::function<void()> onBootStopped;
 

@@ -1,4 +1,4 @@
-// Inspect: `morlune-pack inspect FILE` — any file the builder writes (catalogue,
+// Describe: `morlune-pack inspect FILE` — any file the builder writes (catalogue,
 // catalogue diff, built-in index, LZMA stream, bundle) described as readable
 // text. The kind is found from the bytes; LZMA streams are decoded and their
 // content described in turn.

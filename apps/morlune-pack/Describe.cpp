@@ -1,4 +1,4 @@
-#include "apps/morlune-pack/Inspect.h"
+#include "apps/morlune-pack/Describe.h"
 
 #include <cstdio>
 #include <cstring>
