@@ -230,6 +230,13 @@ void Input::QueueKey(KeyCode key, bool down) {
 void Input::SetScript(std::unique_ptr<InputScript> script) { S().script = std::move(script); }
 InputScript* Input::script() noexcept { return S().script.get(); }
 
+std::string Input::PlayScriptFile(const std::string& path) {
+  auto script = std::make_unique<InputScript>();
+  if (std::string err = InputScript::Load(path, *script); !err.empty()) return err;
+  SetScript(std::move(script));
+  return {};
+}
+
 void Input::Update(double now) {
   InputState& s = S();
   // Last frame's state turns into this frame's starting point.

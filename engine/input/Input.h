@@ -67,6 +67,9 @@ class Input {
   /// null stops playing.
   static void SetScript(std::unique_ptr<InputScript> script);
   [[nodiscard]] static InputScript* script() noexcept;
+  /// Loads the timed input file at `path` and plays it from now on; returns
+  /// an empty string, or the error ("line N: …", "cannot read …") and plays nothing.
+  static std::string PlayScriptFile(const std::string& path);
 
   /// Starts a new frame at `now` (seconds of the frame loop's clock): last frame's ended touches go, edges
   /// are cleared, due script events are queued, and queued events are applied. The frame loop calls it.

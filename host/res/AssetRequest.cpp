@@ -26,12 +26,7 @@ int64_t AssetRequest::loadSize() const noexcept {
 }
 
 void AssetRequest::BeginLoad(Callback cb) {
-  if (_isLoading) {
-    Log::logWarning("无法启动一个已经在加载的request");
-    return;
-  }
-  _error.reset();
-  _isLoading = true;
+  if (!EnterLoading()) return;
   callback = std::move(cb);
   for (auto& asset : allRequestListCopy) asset->operatingRequests.push_back(this);
 }

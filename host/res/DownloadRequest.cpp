@@ -20,12 +20,7 @@ int64_t DownloadRequest::loadSize() const noexcept {
 }
 
 void DownloadRequest::BeginLoad(Callback cb) {
-  if (_isLoading) {
-    Log::logWarning("无法启动一个已经在加载的request");
-    return;
-  }
-  _error.reset();
-  _isLoading = true;
+  if (!EnterLoading()) return;
   callback = std::move(cb);
 }
 

@@ -1,6 +1,18 @@
 #include "host/res/RequestBase.h"
 
+#include "host/boot/Log.h"
+
 namespace game {
+
+bool RequestBase::EnterLoading() {
+  if (_isLoading) {
+    Log::logWarning("无法启动一个已经在加载的request");
+    return false;
+  }
+  _error.reset();
+  _isLoading = true;
+  return true;
+}
 
 float RequestBase::progress() const noexcept {
   if (_maxSize != 0) return static_cast<float>(loadSize()) / static_cast<float>(_maxSize);

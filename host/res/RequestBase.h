@@ -50,6 +50,10 @@ class RequestBase : public velmar::VelmarObject {
  protected:
   explicit RequestBase(AssetPriority priority) noexcept : priority_(priority) {}
 
+  /// The common start of BeginLoad: false (with the warning) when already
+  /// loading; else clears the run's error and marks the request loading.
+  bool EnterLoading();
+
   AssetPriority priority_;
   int32_t _loadCount = 0;
   std::optional<std::string> _error;

@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Application.h"
@@ -76,12 +75,10 @@ int RunScript(const ScriptRunOptions& o) {
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   if (o.fixedStepMs > 0) velmar::Time::SetFixedDeltaTime(static_cast<float>(o.fixedStepMs / 1000.0));
   if (!o.inputFile.empty()) {
-    auto script = std::make_unique<velmar::InputScript>();
-    if (std::string err = velmar::InputScript::Load(o.inputFile, *script); !err.empty()) {
+    if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {
       velmar::Log::Error("input file: " + err);
       return 1;
     }
-    velmar::Input::SetScript(std::move(script));
   }
 
   int status = 1;
