@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/MedianTimes.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Player.h"
 #include "engine/platform/FileUtil.h"
@@ -178,24 +179,12 @@ BENCHMARK(BM_ScriptCall_Floor)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 BENCHMARK(BM_Register)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 /// Keeps each benchmark's median over its repetitions (the machine may be busy) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.aggregate_name.empty() || r.aggregate_name == "median")
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   velmar::Log::SetEchoToStderr(false);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchsupport::MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.times;
   auto perCall = [&](const char* name) { return t.count(name) ? t[name] * 1000.0 / kCallsPerLoop : 0.0; };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/MedianTimes.h"
 #include "engine/core/Log.h"
 #include "host/res/Lzma.h"
 
@@ -120,31 +121,13 @@ BENCHMARK(BM_Decode_Liblzma)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time (the median when runs are repeated) so the
 // ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const std::string& name = r.run_name.function_name;
-      if (r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedRealTime();
-        medians.insert(name);
-      } else if (r.aggregate_name.empty() && !medians.contains(name)) {
-        times[name] = r.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::set<std::string> medians;
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   velmar::Log::SetEchoToStderr(false);
   benchmark::Initialize(&argc, argv);
   (void)D();  // encode once, before anything is timed
-  RatioReporter reporter;
+  benchsupport::MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%zu MB decoded from a %.1f MB stream\n", kSize >> 20, static_cast<double>(D().stream.size()) / 1e6);
   auto base = reporter.times.find("BM_Decode_Liblzma");

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/MedianTimes.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Player.h"
 #include "engine/net/WebRequest.h"
@@ -97,26 +98,13 @@ void BM_Curl_CommandLine(benchmark::State& state) {
 BENCHMARK(BM_XferCaching_Download)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl_CommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class TimeReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.aggregate_name.empty() || r.aggregate_name == "median") {
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();  // ms
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   velmar::Log::SetEchoToStderr(false);
   benchmark::Initialize(&argc, argv);
   (void)C();  // the file and nginx before anything is timed
-  TimeReporter reporter;
+  benchsupport::MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double mb = static_cast<double>(kSize) / 1e6;
   std::printf("\n%.1f MB cold download from loopback nginx\n", mb);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/MedianTimes.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleWriter.h"
 #include "engine/core/Log.h"
@@ -140,26 +141,13 @@ BENCHMARK(BM_Loader_OneMultiRequest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Loader_RequestPerBundle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain_OpenAndLoad)->Unit(benchmark::kMillisecond);
 
-class TimeReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.aggregate_name.empty() || r.aggregate_name == "median") {
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();  // ms
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   velmar::Log::SetEchoToStderr(false);
   benchmark::Initialize(&argc, argv);
   (void)W();  // lay out the cache before anything is timed
-  TimeReporter reporter;
+  benchsupport::MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto base = reporter.times.find("BM_Plain_OpenAndLoad");
   std::printf("\n%d bundles from a warm cache\n", kBundles);

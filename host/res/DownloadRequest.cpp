@@ -1,6 +1,5 @@
 #include "host/res/DownloadRequest.h"
 
-#include "host/boot/Log.h"
 #include "host/res/XferCaching.h"
 
 namespace game {
