@@ -13,6 +13,8 @@ PACKAGES=(
   # I/O, compression, images, fonts, data
   libcurl4-openssl-dev liblzma-dev libssl-dev libwebp-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev nlohmann-json3-dev
+  # the default font of texts (Chinese and Latin)
+  fonts-droid-fallback
   # end-to-end test servers
   nginx-light openssl curl
 )

@@ -42,6 +42,20 @@ bool Texture2D::LoadRawTextureData(std::span<const uint8_t> rgba) {
   return true;
 }
 
+bool Texture2D::SetPixelBlock(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                              std::span<const uint8_t> rgba) {
+  if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x > width_ - blockWidth || y > height_ - blockHeight)
+    return false;
+  const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
+  if (rgba.size() != rowBytes * static_cast<size_t>(blockHeight)) return false;
+  for (int32_t row = 0; row < blockHeight; ++row) {
+    std::copy_n(rgba.data() + rowBytes * static_cast<size_t>(row), rowBytes,
+                pixels_.data() + (static_cast<size_t>(y + row) * static_cast<size_t>(width_) + x) * 4);
+  }
+  ++updateCount_;
+  return true;
+}
+
 Vector4 Texture2D::GetPixel(int32_t x, int32_t y) const noexcept {
   if (pixels_.empty()) return {};
   x = std::clamp(x, 0, width_ - 1);

@@ -1,4 +1,6 @@
-// UTF-8 validation for names that arrive from files (bundle tables, records).
+// UTF-8 validation for names that arrive from files (bundle tables, records), and decoding into code points
+// for text layout. Malformed text never stops a text from showing: each bad byte decodes to U+FFFD, as text
+// renderers commonly do.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,49 @@ namespace velmar {
     i += len;
   }
   return true;
+}
+
+/// The replacement character malformed UTF-8 decodes to.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+/// The code point that starts at byte `i` of `s`; moves `i` past it. `i` must be below `s.size()`.
+/// Overlong forms, surrogates, values above U+10FFFF and truncated sequences give U+FFFD and move `i` by one.
+[[nodiscard]] constexpr char32_t NextCodePoint(std::string_view s, size_t& i) noexcept {
+  const auto b0 = static_cast<uint8_t>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  size_t len = 0;
+  char32_t cp = 0, min = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    ++i;
+    return kReplacementCharacter;
+  }
+  if (s.size() - i < len) {
+    ++i;
+    return kReplacementCharacter;
+  }
+  for (size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<uint8_t>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return kReplacementCharacter;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return kReplacementCharacter;
+  }
+  i += len;
+  return cp;
 }
 
 }  // namespace velmar
