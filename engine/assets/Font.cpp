@@ -36,20 +36,64 @@ Font::Font(std::vector<uint8_t> fileBytes) : Font() { fileBytes_ = std::move(fil
 
 Font::~Font() = default;
 
+namespace {
+
+Ref<Font> ReadFontFile(const char* path, const char* name) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Ref<Font> f = MakeRef<Font>(std::move(bytes));
+  f->SetName(name);
+  return f;
+}
+
+}  // namespace
+
 Ref<Font> Font::GetDefault() {
   static Ref<Font> font = [] {
-    std::ifstream in(kDefaultFontPath, std::ios::binary);
-    if (!in) {
+    Ref<Font> f = ReadFontFile(kDefaultFontPath, "DroidSansFallbackFull");
+    if (!f) {
       Log::Error(std::string("default font missing: ") + kDefaultFontPath +
                  " (install the Debian package fonts-droid-fallback); texts without a font draw nothing");
-      return Ref<Font>();
+      return f;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Ref<Font> f = MakeRef<Font>(std::move(bytes));
-    f->SetName("DroidSansFallbackFull");
+    Ref<Font> latin = ReadFontFile(kLatinFallbackPath, "DejaVuSans");
+    if (latin) {
+      latin->fallbackDisabled_ = true;
+      f->fallback_ = latin;
+    } else {
+      Log::Warning(std::string("Latin fallback font missing: ") + kLatinFallbackPath +
+                   " (install the Debian package fonts-dejavu-core); Latin letters show as boxes");
+    }
+    f->fallbackDisabled_ = !latin;
     return f;
   }();
   return font;
+}
+
+void Font::SetFallbackFont(Ref<Font> fallback) {
+  fallback_ = std::move(fallback);
+  fallbackDisabled_ = false;
+  glyphs_.clear();  // glyphs may now come from another face
+  if (atlas_) atlas_ = std::make_unique<GlyphAtlas>(atlasInitialSide_, atlasMaxSide_);
+  NotifyRebuilt();
+}
+
+Font* Font::EffectiveFallback() const {
+  if (fallback_.IsAlive()) return fallback_.Get();
+  if (fallbackDisabled_) return nullptr;
+  Ref<Font> d = GetDefault();
+  return d.Get() == this ? nullptr : d.Get();
+}
+
+FontFace* Font::FaceFor(char32_t c) {
+  if (face_->HasGlyph(c)) return face_.get();
+  // A short chain: fonts falling back to each other in a circle end here.
+  Font* f = EffectiveFallback();
+  for (int depth = 0; f && f != this && depth < 4; ++depth, f = f->EffectiveFallback()) {
+    if (f->EnsureFace() && f->face_->HasGlyph(c)) return f->face_.get();
+  }
+  return face_.get();
 }
 
 bool Font::EnsureFace() {
@@ -70,7 +114,7 @@ const std::string& Font::loadError() {
   return loadError_;
 }
 
-bool Font::HasCharacter(char32_t c) { return EnsureFace() && face_->HasGlyph(c); }
+bool Font::HasCharacter(char32_t c) { return EnsureFace() && FaceFor(c)->HasGlyph(c); }
 
 LineMetrics Font::GetLineMetrics(int32_t size) {
   if (size <= 0 || !EnsureFace()) return {};
@@ -91,7 +135,7 @@ Font::Glyph* Font::Lookup(char32_t c, int32_t pixelSize, FontStyle style, bool p
   if (known && (!place || it->second.atlasX >= 0)) return &it->second;
 
   RenderedGlyph rendered;
-  face_->Render(c, pixelSize, style, rendered);  // a glyph FreeType fails on stays empty: nothing drawn
+  FaceFor(c)->Render(c, pixelSize, style, rendered);  // a glyph FreeType fails on stays empty: nothing drawn
   if (!known) {
     if (glyphs_.size() >= kMaxKnownGlyphs) std::erase_if(glyphs_, [](const auto& e) { return e.second.atlasX < 0; });
     it = glyphs_.emplace(key, Glyph{rendered.info}).first;

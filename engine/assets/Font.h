@@ -29,8 +29,11 @@ class Font final : public VelmarObject {
   VELMAR_OBJECT(Font, VelmarObject)
 
  public:
-  /// Where the default font lives (Debian's fonts-droid-fallback: Chinese and Latin in one face).
+  /// Where the default font lives (Debian's fonts-droid-fallback: Chinese, Japanese, Korean and the
+  /// full-width forms; it has no Latin letters of its own).
   static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+  /// The default font's fallback for what Droid Sans Fallback lacks, Latin above all (fonts-dejavu-core).
+  static constexpr const char* kLatinFallbackPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   Font();
   /// A font over the bytes of a font file (what a bundle's font object holds). The file is read by FreeType
@@ -38,9 +41,15 @@ class Font final : public VelmarObject {
   explicit Font(std::vector<uint8_t> fileBytes);
   ~Font() override;
 
-  /// The process's default font, read from kDefaultFontPath on first call; null (logged once) when the file
-  /// is missing. Texts without a font of their own draw with it.
+  /// The process's default font, read from kDefaultFontPath on first call (with kLatinFallbackPath as its
+  /// fallback); null (logged once) when the file is missing. Texts without a font of their own draw with it.
   [[nodiscard]] static Ref<Font> GetDefault();
+
+  /// The font whose glyphs stand in for characters this font's face lacks; they are rendered into this font's
+  /// atlas with this font's line metrics. Unset, a font falls back to the default font (so a game's Latin
+  /// font still shows Chinese), and the default font to its Latin fallback.
+  [[nodiscard]] const Ref<Font>& fallbackFont() const noexcept { return fallback_; }
+  void SetFallbackFont(Ref<Font> fallback);
 
   /// The font file (TrueType/OpenType) as stored. Valid while the font lives and is not destroyed.
   [[nodiscard]] std::span<const uint8_t> fileBytes() const noexcept { return fileBytes_; }
@@ -51,7 +60,7 @@ class Font final : public VelmarObject {
   /// The size a non-dynamic font was made for; 0 for dynamic fonts, which have none.
   [[nodiscard]] int32_t fontSize() const noexcept { return 0; }
 
-  /// True when the font's face has a glyph of its own for `c`.
+  /// True when the font's face, or one of its fallbacks, has a glyph for `c`.
   [[nodiscard]] bool HasCharacter(char32_t c);
   /// Ascent, descent and baseline-to-baseline distance at `size` pixels (sizes above the largest rendered
   /// size are scaled from it).
@@ -99,12 +108,17 @@ class Font final : public VelmarObject {
     int32_t atlasX = -1, atlasY = 0;  // bottom-left texel; -1 while not placed (also after a reset)
   };
   bool EnsureFace();
+  /// The face that draws `c`: this font's, a fallback's that has it, else this font's (its missing-glyph box).
+  FontFace* FaceFor(char32_t c);
+  Font* EffectiveFallback() const;
   Glyph* Lookup(char32_t c, int32_t pixelSize, FontStyle style, bool place);
   void FillInfo(const Glyph& g, int32_t size, int32_t pixelSize, CharacterInfo& out) const;
   void NotifyRebuilt();
 
   std::vector<uint8_t> fileBytes_;
   std::unique_ptr<FontFace> face_;
+  Ref<Font> fallback_;
+  bool fallbackDisabled_ = false;  // the default font's own fallback falls back to nothing
   std::unique_ptr<GlyphAtlas> atlas_;
   bool faceTried_ = false;
   std::string loadError_;
