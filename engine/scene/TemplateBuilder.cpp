@@ -1,8 +1,8 @@
 #include "engine/scene/TemplateBuilder.h"
 
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/scene/AssetReferences.h"
-#include "engine/scene/EngineComponentTypes.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/Transform.h"
 
