@@ -25,14 +25,24 @@ using State = RegistrationEntry::State;
 #define MORLUNE_REG_FN_EXTRA(fn) &wrap::fn
 #define MORLUNE_REG_FN_PENDING(fn) nullptr
 
-#define MORLUNE_REG_CLASS(state, module, Name, base)                                                      \
-  RegistrationEntry{Kind::Class, MORLUNE_REG_STATE_##state, MORLUNE_MODULE_##module, "", #Name, base, \
+#define MORLUNE_REG_CLASS(state, module, Name, base) \
+  RegistrationEntry{Kind::Class,                     \
+                    MORLUNE_REG_STATE_##state,       \
+                    MORLUNE_MODULE_##module,         \
+                    "",                              \
+                    #Name,                           \
+                    base,                            \
                     MORLUNE_REG_FN_##state(Name##Wrap::Register)},
-#define MORLUNE_REG_ENUM(state, module, Name)                                                           \
-  RegistrationEntry{Kind::Enum, MORLUNE_REG_STATE_##state, MORLUNE_MODULE_##module, "", #Name, "", \
-                    MORLUNE_REG_FN_##state(Name##Enum)},
-#define MORLUNE_REG_NESTED(state, module, Outer, Name)                                                      \
-  RegistrationEntry{Kind::Enum, MORLUNE_REG_STATE_##state, MORLUNE_MODULE_##module, #Outer, #Name, "", \
+#define MORLUNE_REG_ENUM(state, module, Name)                                                          \
+  RegistrationEntry{Kind::Enum, MORLUNE_REG_STATE_##state,         MORLUNE_MODULE_##module, "", #Name, \
+                    "",         MORLUNE_REG_FN_##state(Name##Enum)},
+#define MORLUNE_REG_NESTED(state, module, Outer, Name) \
+  RegistrationEntry{Kind::Enum,                        \
+                    MORLUNE_REG_STATE_##state,         \
+                    MORLUNE_MODULE_##module,           \
+                    #Outer,                            \
+                    #Name,                             \
+                    "",                                \
                     MORLUNE_REG_FN_##state(Outer##_##Name##Enum)},
 
 constexpr RegistrationEntry kList[] = {

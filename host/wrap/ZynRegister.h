@@ -15,10 +15,10 @@ struct RegistrationEntry {
   enum class State : uint8_t { Built, Pending, Extra };
   Kind kind;
   State state;
-  const char* module;  ///< "VelmarEngine", "VelmarEngine.UI", "Tween" or "Game"
-  const char* outer;   ///< the enclosing class of a nested enumeration, else ""
-  const char* name;    ///< the script name
-  const char* base;    ///< the base class's full path ("" for none); classes only
+  const char* module;                ///< "VelmarEngine", "VelmarEngine.UI", "Tween" or "Game"
+  const char* outer;                 ///< the enclosing class of a nested enumeration, else ""
+  const char* name;                  ///< the script name
+  const char* base;                  ///< the base class's full path ("" for none); classes only
   void (*registerFn)(zyn_context*);  ///< null while pending
 };
 

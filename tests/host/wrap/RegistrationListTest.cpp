@@ -34,7 +34,8 @@ class RegistrationList : public ScriptTest {};
 TEST_F(RegistrationList, EveryBuiltEntryIsRegisteredAndNoPendingOneIs) {
   for (const Entry& e : AllEntries()) {
     const std::string full = PathOf(e) + "." + e.name;
-    const std::string kind = Eval("(function() { try { return typeof " + full + "; } catch (e) { return 'undefined'; } })()");
+    const std::string kind =
+        Eval("(function() { try { return typeof " + full + "; } catch (e) { return 'undefined'; } })()");
     if (e.state == Entry::State::Pending) {
       EXPECT_EQ(kind, "undefined") << full << " is registered but the list says it is not built yet";
     } else {
@@ -74,8 +75,10 @@ TEST_F(RegistrationList, ExtrasComeAfterTheListedEntriesOfTheirModule) {
   std::map<std::string, bool> extraSeen;
   for (const Entry& e : ZynRegister::Entries()) {
     const std::string key = PathOf(e) + (e.kind == Entry::Kind::Class ? "#class" : "#enum");
-    if (e.state == Entry::State::Extra) extraSeen[key] = true;
-    else EXPECT_FALSE(extraSeen[key]) << e.name << " is listed after an extra entry of " << PathOf(e);
+    if (e.state == Entry::State::Extra)
+      extraSeen[key] = true;
+    else
+      EXPECT_FALSE(extraSeen[key]) << e.name << " is listed after an extra entry of " << PathOf(e);
   }
 }
 
@@ -98,8 +101,8 @@ TEST_F(RegistrationList, ReportsWhatIsNotBuiltYet) {
     ++total;
     if (e.state == Entry::State::Pending) ++pending;
   }
-  std::printf("registration list: %d of %d classes and %d of %d enumerations not built yet\n", classesPending,
-              classes, enumsPending, enums);
+  std::printf("registration list: %d of %d classes and %d of %d enumerations not built yet\n", classesPending, classes,
+              enumsPending, enums);
   // The game's registration order names 137 classes and 103 enumerations; the list must name each once.
   EXPECT_EQ(classes, 137);
   EXPECT_EQ(enums, 103);
