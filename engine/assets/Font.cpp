@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
-#include "engine/assets/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/assets/FontFace.h"
 #include "engine/assets/GlyphAtlas.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/assets/Font.h"
-#include "engine/assets/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/text/LineBreaking.h"
 #include "engine/text/RichTextTags.h"
 

@@ -203,6 +203,5 @@ void Text::DeclareFields(FieldTable& t) {
   t.Add("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize);
 }
 
-VELMAR_SERIALIZABLE(Text);
 
 }  // namespace velmar

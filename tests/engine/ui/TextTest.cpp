@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 namespace velmar {
