@@ -374,3 +374,35 @@ TEST_F(TextTest, TheMeshIsRebuiltWhenTheAtlasGrows) {
 
 }  // namespace
 }  // namespace velmar
+
+namespace velmar {
+namespace {
+
+// The first text's glyphs are placed, then the second text's grow the atlas in the same UI phase: the first
+// one is made again before the frame is drawn, so its coordinates are current.
+TEST_F(TextTest, TextsOfAFontStayCurrentInTheFrameTheAtlasGrows) {
+  std::ifstream in(Font::kDefaultFontPath, std::ios::binary);
+  Ref<Font> own = MakeRef<Font>(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {}));
+  own->SetAtlasLimitsForTests(64, 1024);
+  std::string many;  // 60 Chinese characters (three-byte UTF-8)
+  for (char32_t c = 0x4E01; c < 0x4E01 + 60; ++c) {
+    many.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    many.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    many.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  Text* first = MakeText({200, 100}, "中");
+  first->SetFont(own);
+  Text* second = MakeText({2000, 1000}, many);
+  second->SetFont(own);
+  const uint32_t before = own->atlasGeneration();
+  Frames(1);
+  ASSERT_NE(before, own->atlasGeneration());
+  CharacterInfo now;
+  ASSERT_TRUE(own->GetCharacterInfo(U'中', now, kSize));
+  ASSERT_EQ(1u, Quads(*first).size());
+  EXPECT_EQ(now.uvTopRight, Quads(*first)[0].uvMax);
+  EXPECT_EQ(now.uvBottomLeft, Quads(*first)[0].uvMin);
+}
+
+}  // namespace
+}  // namespace velmar
