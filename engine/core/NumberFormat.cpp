@@ -170,12 +170,7 @@ std::string FormatStandard(const Source& src, const Standard& s) {
 }
 
 std::string FormatInteger(uint64_t magnitude, bool negative, uint64_t raw, std::string_view format, int bits) {
-  if (format.empty()) {
-    // Appended rather than `"-" + std::to_string(…)`, which GCC 12 flags with a false -Wrestrict at -O3.
-    std::string text = negative ? "-" : "";
-    text += std::to_string(magnitude);
-    return text;
-  }
+  if (format.empty()) return (negative ? "-" : "") + std::to_string(magnitude);
   Source src{std::nullopt, DecimalDigits::FromInteger(magnitude, negative)};
   if (std::optional<Standard> s = ParseStandard(format)) {
     return s->letter == 'X' ? Hex(raw, bits, *s) : FormatStandard(src, *s);

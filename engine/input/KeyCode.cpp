@@ -44,20 +44,12 @@ const std::vector<NamedKey>& Table() {
         {"menu", KeyCode::Menu},
     };
     auto add = [&t](std::string name, int32_t code) { t.push_back({std::move(name), static_cast<KeyCode>(code)}); };
-    // Appending instead of `"[" + std::to_string(i)`: GCC 12 warns (-Wrestrict, a false positive) on the
-    // literal-first concatenation when it inlines it at -O3.
-    auto numbered = [](std::string_view prefix, int32_t n, std::string_view suffix = {}) {
-      std::string name(prefix);
-      name += std::to_string(n);
-      name += suffix;
-      return name;
-    };
     for (int32_t i = 0; i <= 9; ++i) add(std::to_string(i), static_cast<int32_t>(KeyCode::Alpha0) + i);
     for (int32_t i = 0; i < 26; ++i)
       add(std::string(1, static_cast<char>('a' + i)), static_cast<int32_t>(KeyCode::A) + i);
-    for (int32_t i = 0; i <= 9; ++i) add(numbered("[", i, "]"), static_cast<int32_t>(KeyCode::Keypad0) + i);
-    for (int32_t i = 0; i < 15; ++i) add(numbered("f", i + 1), static_cast<int32_t>(KeyCode::F1) + i);
-    for (int32_t i = 0; i <= 6; ++i) add(numbered("mouse ", i), static_cast<int32_t>(KeyCode::Mouse0) + i);
+    for (int32_t i = 0; i <= 9; ++i) add("[" + std::to_string(i) + "]", static_cast<int32_t>(KeyCode::Keypad0) + i);
+    for (int32_t i = 0; i < 15; ++i) add("f" + std::to_string(i + 1), static_cast<int32_t>(KeyCode::F1) + i);
+    for (int32_t i = 0; i <= 6; ++i) add("mouse " + std::to_string(i), static_cast<int32_t>(KeyCode::Mouse0) + i);
     return t;
   }();
   return table;
