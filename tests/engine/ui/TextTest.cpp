@@ -406,3 +406,31 @@ TEST_F(TextTest, TextsOfAFontStayCurrentInTheFrameTheAtlasGrows) {
 
 }  // namespace
 }  // namespace velmar
+
+namespace velmar {
+namespace {
+
+// On a canvas scaled by 2 a text takes the same room in canvas units, but its glyphs are rendered at twice
+// the pixel size, so that they stay crisp on screen.
+TEST_F(TextTest, ScaledCanvasesGetGlyphsRenderedAtScreenSize) {
+  Text* plain = MakeText({300, 100}, "中A");
+  Frames(1);
+  const std::vector<Quad> one = Quads(*plain);
+  SceneObject::Destroy(plain->sceneObject());
+  canvas_->SetScaleFactor(2);
+  Text* scaled = MakeText({300, 100}, "中A");
+  Frames(1);
+  const std::vector<Quad> two = Quads(*scaled);
+  ASSERT_EQ(2u, one.size());
+  ASSERT_EQ(2u, two.size());
+  const auto* atlas = static_cast<const Texture2D*>(scaled->mainTexture().Get());
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(one[i].max.y - one[i].min.y, two[i].max.y - two[i].min.y, 1.0f);
+    EXPECT_NEAR(one[i].max.x - one[i].min.x, two[i].max.x - two[i].min.x, 1.0f);
+    const float texelsHigh = (two[i].uvMax.y - two[i].uvMin.y) * static_cast<float>(atlas->height());
+    EXPECT_NEAR(2 * (two[i].max.y - two[i].min.y), texelsHigh, 0.01f);
+  }
+}
+
+}  // namespace
+}  // namespace velmar
