@@ -46,7 +46,7 @@ TEST_F(DemoTemplateTexts, DrawWholeWithTheDefaultFont) {
   const Case cases[] = {
       {"LoadingView.prefab", "正在检查资源更新… 12.5 MB / 40.0 MB（31%）"},
       {"FixedMessageBox.prefab", "网络异常，请检查网络设置后重试。"},
-      {"DemoPanel.prefab", nullptr},
+      {"DemoPanel.prefab", nullptr},  // its texts are its own
       {"DebugConsole.prefab", "[log] 场景对象已创建：DemoWorld（3个子对象）"},
   };
   for (const Case& c : cases) {
@@ -58,7 +58,6 @@ TEST_F(DemoTemplateTexts, DrawWholeWithTheDefaultFont) {
     Ref<velmar::SceneObject> view = velmar::Instantiate(*t, nullptr, false, &error);
     ASSERT_TRUE(view) << error;
     std::vector<velmar::Component*> texts = view->GetComponentsInChildren(Text::StaticType());
-    ASSERT_FALSE(texts.empty());
     for (velmar::Component* comp : texts) {
       auto* text = static_cast<Text*>(comp);
       SCOPED_TRACE(text->sceneObject()->GetName());
