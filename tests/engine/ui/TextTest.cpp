@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleWriter.h"
 #include "engine/core/Utf8.h"
 #include "tests/engine/ui/UITestSupport.h"
 
@@ -430,6 +432,45 @@ TEST_F(TextTest, ScaledCanvasesGetGlyphsRenderedAtScreenSize) {
     const float texelsHigh = (two[i].uvMax.y - two[i].uvMin.y) * static_cast<float>(atlas->height());
     EXPECT_NEAR(2 * (two[i].max.y - two[i].min.y), texelsHigh, 0.01f);
   }
+}
+
+}  // namespace
+}  // namespace velmar
+
+namespace velmar {
+namespace {
+
+// A game's own font comes in a bundle. Its Latin letters are its own; Chinese, which it lacks, comes from the
+// default font, rendered into the game font's atlas so that the text still draws with one texture.
+TEST_F(TextTest, AFontFromABundleDrawsItsOwnGlyphsAndFallsBackForTheRest) {
+  std::ifstream in(Font::kLatinFallbackPath, std::ios::binary);
+  ASSERT_TRUE(in) << Font::kLatinFallbackPath << " is missing";
+  BundleWriter w;
+  ASSERT_TRUE(w.Add("assets/assetsources/fonts/game.ttf", "Font",
+                    std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {})));
+  std::string error;
+  Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(w.Finish(), &error);
+  ASSERT_TRUE(bundle) << error;
+  Ref<Font> game = bundle->LoadAsset<Font>("assets/assetsources/fonts/game.ttf");
+  ASSERT_TRUE(game);
+  EXPECT_FALSE(game->HasCharacter(0xE123));
+  EXPECT_TRUE(game->HasCharacter(U'中'));  // through the default font
+
+  Text* t = MakeText({300, 100}, "A中");
+  t->SetFont(game);
+  Frames(1);
+  const std::vector<Quad> q = Quads(*t);
+  ASSERT_EQ(2u, q.size());
+  EXPECT_EQ(game->texture().Get(), t->mainTexture().Get());
+  CharacterInfo own, fromDefault;
+  ASSERT_TRUE(game->GetCharacterInfo(U'中', own, kSize));
+  ASSERT_TRUE(font_->GetPlacedCharacter(U'中', kSize, FontStyle::Normal, fromDefault));
+  EXPECT_EQ(fromDefault.glyphWidth, own.glyphWidth);  // the same glyph, in the game font's atlas
+  EXPECT_EQ(own.uvTopRight, q[1].uvMax);
+  // The game font's line metrics rule: its ascent puts the baseline.
+  const float baseline = q[0].min.y - static_cast<float>(M(U'A').minY);
+  EXPECT_NEAR(t->GetPixelAdjustedRect().yMax() - static_cast<float>(game->GetLineMetrics(kSize).ascent), baseline,
+              0.01f);
 }
 
 }  // namespace
