@@ -46,9 +46,10 @@ bool GlyphAtlas::Grow() {
   const int32_t nh = W <= H ? H : std::min(H * 2, maxSide_);
   Ref<Texture2D> bigger = MakeRef<Texture2D>(nw, nh);
   bigger->SetName(texture_->GetName());
-  const bool copied = bigger->SetPixelBlock(0, 0, W, H, texture_->GetRawTextureData());
+  const bool copied = bigger->SetPixelRegion(0, 0, W, H, texture_->GetRawTextureData());
   assert(copied && "the old atlas fits the new one");
   (void)copied;
+  bigger->Apply();
   texture_ = std::move(bigger);
   ++generation_;
   return true;
@@ -85,8 +86,9 @@ GlyphAtlas::Result GlyphAtlas::Place(int32_t w, int32_t h, std::span<const uint8
       dst[col * 4 + 3] = src[col];
     }
   }
-  [[maybe_unused]] const bool written = texture_->SetPixelBlock(x, y, w, h, scratch_);
+  [[maybe_unused]] const bool written = texture_->SetPixelRegion(x, y, w, h, scratch_);
   assert(written && "a placed glyph lies inside the atlas");
+  texture_->Apply();
   return result;
 }
 

@@ -31,9 +31,9 @@ void Text::Changed() {
 
 Ref<Font> Text::activeFont() const { return font_.IsAlive() ? font_ : Font::GetDefault(); }
 
-Ref<Texture> Text::mainTexture() const {
+Texture* Text::mainTexture() const {
   Ref<Font> f = activeFont();
-  return f ? Ref<Texture>(f->texture()) : Ref<Texture>();
+  return f ? f->texture().Get() : nullptr;
 }
 
 void Text::ListenToFont() {

@@ -335,10 +335,10 @@ TEST_F(TextTest, EmptyTextsAndSpacesDrawNothing) {
 TEST_F(TextTest, TextureCoordinatesPointAtTheGlyphsInTheAtlas) {
   Text* t = MakeText({400, 100}, "Hello, 世界！");
   Frames(1);
-  Ref<Texture> tex = t->mainTexture();
+  Texture* tex = t->mainTexture();
   ASSERT_TRUE(tex);
-  EXPECT_EQ(font_->texture().Get(), tex.Get());
-  const auto* atlas = static_cast<const Texture2D*>(tex.Get());
+  EXPECT_EQ(font_->texture().Get(), tex);
+  const auto* atlas = static_cast<const Texture2D*>(tex);
   const std::vector<Quad> q = Quads(*t);
   ASSERT_EQ(9u, q.size());
   for (const Quad& k : q) {
@@ -371,7 +371,7 @@ TEST_F(TextTest, TheMeshIsRebuiltWhenTheAtlasGrows) {
   ASSERT_TRUE(own->GetCharacterInfo(U'中', now, kSize));
   EXPECT_NE(before, Quads(*t)[0].uvMax);
   EXPECT_EQ(now.uvTopRight, Quads(*t)[0].uvMax);
-  EXPECT_EQ(own->texture().Get(), t->mainTexture().Get());
+  EXPECT_EQ(own->texture().Get(), t->mainTexture());
 }
 
 }  // namespace
@@ -425,7 +425,7 @@ TEST_F(TextTest, ScaledCanvasesGetGlyphsRenderedAtScreenSize) {
   const std::vector<Quad> two = Quads(*scaled);
   ASSERT_EQ(2u, one.size());
   ASSERT_EQ(2u, two.size());
-  const auto* atlas = static_cast<const Texture2D*>(scaled->mainTexture().Get());
+  const auto* atlas = static_cast<const Texture2D*>(scaled->mainTexture());
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_NEAR(one[i].max.y - one[i].min.y, two[i].max.y - two[i].min.y, 1.0f);
     EXPECT_NEAR(one[i].max.x - one[i].min.x, two[i].max.x - two[i].min.x, 1.0f);
@@ -461,7 +461,7 @@ TEST_F(TextTest, AFontFromABundleDrawsItsOwnGlyphsAndFallsBackForTheRest) {
   Frames(1);
   const std::vector<Quad> q = Quads(*t);
   ASSERT_EQ(2u, q.size());
-  EXPECT_EQ(game->texture().Get(), t->mainTexture().Get());
+  EXPECT_EQ(game->texture().Get(), t->mainTexture());
   CharacterInfo own, fromDefault;
   ASSERT_TRUE(game->GetCharacterInfo(U'中', own, kSize));
   ASSERT_TRUE(font_->GetPlacedCharacter(U'中', kSize, FontStyle::Normal, fromDefault));
