@@ -26,7 +26,8 @@ constexpr size_t kCharacters = 1000;
 
 const std::string& Paragraph() {
   static const std::string text = [] {
-    const std::string piece = "网络异常，是否重试？The quick brown fox jumps over the lazy dog. 资源更新完毕，欢迎回来！";
+    const std::string piece =
+        "网络异常，是否重试？The quick brown fox jumps over the lazy dog. 资源更新完毕，欢迎回来！";
     std::string s;
     size_t count = 0;
     while (count < kCharacters) {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/Log.h"
-#include "engine/core/Utf8.h"
 #include "engine/assets/FontFace.h"
 #include "engine/assets/GlyphAtlas.h"
+#include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace velmar {
 

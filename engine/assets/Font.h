@@ -13,11 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/CharacterInfo.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Type.h"
 #include "engine/core/VelmarObject.h"
-#include "engine/assets/CharacterInfo.h"
 
 namespace velmar {
 
@@ -70,8 +70,7 @@ class Font final : public VelmarObject {
   /// there yet. Characters the face lacks get its missing-glyph box. False when the font is unusable.
   /// @warning Placing glyphs may grow or reset the atlas: infos read before are then stale (see generation).
   bool RequestCharactersInTexture(std::string_view characters, int32_t size, FontStyle style = FontStyle::Normal);
-  bool RequestCharactersInTexture(std::u32string_view characters, int32_t size,
-                                  FontStyle style = FontStyle::Normal);
+  bool RequestCharactersInTexture(std::u32string_view characters, int32_t size, FontStyle style = FontStyle::Normal);
   /// The glyph of `c` at `size` and `style` as placed in the atlas; false (and `info` zeroed) when it has not
   /// been requested since the atlas was last reset.
   [[nodiscard]] bool GetCharacterInfo(char32_t c, CharacterInfo& info, int32_t size,
@@ -104,7 +103,7 @@ class Font final : public VelmarObject {
  private:
   friend class AssetKindRegistry;  // destroys it when its bundle is unloaded with its objects
   struct Glyph {
-    CharacterInfo info;              // metrics at the rendered size; texture coordinates unused
+    CharacterInfo info;               // metrics at the rendered size; texture coordinates unused
     int32_t atlasX = -1, atlasY = 0;  // bottom-left texel; -1 while not placed (also after a reset)
   };
   bool EnsureFace();

@@ -68,8 +68,8 @@ std::unique_ptr<FontFace> FontFace::Open(std::span<const uint8_t> bytes, std::st
     error = "the font file is empty";
     return nullptr;
   }
-  const FT_Error e = FT_New_Memory_Face(impl->library->lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
-                                        &impl->face);
+  const FT_Error e =
+      FT_New_Memory_Face(impl->library->lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &impl->face);
   if (e != 0) {
     impl->face = nullptr;
     error = "FreeType cannot read the font file: " + FreeTypeError(e);

@@ -55,8 +55,7 @@ bool GlyphAtlas::Grow() {
   return true;
 }
 
-GlyphAtlas::Result GlyphAtlas::Place(int32_t w, int32_t h, std::span<const uint8_t> coverage, int32_t& x,
-                                     int32_t& y) {
+GlyphAtlas::Result GlyphAtlas::Place(int32_t w, int32_t h, std::span<const uint8_t> coverage, int32_t& x, int32_t& y) {
   assert(coverage.size() == static_cast<size_t>(w) * static_cast<size_t>(h) && "coverage size");
   if (w + 2 * kPadding > maxSide_ || h + 2 * kPadding > maxSide_) return Result::TooLarge;
   Result result = Result::Placed;

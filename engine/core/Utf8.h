@@ -62,5 +62,4 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
   return cp;
 }
 
-
 }  // namespace velmar

@@ -10,9 +10,8 @@ namespace {
 constexpr size_t kMaxTagLength = 32;
 
 bool Equals(std::u32string_view s, std::string_view ascii) noexcept {
-  return s.size() == ascii.size() && std::equal(s.begin(), s.end(), ascii.begin(), [](char32_t a, char b) {
-           return a == static_cast<unsigned char>(b);
-         });
+  return s.size() == ascii.size() && std::equal(s.begin(), s.end(), ascii.begin(),
+                                                [](char32_t a, char b) { return a == static_cast<unsigned char>(b); });
 }
 
 int HexDigit(char32_t c) noexcept {
@@ -41,17 +40,17 @@ bool ParseNamedColor(std::u32string_view v, Color32& out) noexcept {
     uint32_t rgba;
   };
   static constexpr Named kNames[] = {
-      {"aqua", 0x00ffffff},   {"black", 0x000000ff},    {"blue", 0x0000ffff},    {"brown", 0xa52a2aff},
-      {"cyan", 0x00ffffff},   {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff}, {"green", 0x008000ff},
-      {"grey", 0x808080ff},   {"gray", 0x808080ff},     {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
-      {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},  {"navy", 0x000080ff},    {"olive", 0x808000ff},
-      {"orange", 0xffa500ff}, {"purple", 0x800080ff},   {"red", 0xff0000ff},     {"silver", 0xc0c0c0ff},
-      {"teal", 0x008080ff},   {"white", 0xffffffff},    {"yellow", 0xffff00ff},
+      {"aqua", 0x00ffffff},    {"black", 0x000000ff},    {"blue", 0x0000ffff},      {"brown", 0xa52a2aff},
+      {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},
+      {"grey", 0x808080ff},    {"gray", 0x808080ff},     {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
+      {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},   {"navy", 0x000080ff},      {"olive", 0x808000ff},
+      {"orange", 0xffa500ff},  {"purple", 0x800080ff},   {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
+      {"teal", 0x008080ff},    {"white", 0xffffffff},    {"yellow", 0xffff00ff},
   };
   for (const Named& n : kNames) {
     if (Equals(v, n.name)) {
-      out = {static_cast<uint8_t>(n.rgba >> 24), static_cast<uint8_t>(n.rgba >> 16),
-             static_cast<uint8_t>(n.rgba >> 8), static_cast<uint8_t>(n.rgba)};
+      out = {static_cast<uint8_t>(n.rgba >> 24), static_cast<uint8_t>(n.rgba >> 16), static_cast<uint8_t>(n.rgba >> 8),
+             static_cast<uint8_t>(n.rgba)};
       return true;
     }
   }

@@ -15,8 +15,8 @@ struct RichTextTag {
   enum class Kind : uint8_t { Bold, Italic, Color, Size };
   Kind kind = Kind::Bold;
   bool closing = false;
-  Color32 color;     // Color, opening
-  int32_t size = 0;  // Size, opening: 1 … kMaxTagSize
+  Color32 color;      // Color, opening
+  int32_t size = 0;   // Size, opening: 1 … kMaxTagSize
   size_t length = 0;  // code points the tag takes, "<" to ">"
 };
 

@@ -190,8 +190,7 @@ bool TextLayout::Fits(const TextSettings& s, int32_t size) {
   Break(s, size, s.wrap ? s.rect.width : std::numeric_limits<float>::infinity());
   if (TotalHeight(s, breaks_.size()) > s.rect.height + kEpsilon) return false;
   if (s.wrap) return true;
-  return std::all_of(breaks_.begin(), breaks_.end(),
-                     [&](const Line& l) { return l.width <= s.rect.width + kEpsilon; });
+  return std::all_of(breaks_.begin(), breaks_.end(), [&](const Line& l) { return l.width <= s.rect.width + kEpsilon; });
 }
 
 void TextLayout::Emit(const TextSettings& s, int32_t size) {
@@ -227,9 +226,9 @@ void TextLayout::Emit(const TextSettings& s, int32_t size) {
     blockWidth_ = std::max(blockWidth_, width);
     const float left = Snap(s.rect.x + (s.rect.width - width) * s.alignX - shift, ppu);
     const float baseY = Snap(top - baseline, ppu);
-    lines_.push_back(TextLine{line.begin < items_.size() ? items_[line.begin].character
-                                                         : static_cast<int32_t>(codePoints_.size()),
-                              baseY + line.ascent, baseY, width, line.ascent + line.descent});
+    lines_.push_back(
+        TextLine{line.begin < items_.size() ? items_[line.begin].character : static_cast<int32_t>(codePoints_.size()),
+                 baseY + line.ascent, baseY, width, line.ascent + line.descent});
     float pen = 0;
     for (size_t i = line.begin; i < line.end; ++i) {
       const Item& it = items_[i];
@@ -307,8 +306,7 @@ float TextLayout::PreferredHeight(const TextSettings& settings, std::string_view
   if (!settings.font || settings.fontSize <= 0 || settings.pixelsPerUnit <= 0) return 0;
   Parse(settings, text);
   Measure(settings, settings.fontSize);
-  Break(settings, settings.fontSize,
-        settings.wrap ? settings.rect.width : std::numeric_limits<float>::infinity());
+  Break(settings, settings.fontSize, settings.wrap ? settings.rect.width : std::numeric_limits<float>::infinity());
   return TotalHeight(settings, breaks_.size());
 }
 

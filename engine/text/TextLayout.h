@@ -45,7 +45,7 @@ struct GlyphQuad {
 };
 
 struct TextLine {
-  int32_t firstCharacter = 0;  // index of the code point that starts the line
+  int32_t firstCharacter = 0;   // index of the code point that starts the line
   float top = 0, baseline = 0;  // local y of the line's top and baseline
   float width = 0;              // width the line is aligned by
   float height = 0;             // ascent + descent of its largest glyphs

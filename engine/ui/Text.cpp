@@ -203,5 +203,4 @@ void Text::DeclareFields(FieldTable& t) {
   t.Add("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize);
 }
 
-
 }  // namespace velmar

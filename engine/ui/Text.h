@@ -102,7 +102,7 @@ class Text : public MaskableGraphic {
   int32_t resizeTextMinSize_ = 10;
   int32_t resizeTextMaxSize_ = 40;
   int32_t sizeUsed_ = 0;
-  bool building_ = false;  // the atlas may be rebuilt by this text's own glyph requests: no second rebuild
+  bool building_ = false;   // the atlas may be rebuilt by this text's own glyph requests: no second rebuild
   Ref<Font> listenedFont_;  // the font whose atlas events this text receives
   Font::ListenerId listener_ = 0;
 };

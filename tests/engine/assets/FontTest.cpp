@@ -165,7 +165,7 @@ TEST(Font, TheAtlasGrowsKeepingGlyphsThenResetsWhenFull) {
   EXPECT_GT(font->texture()->width() * font->texture()->height(), 64 * 64);
   CharacterInfo moved;
   ASSERT_TRUE(font->GetCharacterInfo(U'中', moved, 20, FontStyle::Normal));
-  EXPECT_NE(first.uvTopRight, moved.uvTopRight);                    // coordinates follow the new size
+  EXPECT_NE(first.uvTopRight, moved.uvTopRight);                   // coordinates follow the new size
   EXPECT_EQ(firstCoverage, MaxCoverage(*font->texture(), moved));  // the pixels stayed
 
   // Far more than 128 × 128 holds: the atlas starts over and says so.

@@ -133,7 +133,8 @@ TEST(Texture2DRegion, WritesOnlyABlockInsideTheTexture) {
   t.Apply();
   EXPECT_EQ(before + 1, t.updateCount());
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(x >= 1 && x <= 2 && y >= 1 ? 1.0f : 0.0f, t.GetPixel(x, y).x) << x << "," << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(x >= 1 && x <= 2 && y >= 1 ? 1.0f : 0.0f, t.GetPixel(x, y).x) << x << "," << y;
   // Outside the texture, or the wrong number of bytes: nothing changes.
   struct Bad {
     int x, y, w, h;

@@ -115,14 +115,26 @@ TEST_F(TextTest, NineAnchorsPlaceTheLineInTheRectangle) {
       const float baseline = q[0].min.y - static_cast<float>(M(cps[0]).minY);
       const float top = baseline + static_cast<float>(lm.ascent), bottom = baseline - static_cast<float>(lm.descent);
       switch (a % 3) {
-        case 0: EXPECT_NEAR(r.xMin(), penStart, 0.01f); break;
-        case 1: EXPECT_NEAR(r.center().x, (penStart + penEnd) / 2, 0.51f); break;
-        default: EXPECT_NEAR(r.xMax(), penEnd, 0.51f); break;
+        case 0:
+          EXPECT_NEAR(r.xMin(), penStart, 0.01f);
+          break;
+        case 1:
+          EXPECT_NEAR(r.center().x, (penStart + penEnd) / 2, 0.51f);
+          break;
+        default:
+          EXPECT_NEAR(r.xMax(), penEnd, 0.51f);
+          break;
       }
       switch (a / 3) {
-        case 0: EXPECT_NEAR(r.yMax(), top, 0.01f); break;
-        case 1: EXPECT_NEAR(r.center().y, (top + bottom) / 2, 0.51f); break;
-        default: EXPECT_NEAR(r.yMin(), bottom, 0.51f); break;
+        case 0:
+          EXPECT_NEAR(r.yMax(), top, 0.01f);
+          break;
+        case 1:
+          EXPECT_NEAR(r.center().y, (top + bottom) / 2, 0.51f);
+          break;
+        default:
+          EXPECT_NEAR(r.yMin(), bottom, 0.51f);
+          break;
       }
       // The second glyph follows at the first one's advance.
       EXPECT_NEAR(penStart + static_cast<float>(M(cps[0]).advance) + static_cast<float>(M(cps[1]).minX), q[1].min.x,
@@ -284,7 +296,10 @@ TEST_F(TextTest, RichTextTagsStyleColourAndSizeTheirRuns) {
          EXPECT_EQ((Color32{255, 0, 0, 255}), q[0].color);
          EXPECT_EQ(plain, q[1].color);
        }},
-      {"<color=#00ff0080>g", true, 1, [&](const auto& q) { EXPECT_EQ((Color32{0, 255, 0, 128}), q[0].color); }},
+      {"<color=#00ff0080>g", true, 1,
+       [&](const auto& q) {
+         EXPECT_EQ((Color32{0, 255, 0, 128}), q[0].color);
+       }},
       {"<color=red>中<color=#0000ff>文</color>字</color>字", true, 4,
        [&](const auto& q) {
          EXPECT_EQ((Color32{255, 0, 0, 255}), q[0].color);
@@ -297,7 +312,7 @@ TEST_F(TextTest, RichTextTagsStyleColourAndSizeTheirRuns) {
       {"a</b>", true, 5, nullptr},                      // closing tag with nothing open
       {"<color=#gg0000>a</color>", true, 24, nullptr},  // bad colour: the tag and the stray closing one show
       {"<size=0>a", true, 9, nullptr},
-      {"<b>W</b>", false, 8, nullptr},                   // rich text off: every character shows
+      {"<b>W</b>", false, 8, nullptr},  // rich text off: every character shows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
