@@ -3,6 +3,8 @@
 // not start a line and "（" does not end one).
 #pragma once
 
+#include <string_view>
+
 namespace velmar {
 
 /// Spaces and tabs: they end a word and hang at the end of a line (never counted in its width).
@@ -16,69 +18,18 @@ namespace velmar {
          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
-/// Punctuation that must not begin a line.
-[[nodiscard]] constexpr bool IsNoLineStart(char32_t c) noexcept {
-  switch (c) {
-    case U'!':
-    case U'%':
-    case U')':
-    case U',':
-    case U'.':
-    case U':':
-    case U';':
-    case U'?':
-    case U']':
-    case U'}':
-    case 0x2019:
-    case 0x201D:
-    case 0x2026:
-    case 0x3001:
-    case 0x3002:
-    case 0x3009:
-    case 0x300B:
-    case 0x300D:
-    case 0x300F:
-    case 0x3011:
-    case 0x3015:
-    case 0x30FC:
-    case 0xFF01:
-    case 0xFF09:
-    case 0xFF0C:
-    case 0xFF0E:
-    case 0xFF1A:
-    case 0xFF1B:
-    case 0xFF1F:
-    case 0xFF3D:
-    case 0xFF5D:
-    case 0xFF5E:
-      return true;
-    default:
-      return false;
-  }
-}
+/// Punctuation that must not begin a line: closing brackets and quotes, stops, commas, marks of the end.
+inline constexpr std::u32string_view kNoLineStart =
+    U"!%),.:;?]}\u2019\u201D\u2026\u3001\u3002\u3009\u300B\u300D"
+    U"\u300F\u3011\u3015\u30FC\uFF01\uFF09\uFF0C\uFF0E\uFF1A"
+    U"\uFF1B\uFF1F\uFF3D\uFF5D\uFF5E";
+/// Punctuation that must not end a line: opening brackets and quotes.
+inline constexpr std::u32string_view kNoLineEnd =
+    U"([{\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\uFF08"
+    U"\uFF3B\uFF5B";
 
-/// Punctuation that must not end a line.
-[[nodiscard]] constexpr bool IsNoLineEnd(char32_t c) noexcept {
-  switch (c) {
-    case U'(':
-    case U'[':
-    case U'{':
-    case 0x2018:
-    case 0x201C:
-    case 0x3008:
-    case 0x300A:
-    case 0x300C:
-    case 0x300E:
-    case 0x3010:
-    case 0x3014:
-    case 0xFF08:
-    case 0xFF3B:
-    case 0xFF5B:
-      return true;
-    default:
-      return false;
-  }
-}
+[[nodiscard]] constexpr bool IsNoLineStart(char32_t c) noexcept { return kNoLineStart.find(c) != kNoLineStart.npos; }
+[[nodiscard]] constexpr bool IsNoLineEnd(char32_t c) noexcept { return kNoLineEnd.find(c) != kNoLineEnd.npos; }
 
 /// True when a line may end after `before` and the next begin with `after`.
 [[nodiscard]] constexpr bool CanBreakBetween(char32_t before, char32_t after) noexcept {
