@@ -101,6 +101,7 @@ int RunScript(const ScriptRunOptions& o) {
     });
     if (zyn.Create(std::string(kWorkSpace), "bytes", read, report)) {
       ZynScriptManager::Register(zyn.ctx);
+      velmar::Input::ScriptsStarted(velmar::Time::realtimeSinceStartupAsDouble());
       fs::path id = file.filename();
       id.replace_extension();
       zyn.LoadFile(id.string());
