@@ -264,6 +264,11 @@ void VoiceServer::Enter(Client& c, const WireMessage& m) {
   c.stopRecv.clear();
   reply(kSuccess, "");
   if (!present.empty()) Send(c, {{"t", "endpoints"}, {"event", kEventEnter}, {"ids", present}});
+  // Who is talking right now, so a late joiner need not wait for the next pause.
+  std::vector<std::string> talking;
+  for (auto& [fd, other] : clients_)
+    if (other.get() != &c && other->inRoom && other->room == room && other->talking) talking.push_back(other->user);
+  if (!talking.empty()) Send(c, {{"t", "endpoints"}, {"event", kEventHasAudio}, {"ids", talking}});
   Broadcast(room, &c, {{"t", "endpoints"}, {"event", kEventEnter}, {"ids", {c.user}}});
 }
 

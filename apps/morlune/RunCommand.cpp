@@ -66,7 +66,8 @@ constexpr const char* kRunUsage =
     "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
     "                   [--log-level error|warning|log|none]\n"
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
-    "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n";
+    "voiceServer, voiceTestAppId, voiceTestAccountType, voiceTestAuthKey, voiceTestTokenKey, voiceTokenKey,\n"
+    "voiceMicWav, voiceSpeakerWav; register.KEY=VALUE seeds the in-memory value register\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "morlune run: %s\n%s", error.c_str(), kRunUsage);

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "apps/morlune/RunCommand.h"
+#include "host/boot/Settings.h"
 #include "host/script/HostTypes.h"
 #include "host/script/ScriptRunner.h"
 
@@ -33,6 +36,8 @@ constexpr const char* kUsage =
     "     --seconds S         stop after S seconds of clock time\n"
     "     --virtual-time MS   run on the virtual clock, MS per frame (deterministic)\n"
     "     --fixed-step MS     the engine's fixed step (default 20)\n"
+    "     --settings FILE     settings as a JSON object (as for run)\n"
+    "     --set KEY=VALUE     one setting, after the file\n"
     "\n"
     "options:\n"
     "  --help       show this text\n"
@@ -51,6 +56,8 @@ bool ParseNumber(const char* text, double& out) {
 
 int Exec(int argc, char** argv) {
   game::ScriptRunOptions o;
+  std::string settingsFile;
+  std::vector<std::pair<std::string, std::string>> settings;
   for (int i = 0; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -85,6 +92,17 @@ int Exec(int argc, char** argv) {
       if (a == "--seconds") o.maxSeconds = n;
       if (a == "--virtual-time") o.virtualStepMs = n;
       if (a == "--fixed-step") o.fixedStepMs = n;
+    } else if (a == "--settings" || a == "--set") {
+      const char* v = value(argv[i]);
+      if (!v) return 2;
+      if (a == "--settings") {
+        settingsFile = v;
+      } else {
+        const std::string_view kv = v;
+        const size_t eq = kv.find('=');
+        if (eq == std::string_view::npos || eq == 0) return Usage("--set needs KEY=VALUE");
+        settings.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
+      }
     } else if (!a.empty() && a.front() == '-') {
       return Usage(("unknown option " + std::string(a)).c_str());
     } else if (o.file.empty()) {
@@ -94,6 +112,12 @@ int Exec(int argc, char** argv) {
     }
   }
   if (o.file.empty()) return Usage("exec needs a script file");
+  if (!settingsFile.empty()) {
+    if (std::string err = game::Settings::LoadFile(settingsFile); !err.empty()) return Usage(err.c_str());
+  }
+  for (const auto& [key, val] : settings) {
+    if (std::string err = game::Settings::Set(key, val); !err.empty()) return Usage(err.c_str());
+  }
   return game::RunScript(o);
 }
 

@@ -109,6 +109,14 @@ constexpr RegisterFn kGame[] = {
     &wrap::CustomBehaviourWrap::Register,
     &wrap::DynCallerWrap::Register,
     &wrap::MemValueRegisterWrap::Register,
+    &wrap::IKeloVoiceEngineWrap::Register,
+    &wrap::KeloVoiceEngineWrap::Register,
+    &wrap::AudioPlayDelegateImplWrap::Register,
+    &wrap::AudioRecordDelegateImplWrap::Register,
+    &wrap::ConvertTextDelegateImplWrap::Register,
+    &wrap::FileDownloadDelegateImplWrap::Register,
+    &wrap::FileUploadDelegateImplWrap::Register,
+    &wrap::IKeloContextWrap::Register,
 };
 
 template <size_t N>
