@@ -87,6 +87,7 @@ Speaker::~Speaker() { Close(); }
 
 void Speaker::SetWavFile(std::string path) {
   Close();
+  wav_.reset();
   wavPath_ = std::move(path);
 }
 
