@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "engine/platform/Application.h"
-#include "host/boot/Log.h"
-#include "host/boot/Settings.h"
+#include "host/base/Log.h"
+#include "host/base/Settings.h"
 #include "platform/voice/AuthBuffer.h"
 #include "platform/voice/VoiceContext.h"
 #include "platform/voice/VoiceMessageService.h"

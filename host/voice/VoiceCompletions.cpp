@@ -1,13 +1,32 @@
 #include "host/voice/VoiceCompletions.h"
 
+#include <openssl/evp.h>
+
 #include <filesystem>
-#include <span>
 #include <system_error>
 
-#include "host/boot/Log.h"
-#include "host/res/Md5.h"
+#include "host/base/Log.h"
 
 namespace game {
+
+namespace {
+
+// The name of a downloaded message: the MD5 of the file ID's UTF-8 bytes as 32 lower-case hex
+// digits, the same digest the resource cache names bundles by.
+std::string Md5Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < len; ++i) {
+    hex.push_back(kDigits[digest[i] >> 4]);
+    hex.push_back(kDigits[digest[i] & 15]);
+  }
+  return hex;
+}
+
+}  // namespace
 
 void EnsureVoiceFolder(const std::string& folder) {
   std::error_code ec;
@@ -50,9 +69,7 @@ void FileDownloadDelegateImpl::start(std::string fileId, IKeloVoiceEngine::Downl
   auto engine = IKeloVoiceEngine::GetEngine();
   const std::string folder = engine->GetVoicePath();
   EnsureVoiceFolder(folder);
-  const std::string name =
-      Md5::Hex(std::span(reinterpret_cast<const uint8_t*>(fileId.data()), fileId.size()));
-  engine->DownloadRecordedFile(fileId, folder + name + ".silk");
+  engine->DownloadRecordedFile(fileId, folder + Md5Hex(fileId) + ".silk");
 }
 
 void FileDownloadDelegateImpl::reset() { inner_.Reset(); }

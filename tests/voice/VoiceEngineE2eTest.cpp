@@ -13,8 +13,8 @@
 
 #include "engine/loop/Player.h"
 #include "engine/platform/Application.h"
-#include "host/boot/Log.h"
-#include "host/boot/Settings.h"
+#include "host/base/Log.h"
+#include "host/base/Settings.h"
 #include "host/res/Md5.h"
 #include "host/voice/KeloVoiceEngine.h"
 #include "host/voice/VoiceCompletions.h"
