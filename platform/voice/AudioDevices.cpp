@@ -48,7 +48,10 @@ bool Microphone::Open(double now) {
     if (!samples) return false;
     wav_ = std::move(*samples);
     cursor_ = 0;
-    openedAt_ = now;
+    // The file starts playing at the first poll after opening: an opening between polls knows
+    // only the time of the last one, which may be long past.
+    (void)now;
+    openedAt_ = -1;
     open_ = true;
     return true;
   }
@@ -73,6 +76,7 @@ std::vector<int16_t> Microphone::Take(double now) {
     for (Uint32 n; (n = SDL_DequeueAudio(device_, buf, sizeof buf)) > 0;) out.insert(out.end(), buf, buf + n / 2);
     return out;
   }
+  if (openedAt_ < 0) openedAt_ = now;
   const double elapsed = std::max(0.0, now - openedAt_);
   const size_t due = std::min(wav_.size(), static_cast<size_t>(elapsed * kSampleRate));
   if (due > cursor_) {

@@ -393,6 +393,17 @@ TEST_F(VoiceEngineTest, ResetStopsTheWrapperListening) {
   EXPECT_TRUE(engine->OnPlayRecordFileComplete.empty());
 }
 
+TEST_F(VoiceEngineTest, AWrapperNobodyHoldsStillReportsItsCompletion) {
+  std::optional<int32_t> played;
+  {
+    auto play = velmar::MakeRef<AudioPlayDelegateImpl>();
+    play->start("/nonexistent.silk", [&](int32_t c, std::string) { played = c; });
+  }  // the script dropped it; the running operation holds it
+  ASSERT_TRUE(RunUntil([&] { return played.has_value(); }));
+  EXPECT_EQ(*played, pv::kErrFile);
+  EXPECT_TRUE(engine->OnPlayRecordFileComplete.empty());
+}
+
 TEST_F(VoiceEngineTest, ClearVoiceFolderRemovesItAndAMissingOneIsNoError) {
   const fs::path folder = engine->GetVoicePath();
   engine->ClearVoiceFolder();
