@@ -148,8 +148,9 @@ int Context::EnterRoom(int32_t roomId, const std::string& role, const std::vecto
   if (state_ != RoomState::Out || openId_.empty() || authBuffer.empty()) return kErrInvalidArgument;
   std::string error;
   if (!EnsureLink(error)) {
+    // Said at once and, like every outcome of entering, through the completion event.
     Defer([this, error] { onEnterRoomComplete.Raise(kErrNetwork, error); });
-    return kSuccess;
+    return kErrNetwork;
   }
   state_ = RoomState::Entering;
   roomId_ = roomId;

@@ -86,7 +86,8 @@ class Context {
   [[nodiscard]] std::string GetVersion() const;
   void SetAppVersion(const std::string& version);
   [[nodiscard]] bool IsRoomEntered() const noexcept;
-  /// Asks to enter a room; the outcome arrives through onEnterRoomComplete.
+  /// Asks to enter a room; the outcome arrives through onEnterRoomComplete (a server that cannot be
+  /// reached is also returned at once, as kErrNetwork).
   int EnterRoom(int32_t roomId, const std::string& role, const std::vector<uint8_t>& authBuffer);
   /// Asks to leave the room; onExitRoomComplete follows.
   int ExitRoom();

@@ -404,6 +404,34 @@ TEST_F(VoiceEngineTest, AWrapperNobodyHoldsStillReportsItsCompletion) {
   EXPECT_TRUE(engine->OnPlayRecordFileComplete.empty());
 }
 
+TEST_F(VoiceEngineTest, AnUnreachableServerFailsJoinAndUploadThroughTheirCompletions) {
+  engine->SetAppInfo("", "", "alice", "", true);
+  auto record = velmar::MakeRef<AudioRecordDelegateImpl>();
+  std::optional<std::string> recorded;
+  record->start([&](int32_t c, std::string p) {
+    EXPECT_EQ(c, 0);
+    recorded = p;
+  });
+  RunFor(0.1);
+  engine->StopRecording();
+  ASSERT_TRUE(RunUntil([&] { return recorded.has_value(); }));
+  server->Kill();
+
+  std::optional<int32_t> joined;
+  engine->add_OnJoinChannelSuccess([&](int32_t r, std::string) { joined = r; });
+  EXPECT_EQ(engine->JoinChannel("room-a", "anchor", false), pv::kErrNetwork);
+  auto upload = velmar::MakeRef<FileUploadDelegateImpl>();
+  std::optional<int32_t> uploaded;
+  upload->start(*recorded, [&](int32_t c, std::string, std::string id) {
+    EXPECT_EQ(id, "");
+    uploaded = c;
+  });
+  ASSERT_TRUE(RunUntil([&] { return joined.has_value() && uploaded.has_value(); }));
+  EXPECT_EQ(*joined, pv::kErrNetwork);
+  EXPECT_EQ(*uploaded, pv::kErrNetwork);
+  EXPECT_FALSE(engine->IsInRoom());
+}
+
 TEST_F(VoiceEngineTest, ClearVoiceFolderRemovesItAndAMissingOneIsNoError) {
   const fs::path folder = engine->GetVoicePath();
   engine->ClearVoiceFolder();
