@@ -84,8 +84,10 @@ int AudioCtrl::SetSpeakerVolume(int volume) {
 // ---- context ----------------------------------------------------------------------
 
 Context& Context::Instance() {
-  static Context instance;
-  return instance;
+  // Never destroyed: the voice engine and the completion wrappers unsubscribe from it in their own
+  // destructors, which may run after function-local statics are gone at exit.
+  static Context* const instance = new Context;
+  return *instance;
 }
 
 Context::Context() : messages_(std::make_unique<MessageService>(*this)) {}

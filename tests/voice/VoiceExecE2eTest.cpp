@@ -18,8 +18,8 @@ TEST(VoiceExec, TwoClientsInOneRoomEachSeeTheOtherTalk) {
                                    {"voiceTestAccountType", kAccountType}, {"voiceTestAuthKey", kAuthKey},
                                    {"voiceTestTokenKey", kTestTokenKey}, {"voiceTokenKey", kTokenKey}};
   const auto settingsFile = dir.Write("settings.json", settings.dump());
-  const std::string aliceMic = WriteTone(dir, "alice.wav", 3.0, 440);
-  const std::string bobMic = WriteTone(dir, "bob.wav", 3.0, 660);
+  const std::string aliceMic = WriteTone(dir, "alice.wav", 8.0, 440);
+  const std::string bobMic = WriteTone(dir, "bob.wav", 8.0, 660);
   auto client = [&](const std::string& user, const std::string& peer, const std::string& mic) {
     const std::string peerId = std::to_string(game::KeloVoiceEngine::StringToInt(peer));
     return testkit::ChildProcess({MORLUNE_EXE, "exec", VOICE_SCRIPTS_DIR "/member_voice.js", "--seconds", "15",
@@ -28,6 +28,7 @@ TEST(VoiceExec, TwoClientsInOneRoomEachSeeTheOtherTalk) {
                                   "register.voicePeer=" + peerId},
                                  dir / (user + ".log"));
   };
+  // Each talks for 8 s, long enough that a client started late still joins while the other talks.
   auto alice = client("alice", "bob", aliceMic);
   auto bob = client("bob", "alice", bobMic);
   const int aliceCode = alice.Wait();
