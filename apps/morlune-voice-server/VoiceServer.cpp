@@ -141,7 +141,8 @@ std::string VoiceServer::Listen(const std::string& host, uint16_t port) {
 void VoiceServer::RunOnce(std::chrono::milliseconds timeout) {
   std::vector<pollfd> fds;
   fds.push_back({listenFd_, POLLIN, 0});
-  for (auto& [fd, c] : clients_) fds.push_back({fd, static_cast<short>(POLLIN | (c->outgoing.empty() ? 0 : POLLOUT)), 0});
+  for (auto& [fd, c] : clients_)
+    fds.push_back({fd, static_cast<short>(POLLIN | (c->outgoing.empty() ? 0 : POLLOUT)), 0});
   const int n = poll(fds.data(), fds.size(), static_cast<int>(timeout.count()));
   if (n > 0) {
     if (fds[0].revents & POLLIN) Accept();
@@ -218,8 +219,7 @@ void VoiceServer::Broadcast(uint32_t room, const Client* except, const nlohmann:
     if (other.get() != except && other->inRoom && other->room == room) Send(*other, header);
 }
 
-int32_t VoiceServer::Verify(const Client& c, const std::vector<uint8_t>& buffer, uint32_t room,
-                            uint32_t& bits) const {
+int32_t VoiceServer::Verify(const Client& c, const std::vector<uint8_t>& buffer, uint32_t room, uint32_t& bits) const {
   const auto r = AuthBuffer::Verify(buffer, config_.authKey, UnixNow());
   if (r.verdict == AuthBuffer::Verdict::Malformed || r.verdict == AuthBuffer::Verdict::Forged) return kErrAuthRefused;
   // A buffer is a ticket for one user of this application in one room.

@@ -26,8 +26,7 @@ class IKeloVoiceEngine : public velmar::VelmarObject {
   using ConnectionLostHandler = std::function<void(int32_t result, std::string error_info)>;
   using MemberVoiceHandler = std::function<void(std::vector<std::string> member, int32_t eventID)>;
   using UploadReccordFileCompleteHandler = std::function<void(int32_t code, std::string filepath, std::string fileid)>;
-  using DownloadRecordFileCompleteHandler =
-      std::function<void(int32_t code, std::string filepath, std::string fileid)>;
+  using DownloadRecordFileCompleteHandler = std::function<void(int32_t code, std::string filepath, std::string fileid)>;
   using PlayRecordFilCompleteHandler = std::function<void(int32_t code, std::string filepath)>;
   using SpeechToTextHandler = std::function<void(int32_t code, std::string fileID, std::string result)>;
   using RecordFileCompleteHandler = std::function<void(int32_t code, std::string filePath)>;

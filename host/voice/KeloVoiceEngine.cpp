@@ -66,9 +66,12 @@ int32_t KeloVoiceEngine::StringToInt(std::string_view src) noexcept {
     } else {
       size_t need = 0;
       uint32_t min = 0;
-      if ((b0 & 0xE0) == 0xC0) need = 1, cp = b0 & 0x1F, min = 0x80;
-      else if ((b0 & 0xF0) == 0xE0) need = 2, cp = b0 & 0x0F, min = 0x800;
-      else if ((b0 & 0xF8) == 0xF0) need = 3, cp = b0 & 0x07, min = 0x10000;
+      if ((b0 & 0xE0) == 0xC0)
+        need = 1, cp = b0 & 0x1F, min = 0x80;
+      else if ((b0 & 0xF0) == 0xE0)
+        need = 2, cp = b0 & 0x0F, min = 0x800;
+      else if ((b0 & 0xF8) == 0xF0)
+        need = 3, cp = b0 & 0x07, min = 0x10000;
       bool ok = need > 0 && need < src.size() - i;
       for (size_t k = 1; ok && k <= need; ++k) {
         const auto b = static_cast<uint8_t>(src[i + k]);
@@ -107,10 +110,8 @@ KeloVoiceEngine::KeloVoiceEngine() {
     mForbiddedMembers.clear();
     OnConnectionLost.Raise(result, info);
   }));
-  sdkSubscriptions_.push_back(
-      sdk.onEndpointsUpdate.Add([this](int32_t eventId, int32_t /*count*/, std::vector<std::string> ids) {
-        OnMemberVoice.Raise(ids, eventId);
-      }));
+  sdkSubscriptions_.push_back(sdk.onEndpointsUpdate.Add(
+      [this](int32_t eventId, int32_t /*count*/, std::vector<std::string> ids) { OnMemberVoice.Raise(ids, eventId); }));
   auto& m = Messages();
   messageSubscriptions_ = {
       m.onRecordComplete.Add([this](int32_t c, std::string p) { OnRecordFileComplete.Raise(c, p); }),
@@ -146,7 +147,7 @@ void KeloVoiceEngine::Pump() { Sdk().Poll(velmar::Player::clock().Now()); }
 
 // ---- event subscriptions ----------------------------------------------------------
 
-#define KELO_EVENT_ACCESSORS(Event, Handler)                                                     \
+#define KELO_EVENT_ACCESSORS(Event, Handler)                                                              \
   IKeloVoiceEngine::HandlerId KeloVoiceEngine::add_##Event(Handler h) { return Event.Add(std::move(h)); } \
   void KeloVoiceEngine::remove_##Event(HandlerId id) { Event.Remove(id); }
 
@@ -163,8 +164,8 @@ KELO_EVENT_ACCESSORS(OnRecordFileComplete, RecordFileCompleteHandler)
 
 // ---- application info and rooms ---------------------------------------------------
 
-int32_t KeloVoiceEngine::SetAppInfo(std::string appID, std::string accountType, std::string openID,
-                                    std::string authKey, bool test) {
+int32_t KeloVoiceEngine::SetAppInfo(std::string appID, std::string accountType, std::string openID, std::string authKey,
+                                    bool test) {
   mAuthKey = std::move(authKey);
   mAppId = std::move(appID);
   mAccountType = std::move(accountType);
@@ -216,14 +217,14 @@ int32_t KeloVoiceEngine::MuteRemoteAudioStream(std::string member, bool bEnable)
   } else {
     mForbiddedMembers.erase(member);
   }
-  return Sdk().GetRoom().StopReceivingAudio(std::vector<std::string>(mForbiddedMembers.begin(), mForbiddedMembers.end()));
+  return Sdk().GetRoom().StopReceivingAudio(
+      std::vector<std::string>(mForbiddedMembers.begin(), mForbiddedMembers.end()));
 }
 
 std::vector<uint8_t> KeloVoiceEngine::GetAuthBuffer(std::string appId, std::string accountType, std::string userId,
                                                     int32_t roomId, uint32_t authBits, std::string authKey) {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const auto expiry = static_cast<uint32_t>(now + 1800);
   return platform::voice::AuthBuffer::Gen(ParseUnsigned(appId), static_cast<uint32_t>(roomId), userId,
                                           ParseUnsigned(accountType), authKey, expiry, authBits);
@@ -274,7 +275,8 @@ int32_t KeloVoiceEngine::GetFileDuration(std::string filePath) { return Messages
 
 void KeloVoiceEngine::addJoinCompleteHandler(std::function<void(int32_t, std::string)> cb) {
   if (!mJoinRoomCompleteCallBack)
-    joinCompleteSub_ = Sdk().onEnterRoomComplete.Add([this](int32_t err, std::string info) { onJoinComplete(err, info); });
+    joinCompleteSub_ =
+        Sdk().onEnterRoomComplete.Add([this](int32_t err, std::string info) { onJoinComplete(err, info); });
   mJoinRoomCompleteCallBack = std::move(cb);
 }
 
@@ -305,8 +307,8 @@ void KeloVoiceEngine::onQuitComplete() {
 
 void KeloVoiceEngine::addRecieveMemberVoiceHandler(std::function<void(std::string, int32_t)> cb) {
   if (!mRecieveMemberVoiceCallBack)
-    memberVoiceSub_ =
-        OnMemberVoice.Add([this](std::vector<std::string> members, int32_t status) { OnRecieveMemberVoice(members, status); });
+    memberVoiceSub_ = OnMemberVoice.Add(
+        [this](std::vector<std::string> members, int32_t status) { OnRecieveMemberVoice(members, status); });
   mRecieveMemberVoiceCallBack = std::move(cb);
 }
 

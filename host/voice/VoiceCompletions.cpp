@@ -75,7 +75,8 @@ void FileDownloadDelegateImpl::start(std::string fileId, IKeloVoiceEngine::Downl
 void FileDownloadDelegateImpl::reset() { inner_.Reset(); }
 
 AudioPlayDelegateImpl::AudioPlayDelegateImpl()
-    : inner_(this, &IKeloVoiceEngine::add_OnPlayRecordFileComplete, &IKeloVoiceEngine::remove_OnPlayRecordFileComplete) {}
+    : inner_(this, &IKeloVoiceEngine::add_OnPlayRecordFileComplete,
+             &IKeloVoiceEngine::remove_OnPlayRecordFileComplete) {}
 
 void AudioPlayDelegateImpl::start(std::string filePath, IKeloVoiceEngine::PlayRecordFilCompleteHandler handler) {
   inner_.SetHandler(std::move(handler));

@@ -1,11 +1,11 @@
 // The voice classes for the scripts: the engine with every operation but the
 // event add/remove pairs, the five completion wrappers (constructor, start,
 // reset) and the SDK context as a type without members.
-#include "host/wrap/WrapCore.h"
-#include "host/wrap/Wraps.h"
 #include "host/voice/IKeloContext.h"
 #include "host/voice/KeloVoiceEngine.h"
 #include "host/voice/VoiceCompletions.h"
+#include "host/wrap/WrapCore.h"
+#include "host/wrap/Wraps.h"
 
 MORLUNE_DONOT_WRAP(game::IKeloVoiceEngine, "add_OnJoinChannelSuccess", "remove_OnJoinChannelSuccess",
                    "add_OnLeaveChannel", "remove_OnLeaveChannel", "add_OnConnectionLost", "remove_OnConnectionLost",

@@ -97,8 +97,7 @@ AuthBuffer::Result AuthBuffer::Verify(std::span<const uint8_t> buffer, const std
   return r;
 }
 
-std::string Signature::Gen(uint32_t appId, const std::string& userId, const std::string& signingKey,
-                           uint64_t issued) {
+std::string Signature::Gen(uint32_t appId, const std::string& userId, const std::string& signingKey, uint64_t issued) {
   if (signingKey.empty() || userId.find(':') != std::string::npos) return {};
   std::string body = "1:" + std::to_string(appId) + ":" + userId + ":" + std::to_string(issued);
   const auto mac = Hmac(signingKey, std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
@@ -124,8 +123,7 @@ std::optional<Signature::Claims> Signature::Verify(const std::string& token, con
   if (issued > now + 300 || issued + maxAge < now) return std::nullopt;
   for (const std::string& key : keys) {
     if (key.empty()) continue;
-    const std::string expected =
-        Hex(Hmac(key, std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size())));
+    const std::string expected = Hex(Hmac(key, std::span(reinterpret_cast<const uint8_t*>(body.data()), body.size())));
     if (expected.size() == macHex.size() && CRYPTO_memcmp(expected.data(), macHex.data(), expected.size()) == 0)
       return c;
   }

@@ -39,11 +39,11 @@ class MessageService {
   /// Length of the recording in ms, or −1 when the file is not a recording.
   [[nodiscard]] int GetFileDuration(const std::string& path) const;
 
-  VoiceEvent<int32_t, std::string> onRecordComplete;                        ///< (code, path)
-  VoiceEvent<int32_t, std::string, std::string> onUploadComplete;           ///< (code, path, file ID)
-  VoiceEvent<int32_t, std::string, std::string> onDownloadComplete;         ///< (code, path, file ID)
-  VoiceEvent<int32_t, std::string> onPlayComplete;                          ///< (code, path)
-  VoiceEvent<int32_t, std::string, std::string> onSpeechToTextComplete;     ///< (code, file ID, text)
+  VoiceEvent<int32_t, std::string> onRecordComplete;                     ///< (code, path)
+  VoiceEvent<int32_t, std::string, std::string> onUploadComplete;        ///< (code, path, file ID)
+  VoiceEvent<int32_t, std::string, std::string> onDownloadComplete;      ///< (code, path, file ID)
+  VoiceEvent<int32_t, std::string> onPlayComplete;                       ///< (code, path)
+  VoiceEvent<int32_t, std::string, std::string> onSpeechToTextComplete;  ///< (code, file ID, text)
 
  private:
   friend class Context;

@@ -86,15 +86,14 @@ class VoiceEngineTest : public ::testing::Test {
     server.emplace(dir, std::vector<std::string>{"你好，世界"});
     micWav = WriteTone(dir, "mic.wav", 3.0, 440);
     speakerWav = (dir / "speaker.wav").string();
-    for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
-             {"voiceServer", server->address()},
-             {"voiceTestAppId", kAppId},
-             {"voiceTestAccountType", kAccountType},
-             {"voiceTestAuthKey", kAuthKey},
-             {"voiceTestTokenKey", kTestTokenKey},
-             {"voiceTokenKey", kTokenKey},
-             {"voiceMicWav", micWav},
-             {"voiceSpeakerWav", speakerWav}})
+    for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{{"voiceServer", server->address()},
+                                                                               {"voiceTestAppId", kAppId},
+                                                                               {"voiceTestAccountType", kAccountType},
+                                                                               {"voiceTestAuthKey", kAuthKey},
+                                                                               {"voiceTestTokenKey", kTestTokenKey},
+                                                                               {"voiceTokenKey", kTokenKey},
+                                                                               {"voiceMicWav", micWav},
+                                                                               {"voiceSpeakerWav", speakerWav}})
       ASSERT_EQ(Settings::Set(k, v), "") << k;
     Log::SetConsole(&console);
     engine = static_cast<KeloVoiceEngine*>(IKeloVoiceEngine::GetEngine().Get());

@@ -14,19 +14,19 @@ using namespace voicetest;
 TEST(VoiceExec, TwoClientsInOneRoomEachSeeTheOtherTalk) {
   testkit::TempDir dir;
   VoiceServerProcess server(dir);
-  const nlohmann::json settings = {{"voiceServer", server.address()},  {"voiceTestAppId", kAppId},
+  const nlohmann::json settings = {{"voiceServer", server.address()},      {"voiceTestAppId", kAppId},
                                    {"voiceTestAccountType", kAccountType}, {"voiceTestAuthKey", kAuthKey},
-                                   {"voiceTestTokenKey", kTestTokenKey}, {"voiceTokenKey", kTokenKey}};
+                                   {"voiceTestTokenKey", kTestTokenKey},   {"voiceTokenKey", kTokenKey}};
   const auto settingsFile = dir.Write("settings.json", settings.dump());
   const std::string aliceMic = WriteTone(dir, "alice.wav", 8.0, 440);
   const std::string bobMic = WriteTone(dir, "bob.wav", 8.0, 660);
   auto client = [&](const std::string& user, const std::string& peer, const std::string& mic) {
     const std::string peerId = std::to_string(game::KeloVoiceEngine::StringToInt(peer));
-    return testkit::ChildProcess({MORLUNE_EXE, "exec", VOICE_SCRIPTS_DIR "/member_voice.js", "--seconds", "15",
-                                  "--data", (dir / ("data-" + user)).string(), "--settings", settingsFile.string(),
-                                  "--set", "voiceMicWav=" + mic, "--set", "register.voiceUser=" + user, "--set",
-                                  "register.voicePeer=" + peerId},
-                                 dir / (user + ".log"));
+    return testkit::ChildProcess(
+        {MORLUNE_EXE, "exec", VOICE_SCRIPTS_DIR "/member_voice.js", "--seconds", "15", "--data",
+         (dir / ("data-" + user)).string(), "--settings", settingsFile.string(), "--set", "voiceMicWav=" + mic, "--set",
+         "register.voiceUser=" + user, "--set", "register.voicePeer=" + peerId},
+        dir / (user + ".log"));
   };
   // Each talks for 8 s, long enough that a client started late still joins while the other talks.
   auto alice = client("alice", "bob", aliceMic);

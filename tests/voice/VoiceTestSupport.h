@@ -36,8 +36,8 @@ class VoiceServerProcess {
                           {"transcripts", transcripts}};
     const auto config = dir.Write("voice-server.json", cfg.dump());
     log_ = dir / "voice-server.log";
-    child_ = testkit::ChildProcess(
-        {MORLUNE_VOICE_SERVER_EXE, "--config", config.string(), "--listen", "127.0.0.1:0"}, log_);
+    child_ =
+        testkit::ChildProcess({MORLUNE_VOICE_SERVER_EXE, "--config", config.string(), "--listen", "127.0.0.1:0"}, log_);
     const std::string marker = "listening on 127.0.0.1:";
     for (int i = 0; i < 2000; ++i) {
       const std::string text = testkit::ReadWholeFile(log_);

@@ -17,8 +17,8 @@ TEST(KeloVoiceEngine, StringToIntMatchesTheTableOfKnownValues) {
       {"a", 97},
       {"hello", 99162322},
       {"Aa", 2112},
-      {"BB", 2112},                  // the classic collision: both clients must agree on it too
-      {"polygenelubricants", 1},     // hashCode is INT32_MIN: unsigned 2^31, never negative
+      {"BB", 2112},               // the classic collision: both clients must agree on it too
+      {"polygenelubricants", 1},  // hashCode is INT32_MIN: unsigned 2^31, never negative
       {"你好", 652829},
       {"世界频道", 625626712},
       {"room-1", 1222163392},
