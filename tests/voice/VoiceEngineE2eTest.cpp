@@ -431,6 +431,17 @@ TEST_F(VoiceEngineTest, AnUnreachableServerFailsJoinAndUploadThroughTheirComplet
   EXPECT_FALSE(engine->IsInRoom());
 }
 
+TEST_F(VoiceEngineTest, AVoiceFolderThatCannotBeMadeIsLoggedAndTheRecordingFails) {
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "voice") << "a file where the folder should be";
+  auto record = velmar::MakeRef<AudioRecordDelegateImpl>();
+  std::vector<std::pair<int32_t, std::string>> got;
+  record->start([&](int32_t c, std::string p) { got.emplace_back(c, p); });
+  EXPECT_EQ(got, (std::vector<std::pair<int32_t, std::string>>{{-1, ""}}));
+  ASSERT_FALSE(console.lines.empty());
+  EXPECT_EQ(console.lines[0].rfind("cannot create voice folder, err=", 0), 0u) << console.lines[0];
+}
+
 TEST_F(VoiceEngineTest, ClearVoiceFolderRemovesItAndAMissingOneIsNoError) {
   const fs::path folder = engine->GetVoicePath();
   engine->ClearVoiceFolder();
