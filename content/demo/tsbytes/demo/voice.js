@@ -37,7 +37,9 @@ function roundTrip() {
 function button() {
   if (!E.EventSystem.current) new E.SceneObject('EventSystem').AddComponent(E.EventSystem.GetType());
   var canvasObject = new E.SceneObject('VoiceCanvas');
-  canvasObject.AddComponent(E.Canvas.GetType()).renderMode = E.RenderMode.ScreenSpaceOverlay;
+  var canvas = canvasObject.AddComponent(E.Canvas.GetType());
+  canvas.renderMode = E.RenderMode.ScreenSpaceOverlay;
+  canvas.sortingOrder = 100;  // above the boot's loading view
   var b = new E.SceneObject('voiceButton');
   b.transform.SetParent(canvasObject.transform, false);
   b.AddComponent(UI.Image.GetType()).color = new E.Color(0.2, 0.6, 0.9, 1);
