@@ -149,15 +149,11 @@ constexpr const char* kExecUsage =
     "  --seconds S         stop after S seconds of clock time\n"
     "  --virtual-time MS   run on the virtual clock, MS per frame (deterministic)\n"
     "  --fixed-step MS     the engine's fixed step (default 20)\n"
-<<<<<<< HEAD
     "  --settings FILE     settings as a JSON object, as for run (file < --set)\n"
     "  --set KEY=VALUE     one setting (repeatable)\n"
-    "  --help              show this text\n";
-=======
     "  --keep-going        report uncaught script errors and go on\n"
     "  --help              show this text\n"
     "  --version           print the version\n";
->>>>>>> main
 
 int ExecUsage(const std::string& error) {
   std::fprintf(stderr, "morlune exec: %s\n\n%s", error.c_str(), kExecUsage);
