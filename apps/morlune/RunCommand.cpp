@@ -93,7 +93,8 @@ constexpr const char* kRunUsage =
     "  --version             print the version\n"
     "\n"
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
-    "voiceAppId, voiceAppKey\n";
+    "voiceServer, voiceTestAppId, voiceTestAccountType, voiceTestAuthKey, voiceTestTokenKey, voiceTokenKey,\n"
+    "voiceMicWav, voiceSpeakerWav\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "morlune run: %s\n%s", error.c_str(), kRunUsage);
