@@ -117,6 +117,19 @@ TEST_F(BootE2E, FirstStartOverNginxUnpacksTheBuiltInPackageDownloadsTheScriptsAn
   EXPECT_TRUE(fs::exists(data() / "tsbytes" / "zyn.ab"));
 }
 
+TEST_F(BootE2E, ErrorLinesCarryTheVersionOfTheLoadedCatalogue) {
+  // The root script logs an error once the boot has loaded catalogue version 3.
+  const std::string root = testkit::ReadWholeFile(cdn.content() / "tsbytes/root.js");
+  cdn.File("tsbytes/root.js", "Game.Log.logError('version probe');\n" + root);
+  cdn.Build(3);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  const RunResult r = Run(server.Url("/"));
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(Count(r.log, "[error] <v:3.0>version probe"), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "<v:-1."), 0) << r.log;
+}
+
 TEST_F(BootE2E, AWarmSecondStartDownloadsNothing) {
   cdn.Build(1);
   testkit::FaultServer server(cdn.out() / "cdn");
