@@ -165,7 +165,6 @@ void root::onLoadLoadingView(AssetRequest& request) {
     Invoke("ReLoad", kReloadSeconds);
     return;
   }
-  instance->SetName(std::string(kLoadingViewName));
   if (auto* mapper = instance->GetComponent<ElementsMapper>()) {
     loadingText =
         velmar::Ref<velmar::Text>(dynamic_cast<velmar::Text*>(mapper->GetElement(&velmar::Text::StaticType(), "text")));
