@@ -17,6 +17,9 @@ t.throws(function () { Game.Timer('x', 1, 1, null); }, "without 'new'", 'a class
 t.throws(function () { new VelmarEngine.Transform(); }, 'class Transform has no constructor', 'new Transform');
 t.throws(function () { new VelmarEngine.UI.Text(); }, 'class Text has no constructor', 'new UI.Text');
 t.throws(function () { new Game.Asset(); }, 'class Asset has no constructor', 'new Asset');
+// The fixed message box without its template fails where the script can see it.
+t.throws(function () { Game.FixedMessageBox.Show('x', function (yes) {}); }, 'ui/FixedMessageBox.prefab is not loaded',
+         'a box without its template');
 t.throws(function () { parent.SetActive('yes'); }, 'boolean required', 'a boolean parameter given a string');
 t.eq(VelmarEngine.LogType.Warning, 2, 'enumerations are numbers');
 VelmarEngine.LogType.Warning = 7;

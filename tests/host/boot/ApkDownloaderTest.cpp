@@ -1,4 +1,5 @@
 #include "host/boot/ApkDownloader.h"
+#include "host/boot/FixedMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ using velmar::RuntimePlatform;
 class TestHost final : public InstallerCheckHost {
  public:
   bool publish = true;
+  bool realBox = false;
   std::vector<std::string> urls;
   std::optional<std::string> question;
   std::function<void(bool)> answer;
@@ -44,6 +46,7 @@ class TestHost final : public InstallerCheckHost {
     InstallerCheckHost::LoadTextFromFullUrl(url, std::move(callback));
   }
   void ShowMessageBox(const std::string& text, std::function<void(bool)> callback) override {
+    if (realBox) FixedMessageBox::Show(text, callback);  // the boot's box, here without its template
     question = text;
     answer = std::move(callback);
   }
@@ -204,6 +207,15 @@ TEST_F(ApkDownloader, AnUnusableInstallerAddressStillAsksAndYesRefusesToHandItOn
   ASSERT_TRUE(host_->question.has_value());
   host_->Answer(false);
   EXPECT_EQ(host_->quits, 1);
+}
+
+TEST_F(ApkDownloader, ABoxThatCannotBeShownIsAnErrorLineAndTheBootGoesOn) {
+  dir_.Write(kInfoPath, Info("1.0.0.13"));
+  host_->realBox = true;
+  Check();
+  EXPECT_EQ(nextSteps_, 1) << "the check must not stall on a box nobody sees";
+  EXPECT_TRUE(Logged(LogType::Error, "error:game::NullReference: FixedMessageBox: the template ui/FixedMessageBox.prefab is not loaded, content:"));
+  EXPECT_FALSE(host_->question.has_value());
 }
 
 TEST_F(ApkDownloader, FetchErrorsLetTheBootGoOnSilently) {
