@@ -111,11 +111,7 @@ platform::JavaType ResultType(const VarValue& genericType) {
     throw InvalidCast("'" + genericType.asString() + "' is not a Java result type");
   }
   if (genericType.isObject()) {
-    if (const auto* type = dynamic_cast<const velmar::Type*>(genericType.asObject())) {
-      if (type->IsOrDerivesFrom(platform::JavaObject::StaticType())) return platform::JavaType::Object;
-      if (auto t = platform::JavaTypeFromName(type->Name())) return *t;
-      throw InvalidCast("'" + type->Name() + "' is not a Java result type");
-    }
+    if (const auto* type = dynamic_cast<const velmar::Type*>(genericType.asObject())) return JavaResultType(type);
   }
   throw InvalidCast(genericType.ToString() + " is not a Java result type");
 }
