@@ -47,9 +47,8 @@ struct RunResult {
 class BootE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The demo game as the build packs it: its content and the common loader.
+    // The demo game as the build packs it (the pack tool adds the common loader itself).
     fs::copy(MORLUNE_CONTENT_DIR "/demo", cdn.content(), fs::copy_options::recursive);
-    cdn.File("tsbytes/zyn/inner.js", testkit::ReadWholeFile(MORLUNE_CONTENT_DIR "/common/zyn/inner.js"));
   }
 
   // One `morlune run` to its end; `extra` are more options.
@@ -128,6 +127,23 @@ TEST_F(BootE2E, ErrorLinesCarryTheVersionOfTheLoadedCatalogue) {
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(Count(r.log, "[error] <v:3.0>version probe"), 1) << r.log;
   EXPECT_EQ(Count(r.log, "<v:-1."), 0) << r.log;
+}
+
+// What a game developer does with the tool alone: pack the content folder as it stands, boot it over file://.
+TEST_F(BootE2E, TheContentFolderPackedByThePackToolAloneBootsToItsRootScript) {
+  const fs::path out = dir.path() / "out";
+  const int packed = testkit::RunToEnd({MORLUNE_PACK_EXE, "build", MORLUNE_CONTENT_DIR "/demo", "--out", out.string(),
+                                        "--version", "1", "--quiet"},
+                                       dir.path() / "pack.log");
+  ASSERT_EQ(packed, 0) << testkit::ReadWholeFile(dir.path() / "pack.log");
+  const fs::path log = dir.path() / "run.log";
+  const int rc = testkit::RunToEnd({MORLUNE_EXE, "run", "--cdn", "file://" + (out / "cdn").string() + "/", "--buildin",
+                                    (out / "buildin").string(), "--data", data().string(), "--seconds", "60"},
+                                   log);
+  const std::string text = testkit::ReadWholeFile(log);
+  EXPECT_EQ(rc, 0) << text;
+  EXPECT_EQ(Count(text, kReady), 1) << text;
+  EXPECT_EQ(text.find("script bundle not loaded"), std::string::npos) << text;
 }
 
 TEST_F(BootE2E, AWarmSecondStartDownloadsNothing) {
