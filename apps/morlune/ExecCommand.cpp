@@ -78,6 +78,7 @@ int RunScript(const ScriptRunOptions& o) {
   if (!o.dataDir.empty()) velmar::Application::SetPersistentDataPath(o.dataDir);
   if (!o.resourcesDir.empty()) velmar::Application::SetResourcesPath(fs::absolute(o.resourcesDir).string());
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
+  velmar::Player::SetDeterministicIo(o.virtualStepMs > 0);
   if (o.fixedStepMs > 0) velmar::Time::SetFixedDeltaTime(static_cast<float>(o.fixedStepMs / 1000.0));
   if (!o.inputFile.empty()) {
     if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {

@@ -239,6 +239,8 @@ int Run(int argc, char** argv) {
   if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
 
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
+  // On the virtual clock a run is reproducible, network and disk included.
+  velmar::Player::SetDeterministicIo(o.virtualStepMs > 0);
   if (!o.inputFile.empty()) {
     if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {
       velmar::Log::Error("input file: " + err);

@@ -141,7 +141,7 @@
   CLASS(BUILT, Game, Invoker, "VelmarEngine.ScriptBehaviour")                     \
   CLASS(PENDING, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                 \
   CLASS(BUILT, Game, SystemSDK, "VelmarEngine.ScriptBehaviour")                   \
-  CLASS(PENDING, Game, FixedMessageBox, "")                                       \
+  CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
   CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
   CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
