@@ -15,6 +15,8 @@ PACKAGES=(
   libfreetype-dev nlohmann-json3-dev
   # the default font of texts: Chinese, and the Latin letters it lacks
   fonts-droid-fallback fonts-dejavu-core
+  # voice chat: Opus recordings and room audio, SDL2 audio devices
+  libopus-dev libsdl2-dev
   # end-to-end test servers
   nginx-light openssl curl
 )
