@@ -71,7 +71,7 @@ void WebPMapLoader::Init(int32_t cellSizeValue, int32_t _xSize, int32_t _ySize, 
   cellSize = cellSizeValue;
   xSize = _xSize;
   ySize = _ySize;
-  target = targetValue;
+  target = velmar::Ref<velmar::Transform>(targetValue);
   meterScale = meterScaleValue;
   const size_t count = size_t(2 * xSize + 1) * size_t(2 * ySize + 1);
   const float w = float(cellSize) / meterScale;
@@ -95,7 +95,7 @@ std::vector<std::string> WebPMapLoader::GetTileRes(int32_t mapId, int32_t width,
   if (cellSize <= 0) return paths;
   const int32_t c = CeilDiv(float(mapW), float(cellSize));
   const int32_t r = CeilDiv(float(mapH), float(cellSize));
-  const Vector3 p = target != nullptr ? target->position() : Vector3{};
+  const Vector3 p = target ? target->position() : Vector3{};
   const TileWindow win =
       ComputeTileWindow(p, float(cellSize) / meterScale, float(mapH) / meterScale * 2, c, r, width, height);
   for (int32_t i = win.sx - width; i <= win.sx + width; ++i) {
@@ -204,7 +204,7 @@ void WebPMapLoader::UpdateBackLayer(Vector3 p) {
 }
 
 void WebPMapLoader::LateUpdate() {
-  if (mapHeight < 0 || target == nullptr) return;
+  if (mapHeight < 0 || !target) return;
   const Vector3 p = target->position();
   if (backLayer) UpdateBackLayer(p);
   const float f = float(cellSize) / meterScale;

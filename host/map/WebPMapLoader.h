@@ -73,7 +73,7 @@ class WebPMapLoader : public velmar::ScriptBehaviour {
   std::vector<int32_t> loadedIndex;
   std::vector<std::optional<std::string>> nextLoadPathList;
   velmar::Vector3 lastPosition{-1000, 0, -1000};
-  velmar::Transform* target = nullptr;
+  velmar::Ref<velmar::Transform> target;
   float meterScale = 1;
   velmar::Ref<Asset> smallMapAsset;
   velmar::Ref<velmar::Texture2D> smallMapTexture;
