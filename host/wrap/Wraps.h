@@ -62,6 +62,11 @@ MORLUNE_DECLARE_WRAP(CanvasScaler)
 
 // Module Game
 MORLUNE_DECLARE_WRAP(UIClickListener)
+MORLUNE_DECLARE_WRAP(UnitStateListener)
+MORLUNE_DECLARE_WRAP(UnitFollower)
+MORLUNE_DECLARE_WRAP(MapViewportChecker)
+MORLUNE_DECLARE_WRAP(TransformFollower)
+MORLUNE_DECLARE_WRAP(WebPMapLoader)
 MORLUNE_DECLARE_WRAP(ArrayHelper)
 MORLUNE_DECLARE_WRAP(ResLoader)
 MORLUNE_DECLARE_WRAP(Asset)
@@ -97,5 +102,7 @@ void RegisterEngineUIEnums(zyn_context* ctx);
 void RegisterUIModuleEnums(zyn_context* ctx);
 /// AssetPriority, registered with the host's enumerations.
 void RegisterAssetPriority(zyn_context* ctx);
+/// QuakeDirection, registered with the host's enumerations.
+void RegisterQuakeDirection(zyn_context* ctx);
 
 }  // namespace game::wrap

@@ -19,7 +19,10 @@ void RegisterEngineEnums(zyn_context* ctx) {
   RegisterUIModuleEnums(ctx);
 }
 
-void RegisterGameEnums(zyn_context* ctx) { RegisterAssetPriority(ctx); }
+void RegisterGameEnums(zyn_context* ctx) {
+  RegisterQuakeDirection(ctx);
+  RegisterAssetPriority(ctx);
+}
 
 }  // namespace wrap
 
@@ -87,8 +90,10 @@ constexpr RegisterFn kTween[] = {
 
 constexpr RegisterFn kGame[] = {
     &wrap::UIClickListenerWrap::Register,
+    &wrap::UnitStateListenerWrap::Register,
     &wrap::ArrayHelperWrap::Register,
     &wrap::ByteArrayWrap::Register,
+    &wrap::UnitFollowerWrap::Register,
     &wrap::ResLoaderWrap::Register,
     &wrap::AssetWrap::Register,
     &wrap::RequestBaseWrap::Register,
@@ -97,11 +102,14 @@ constexpr RegisterFn kGame[] = {
     &wrap::RangeLoaderWrap::Register,
     &wrap::TileMapWrap::Register,
     &wrap::ElementsMapperWrap::Register,
+    &wrap::MapViewportCheckerWrap::Register,
+    &wrap::TransformFollowerWrap::Register,
     &wrap::TimerWrap::Register,
     &wrap::EditorUtilityWrap::Register,
     &wrap::InvokerWrap::Register,
     &wrap::SystemSDKWrap::Register,
     &wrap::BuildDefinesWrap::Register,
+    &wrap::WebPMapLoaderWrap::Register,
     &wrap::IosSdkWrap::Register,
     &wrap::DonotDestroyManagerWrap::Register,
     &wrap::ConfigWrap::Register,
