@@ -24,7 +24,7 @@
 
 namespace velmar {
 
-void RegisterEngineComponentTypes() {
+void RegisterEngineTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
     // Scene layer (its fields are the registry's own).

@@ -27,7 +27,7 @@
 namespace game {
 
 void RegisterHostTypes() {
-  velmar::RegisterEngineComponentTypes();
+  velmar::RegisterEngineTypes();
   static std::once_flag once;
   std::call_once(once, [] {
     using velmar::FieldRegistry;

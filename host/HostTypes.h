@@ -7,7 +7,7 @@
 namespace game {
 
 /// Registers the runtime type (and serialized fields, where the class has any) of every host component
-/// class, and the engine's (RegisterEngineComponentTypes). Does its work once per process. Main thread.
+/// class, and the engine's (RegisterEngineTypes). Does its work once per process. Main thread.
 void RegisterHostTypes();
 
 }  // namespace game

@@ -1,14 +1,21 @@
-// Game's world-map components other than TileMap: the background streaming (WebPMapLoader), the unit state
-// listener, the camera follower and its shake, the viewport checker and the transform follower, and the
-// QuakeDirection enumeration. Each shows exactly the members the scripts drive; the rest is the host's.
+// Module Game's world map: TileMap's grid as the scripts drive it (set-up, cell attributes, teleports and the
+// path-finding queries, in map pixels or cells; the conversions and the per-frame queries by world position stay
+// host-only, for the unit tracker), the background streaming (WebPMapLoader), the unit state listener, the
+// camera follower and its shake, the viewport checker, the transform follower and QuakeDirection. Each shows
+// exactly the members the scripts drive.
+#include "host/base/ByteArray.h"
 #include "host/map/MapViewportChecker.h"
 #include "host/map/QuakeDirection.h"
+#include "host/map/TileMap.h"
 #include "host/map/TransformFollower.h"
 #include "host/map/UnitFollower.h"
 #include "host/map/UnitStateListener.h"
 #include "host/map/WebPMapLoader.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
+
+MORLUNE_DONOT_WRAP(game::TileMap, "SetTileIslandIdx", "Tile2World", "World2Tile", "Pixel2Tile", "Tile2Pixel",
+                   "IsWorldPosTransparent", "IsWorldPosSafty", "getTerrainType", "CheckTeleport")
 
 MORLUNE_DONOT_WRAP(game::WebPMapLoader, "cellSize", "mapHeight", "mapHeightInMeter", "mapWidth", "mapWidthInMeter",
                    "RegisteAsset")
@@ -17,10 +24,47 @@ namespace game::wrap {
 
 namespace {
 
+// The overload scripts reach: the data is read from a ByteArray, which moves past it.
+constexpr auto kSetTileData =
+    static_cast<void (TileMap::*)(int32_t, int32_t, int32_t, ByteArray&)>(&TileMap::SetTileData);
 constexpr auto kShake4 = static_cast<void (UnitFollower::*)(QuakeDirection, float, float, int32_t)>(&UnitFollower::Shake);
 constexpr auto kShake0 = static_cast<void (UnitFollower::*)()>(&UnitFollower::Shake);
 
 }  // namespace
+
+
+
+
+void TileMapWrap::Register(zyn_context* ctx) {
+  ClassDef<TileMap>("Game", "TileMap", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<TileMap>>()
+      .static_property<&TileMap::is3D, &TileMap::is3D>("is3D")
+      .property<&TileMap::Rows, &TileMap::SetRows>("Rows")
+      .property<&TileMap::Columns, &TileMap::SetColumns>("Columns")
+      .field<&TileMap::TileWidth>("TileWidth")
+      .field<&TileMap::TileHeight>("TileHeight")
+      .readonly<&TileMap::Width>("Width")
+      .readonly<&TileMap::Height>("Height")
+      .method<&TileMap::InitByPixel>("InitByPixel")
+      .method<&TileMap::Init>("Init")
+      .method<&TileMap::CheckPointInMap>("CheckPointInMap")
+      .method<&TileMap::SetTileCollision>("SetTileCollision")
+      .method<&TileMap::SetTileInfo>("SetTileInfo")
+      .method<&TileMap::IsWalkablePositionPixel>("IsWalkablePositionPixel")
+      .method<kSetTileData>("SetTileData")
+      .method<&TileMap::MergeTiles>("MergeTiles")
+      .method<&TileMap::SetTeleportInfos>("SetTeleportInfos")
+      .method<&TileMap::SearchValidNabor>("SearchValidNabor")
+      .method<&TileMap::SearchValidGrid>("SearchValidGrid")
+      .method<&TileMap::SearchValidGridForJoystick>("SearchValidGridForJoystick")
+      .method<&TileMap::IsConnectedPixel>("IsConnectedPixel")
+      .method<&TileMap::TestWalkStraight>("TestWalkStraight")
+      .method<&TileMap::GetPathInPixel>("GetPathInPixel")
+      .Register(ctx);
+}
+
+
+
 
 void UnitStateListenerWrap::Register(zyn_context* ctx) {
   ClassDef<UnitStateListener>("Game", "UnitStateListener", "VelmarEngine.ScriptBehaviour")
@@ -95,7 +139,7 @@ void WebPMapLoaderWrap::Register(zyn_context* ctx) {
       .Register(ctx);
 }
 
-void RegisterQuakeDirection(zyn_context* ctx) {
+void QuakeDirectionEnum(zyn_context* ctx) {
   RegisteEnum(ctx, "QuakeDirection",
               {{"Left", 0},
                {"Right", 1},
