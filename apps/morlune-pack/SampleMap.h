@@ -14,6 +14,7 @@ struct SampleMapOptions {
   int32_t width = 5120;
   int32_t height = 3840;
   uint32_t seed = 1;
+  std::filesystem::path module;  ///< optional: the meta also as a script module ("exports.map = {…};")
 };
 
 /// Writes the picture, the grid data and beside it GRIDSTEM_meta.json ({"width", "height", "spawn": [x, y],

@@ -38,9 +38,10 @@ commands:
         CONTENT/map/smallMap/ID.jpg          the whole map shrunk S times (default 8)
         CONTENT/map/backLayer/ID_1.jpg, _2.jpg   the back-layer pictures given
       and adds "raw/tiles" to CONTENT/pack.json's raw folders. Lossy quality Q defaults to 85.
-  sample-map OUT.jpg --grid GRID.bytes [--width W] [--height H] [--seed S]
+  sample-map OUT.jpg --grid GRID.bytes [--width W] [--height H] [--seed S] [--module META.js]
       generate a map picture (default 5120 x 3840) with its TileMap grid data (20-pixel cells) and
-      GRID_meta.json (size, spawn point, teleports), for trying the tiles and the demo
+      GRID_meta.json (size, spawn point, teleports; also as a script module with --module), for trying
+      the tiles and the demo
 
 CONTENT/pack.json (optional; every member optional):
   "raw":          ["raw"]      folders whose files are raw bundles: one file each, stored as they are
@@ -195,6 +196,8 @@ int SampleMap(int argc, char** argv) {
     if (a == "--grid" && value) {
       o.grid = argv[++i];
       haveGrid = true;
+    } else if (a == "--module" && value) {
+      o.module = argv[++i];
     } else if (a == "--width" && value) {
       if (!ParseInt(argv[++i], o.width, 200, 16384)) return Usage("--width takes 200 to 16384 pixels");
     } else if (a == "--height" && value) {
