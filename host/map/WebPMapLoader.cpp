@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/Format.h"
@@ -26,6 +27,28 @@ int32_t Shift(int32_t n, int32_t c, int32_t half) {
 }
 
 int32_t CeilDiv(float a, float b) { return int32_t(std::ceil(a / b)); }
+
+// The tile path of (id, col, row) written into `out`, whose capacity carries over from the tile's last
+// position, so that a re-window formats its paths without allocating. Formats with more than plain "{0}",
+// "{1}", "{2}" items (alignment, number formats, braces) take the general formatter.
+void FormatTilePath(std::string& out, std::string_view format, int32_t id, int32_t col, int32_t row) {
+  const int32_t args[3] = {id, col, row};
+  out.clear();
+  for (size_t i = 0; i < format.size(); ++i) {
+    const char ch = format[i];
+    if (ch == '{' && i + 2 < format.size() && format[i + 1] >= '0' && format[i + 1] <= '2' && format[i + 2] == '}') {
+      char digits[16];
+      auto [end, ec] = std::to_chars(digits, digits + sizeof digits, args[format[i + 1] - '0']);
+      out.append(digits, end);
+      i += 2;
+    } else if (ch == '{' || ch == '}') {
+      out = velmar::Format(format, id, col, row);
+      return;
+    } else {
+      out.push_back(ch);
+    }
+  }
+}
 
 }  // namespace
 
@@ -240,7 +263,7 @@ void WebPMapLoader::Rewindow(Vector3 p) {
       WebPTile* tile = TakeUnused();
       assert(tile != nullptr && "WebPMapLoader: the pool covers the whole window");
       if (tile == nullptr) break;
-      tile->path = velmar::Format(tilePath, id, col, row);
+      FormatTilePath(tile->path, tilePath, id, col, row);
       tile->SetPosition(col, row);
       tile->SetTexture(smallMapTexture, float(col) * xScale, (mapHeight - float(row + 1) * float(cellSize)) / mapHeight,
                        xScale, yScale);

@@ -20,6 +20,7 @@ WebPTile::WebPTile(WebPMapLoader& owner, float meshw, float meshh, velmar::Trans
   webpLoader = std::make_unique<WebPLoader>(owner.cellSize, owner.hasAlpha);
   texture = velmar::MakeRef<velmar::Texture2D>(owner.cellSize, owner.cellSize);
   if (!owner.hasAlpha) rgba_.resize(size_t(owner.cellSize) * size_t(owner.cellSize) * 4, 0xFF);
+  path.reserve(64);
   const Ref<velmar::Shader>& shader = owner.hasAlpha ? owner.alphaShader : owner.normalShader;
   if (shader) material->SetShader(shader);
 }
