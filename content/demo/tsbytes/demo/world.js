@@ -17,8 +17,9 @@ var TICK = 20;           // ms between walk steps
 function toWorld(map, px, py) { return new V3(px / METER, 0, (map.height - py) * 2 / METER); }
 function toPixel(map, pos) { return [Math.round(pos.x * METER), Math.round(map.height - pos.z * METER / 2)]; }
 
+// The world loads in a low lane of its own: the rest of the demo's start-up never waits behind it.
 function fetch(paths, done) {
-  var request = R.CreateAssetsRequest(Game.AssetPriority.Normal1, paths);
+  var request = R.CreateAssetsRequest(Game.AssetPriority.Low3, paths);
   R.BeginAssetRequest(request, function (r) { done(r.error); });
 }
 
@@ -89,22 +90,24 @@ exports.start = function (ready) {
       seenTeleport = id;
     });
 
+    // Load needs the small map in memory; the tiles of the first window stream in like all later ones.
     var res = loader.GetTileRes(MAP_ID, 5, 4, meta.width, meta.height);
-    var list = [];
-    for (var k = 0; k < Game.ArrayHelper.GetArrayLength(res); k++) list.push(Game.ArrayHelper.GetArrayValue(res, k));
-    fetch(list, function (err) {
+    fetch([Game.ArrayHelper.GetArrayValue(res, 0)], function (err) {
       if (err) Game.Log.logWarning('demo world: ' + err);
       loader.Load(MAP_ID, meta.width, meta.height);
-      Game.Log.log('demo world ready: ' + meta.width + '×' + meta.height + ' 像素，' + (list.length - 1) + ' 块地图');
+      Game.Log.log('demo world ready: ' + meta.width + '×' + meta.height + ' 像素，' +
+                   (Game.ArrayHelper.GetArrayLength(res) - 1) + ' 块地图在视野里');
       if (ready) ready(true);
     });
 
     var wasDown = false;
     new Game.Timer('demoWalk', TICK, 0, function () {
       // A tap: the first frame of a press. The ground point under it is where the camera's ray meets y = 0.
-      var down = VelmarEngine.Input.GetMouseButton(0);
+      var In = VelmarEngine.Input;
+      var touching = In.touchCount > 0;
+      var down = touching || In.GetMouseButton(0);
       if (down && !wasDown) {
-        var m = VelmarEngine.Input.mousePosition;
+        var m = touching ? In.GetTouch(0).position : In.mousePosition;
         var cam = VelmarEngine.Camera.main;
         var p = cam.ScreenToWorldPoint(new V3(m.x, m.y, 0));
         var f = cam.transform.forward;
@@ -112,10 +115,9 @@ exports.start = function (ready) {
         var goal = toPixel(meta, new V3(p.x + f.x * t, 0, p.z + f.z * t));
         var from = toPixel(meta, player.transform.position);
         var target = tileMap.SearchValidGrid(from[0], from[1], goal[0], goal[1], false, true);
-        if (target.x >= 0) {
-          path = tileMap.GetPathInPixel(from[0], from[1], Math.floor(target.x), Math.floor(target.y));
-          step = 0;
-        }
+        path = target.x >= 0 ? tileMap.GetPathInPixel(from[0], from[1], Math.floor(target.x), Math.floor(target.y)) : null;
+        step = 0;
+        if (!path) Game.Log.log('demo world: no way to ' + goal[0] + ', ' + goal[1]);
       }
       wasDown = down;
       // A teleport while the player stands in another's range moves it to the other end; it works again
@@ -132,7 +134,12 @@ exports.start = function (ready) {
       seenTeleport = 0;
       if (!path) return;
       var n = Game.ArrayHelper.GetArrayLength(path);
-      if (step >= n) { path = null; return; }
+      if (step >= n) {
+        var at = toPixel(meta, player.transform.position);
+        Game.Log.log('demo world: player at ' + at[0] + ', ' + at[1]);
+        path = null;
+        return;
+      }
       var wp = Game.ArrayHelper.GetArrayValue(path, step);
       var cur = toPixel(meta, player.transform.position);
       var dx = wp.x - cur[0], dy = wp.y - cur[1];
