@@ -51,6 +51,8 @@ void WebPTile::OnFetched(AssetRequest& r) {
     Log::logWarning("tile load error:" + *error);
     return;
   }
+  // A fetch that ends after UnLoad belongs to no map: pinning it would keep it until the next UnLoad.
+  if (loader->mapHeight < 0) return;
   asset = r.mainAsset();
   loader->RegisteAsset(true, *this, asset);
 }

@@ -224,6 +224,24 @@ TEST_F(WebPMapLoaderTest, UnLoadLetsGoOfEveryPinnedAssetAndStopsTheWindow) {
   EXPECT_EQ(map->rewindowCount(), n);
 }
 
+TEST_F(WebPMapLoaderTest, AFetchEndingAfterUnLoadPinsNothing) {
+  const MapSpec m{.cols = 4, .rows = 4, .place = Place::Cdn};
+  UseMap(m);
+  Show(m, 1, 1);
+  bool fetching = false;
+  for (auto& t : map->tiles) fetching |= bool(t->request);
+  ASSERT_TRUE(fetching);
+  map->UnLoad();
+  ASSERT_TRUE(Frames([&] {
+    for (auto& t : map->tiles) {
+      if (t->request) return false;
+    }
+    return true;
+  }));
+  EXPECT_TRUE(map->assetList.empty());
+  for (auto& t : map->tiles) EXPECT_FALSE(t->asset);
+}
+
 class BackLayerTest : public MapFixture {
  protected:
   void ShowWithBackLayer(float changeHeight) {
