@@ -177,7 +177,7 @@ void WriteSampleMap(const SampleMapOptions& o) {
         case Sand: r = 0.86f, gr = 0.78f, b = 0.52f; break;
         case Grass: r = 0.30f + (h - 0.4f) * 0.3f, gr = 0.58f - (h - 0.4f) * 0.4f, b = 0.24f; break;
         case Forest: r = 0.12f, gr = 0.36f, b = 0.16f; break;
-        default: r = gr = b = 0.50f + (h - 0.74f) * 0.8f; break;
+        default: r = gr = b = std::max(0.42f, 0.50f + (h - 0.74f) * 0.8f); break;
       }
       uint8_t* px = &rgb[(size_t(y) * o.width + x) * 3];
       px[0] = uint8_t(std::clamp(r + grain, 0.0f, 1.0f) * 255);
