@@ -59,14 +59,6 @@ std::vector<uint8_t> Compress(std::span<const uint8_t> bytes, uint32_t preset, c
   return out;
 }
 
-// "file:line: message" when the VM's message carries a line, as compilers print it.
-std::string CompileErrorText(const fs::path& file, const std::string& message) {
-  static const std::regex kLine(R"(\(line (\d+))");
-  std::smatch m;
-  if (std::regex_search(message, m, kLine)) return file.string() + ":" + m[1].str() + ": " + message;
-  return file.string() + ": " + message;
-}
-
 std::vector<uint8_t> BundleBytes(const PlannedBundle& bundle) {
   if (bundle.raw) return Read(bundle.files.front().source);
   velmar::BundleWriter writer;
@@ -191,6 +183,13 @@ void Build(const BuildOptions& options) {
   const std::string version = std::to_string(options.version);
   Write(out.root / game::AssetCaching::kVersionFileName,
         std::span(reinterpret_cast<const uint8_t*>(version.data()), version.size()));
+}
+
+std::string CompileErrorText(const fs::path& file, const std::string& message) {
+  static const std::regex kLine(R"(\(line (\d+))");
+  std::smatch m;
+  if (std::regex_search(message, m, kLine)) return file.string() + ":" + m[1].str() + ": " + message;
+  return file.string() + ": " + message;
 }
 
 }  // namespace pack

@@ -21,4 +21,8 @@ struct BuildOptions {
 /// touched, so a CDN served from `out` never announces a half-built version.
 void Build(const BuildOptions& options);
 
+/// A script compile error as compilers print it: "file:line: message" when the VM's message names a line,
+/// else "file: message".
+[[nodiscard]] std::string CompileErrorText(const std::filesystem::path& file, const std::string& message);
+
 }  // namespace pack

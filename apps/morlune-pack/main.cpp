@@ -118,7 +118,7 @@ int Compile(int argc, char** argv) {
   }
   game::CompiledScript compiled = game::ScriptCompiler::CompileModule(*source, in);
   if (!compiled.ok) {
-    std::fprintf(stderr, "%s: %s\n", in.c_str(), compiled.error.c_str());
+    std::fprintf(stderr, "%s\n", pack::CompileErrorText(in, compiled.error).c_str());
     return 1;
   }
   if (std::string error = velmar::FileUtil::WriteAtomic(out, compiled.bytes); !error.empty()) {
@@ -226,13 +226,44 @@ int SampleMap(int argc, char** argv) {
 struct Command {
   const char* name;
   int (*run)(int argc, char** argv);
+  const char* usage;
 };
 
-constexpr Command kCommands[] = {{"build", &Build},
-                                 {"inspect", &Inspect},
-                                 {"compile", &Compile},
-                                 {"tiles", &Tiles},
-                                 {"sample-map", &SampleMap}};
+constexpr Command kCommands[] = {
+    {"build", &Build,
+     "usage: morlune-pack build CONTENT --out OUT --version N [--quiet]\n"
+     "  pack the content folder CONTENT as resource version N (morlune-pack --help shows what it writes\n"
+     "  and the members of CONTENT/pack.json)\n"},
+    {"inspect", &Inspect,
+     "usage: morlune-pack inspect FILE\n"
+     "  describe a catalogue, catalogue diff, built-in index, LZMA stream, bundle or compiled script\n"},
+    {"compile", &Compile,
+     "usage: morlune-pack compile IN.js OUT.bytes\n"
+     "  compile one script module to VM bytecode; errors are printed as IN.js:LINE: message\n"},
+    {"tiles", &Tiles,
+     "usage: morlune-pack tiles IMAGE --cell N --id ID --out CONTENT [--lossless | --quality Q] [--alpha]\n"
+     "                          [--small-scale S] [--back-layer IMAGE1 [--back-layer IMAGE2]] [--jobs J] [--quiet]\n"
+     "  cut a map picture into N x N WebP tiles (CONTENT/raw/tiles/ID/COL_ROW.bytes, stored bottom-up), the\n"
+     "  small map (CONTENT/map/smallMap/ID.jpg) and the back layers (CONTENT/map/backLayer/ID_1.jpg, _2.jpg)\n"},
+    {"sample-map", &SampleMap,
+     "usage: morlune-pack sample-map OUT.jpg --grid GRID.bytes [--width W] [--height H] [--seed S] [--module META.js]\n"
+     "  generate a map picture with its TileMap grid data and GRID_meta.json (size, spawn point, teleports)\n"},
+};
+
+// Every command answers --help (its usage) and a lone --version the same way, on stdout with status 0.
+bool AnswersHelpOrVersion(const Command& c, int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(c.usage, stdout);
+      return true;
+    }
+  }
+  if (argc == 1 && std::strcmp(argv[0], "--version") == 0) {
+    std::printf("morlune-pack %s\n", MORLUNE_VERSION);
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -245,8 +276,14 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     return 0;
   }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("morlune-pack %s\n", MORLUNE_VERSION);
+    return 0;
+  }
   for (const Command& c : kCommands) {
-    if (std::string_view(argv[1]) == c.name) return c.run(argc - 2, argv + 2);
+    if (std::string_view(argv[1]) != c.name) continue;
+    if (AnswersHelpOrVersion(c, argc - 2, argv + 2)) return 0;
+    return c.run(argc - 2, argv + 2);
   }
   return Usage(("unknown command '" + std::string(argv[1]) + "'").c_str());
 }
