@@ -19,8 +19,10 @@ namespace {
 constexpr const char* kHelp = R"(usage: morlune-pack <command> [args]
 
 commands:
-  build CONTENT --out OUT --version N [--quiet]
-      pack the content folder CONTENT as resource version N (1 or more):
+  build CONTENT --out OUT --version N [--quiet] [--force]
+      pack the content folder CONTENT as resource version N (1 or more). Versions only go up; the
+      newest version may be rebuilt with the same content, but not with other content (clients
+      already at N would never see it) unless --force:
         OUT/buildin/   buildin.bytes, assetbundleconfiglist.ab (LZMA), the built-in bundles (decoded)
         OUT/cdn/assets/android/
                        <path>_<md5>.ab for every bundle (LZMA unless raw), version.txt,
@@ -83,6 +85,8 @@ int Build(int argc, char** argv) {
       haveVersion = true;
     } else if (a == "--quiet") {
       options.quiet = true;
+    } else if (a == "--force") {
+      options.force = true;
     } else if (!a.empty() && a.front() != '-' && !haveContent) {
       options.content = argv[i];
       haveContent = true;
@@ -231,7 +235,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"build", &Build,
-     "usage: morlune-pack build CONTENT --out OUT --version N [--quiet]\n"
+     "usage: morlune-pack build CONTENT --out OUT --version N [--quiet] [--force]\n"
      "  pack the content folder CONTENT as resource version N (morlune-pack --help shows what it writes\n"
      "  and the members of CONTENT/pack.json)\n"},
     {"inspect", &Inspect,
