@@ -18,7 +18,7 @@ PACKAGES=(
   # voice chat: Opus recordings and room audio, SDL2 audio devices
   libopus-dev libsdl2-dev
   # end-to-end test servers
-  nginx-light openssl curl
+  nginx-light openssl curl python3
 )
 
 missing=()
