@@ -72,7 +72,7 @@ TEST(FirstGameGuide, ItsCommandsMakeAGameThatBootsUpdatesAndTests) {
   testkit::TempDir dir;
   const std::string programs = fs::path(MORLUNE_EXE).parent_path().string();
   // A server the guide starts in the background goes with the shell, also when a command fails.
-  const std::string script = "set -e\ntrap 'kill $(jobs -p) 2>/dev/null' EXIT\ncd '" + dir.path().string() +
+  const std::string script = "set -e\ntrap 'kill $(jobs -p) 2>/dev/null || true' EXIT\ncd '" + dir.path().string() +
                              "'\nexport PATH='" + programs + "':\"$PATH\"\n" +
                              "export PORT=" + std::to_string(FreePort()) + "\n" + guide.script;
   const fs::path file = dir / "guide.sh";
