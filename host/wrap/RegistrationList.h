@@ -72,12 +72,13 @@
   CLASS(BUILT, Engine, JavaObject, "")                                            \
   CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
   /* Scripts need these too: pointer events, input, the matrix of cameras and */  \
-  /* transforms, and the application's own templates loaded by name. */           \
+  /* transforms, the application's own templates loaded by name, and fonts. */    \
   CLASS(EXTRA, Engine, EventSystem, "VelmarEngine.UIBehaviour")                   \
   CLASS(EXTRA, Engine, Input, "")                                                 \
   CLASS(EXTRA, Engine, Touch, "")                                                 \
   CLASS(EXTRA, Engine, Matrix4x4, "")                                             \
   CLASS(EXTRA, Engine, Resources, "")                                             \
+  CLASS(EXTRA, Engine, Font, "VelmarEngine.VelmarObject")                        \
   /* 2. Module VelmarEngine.UI. */                                                \
   CLASS(BUILT, UI, Graphic, "VelmarEngine.UIBehaviour")                           \
   CLASS(BUILT, UI, MaskableGraphic, "VelmarEngine.UI.Graphic")                    \
