@@ -13,6 +13,9 @@ PACKAGES=(
   # I/O, compression, images, fonts, data
   libcurl4-openssl-dev liblzma-dev libssl-dev libwebp-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev nlohmann-json3-dev
+  # rendering: OpenGL ES through EGL on Mesa (llvmpipe when there is no GPU), SDL2 windows, a virtual
+  # X display for the window test
+  libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev libsdl2-dev xvfb xauth
   # end-to-end test servers
   nginx-light openssl curl
 )

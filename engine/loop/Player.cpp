@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/ui/UIUpdates.h"
 
 namespace velmar {
@@ -355,6 +356,7 @@ void Player::RunFrame() {
   // 5. UI.
   UIUpdates::Run();
   runHooks(Phase::UI);
+  FrameRenderer::EndOfUIPhase();
 
   // 6. End of frame.
   FlushDestroyed();

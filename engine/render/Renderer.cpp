@@ -1,0 +1,104 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/SceneObject.h"
+
+namespace velmar {
+
+namespace {
+
+std::vector<std::string>& Layers() {
+  static std::vector<std::string> layers{"Default"};
+  return layers;
+}
+
+std::vector<Renderer*>& Registry() {
+  static std::vector<Renderer*> list;
+  return list;
+}
+
+}  // namespace
+
+void SortingLayer::SetLayers(const std::vector<std::string>& names) {
+  Layers().assign(1, "Default");
+  for (const std::string& n : names) {
+    if (n != "Default") Layers().push_back(n);
+  }
+}
+
+int32_t SortingLayer::GetLayerValueFromName(const std::string& name) {
+  const auto& l = Layers();
+  auto it = std::find(l.begin(), l.end(), name);
+  return it == l.end() ? 0 : static_cast<int32_t>(it - l.begin());
+}
+
+std::string SortingLayer::IDToName(int32_t id) {
+  const auto& l = Layers();
+  return id >= 0 && static_cast<size_t>(id) < l.size() ? l[static_cast<size_t>(id)] : std::string();
+}
+
+const std::vector<std::string>& SortingLayer::layers() noexcept { return Layers(); }
+
+Renderer::~Renderer() { Unregister(); }
+
+void Renderer::OnAttached() {
+  if (registered_) return;
+  Registry().push_back(this);
+  registered_ = true;
+}
+
+void Renderer::OnBeforeDestroy() { Unregister(); }
+
+void Renderer::Unregister() noexcept {
+  if (!registered_) return;
+  auto& r = Registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  registered_ = false;
+}
+
+const std::vector<Renderer*>& Renderer::all() noexcept { return Registry(); }
+
+bool Renderer::isVisible() const noexcept {
+  return enabled_ && !IsDestroyed() && sceneObject() && sceneObject()->activeInHierarchy();
+}
+
+void Renderer::SetSharedMaterial(Ref<Material> m) {
+  if (materials_.empty()) {
+    materials_.push_back(std::move(m));
+  } else {
+    materials_[0] = std::move(m);
+  }
+  ownsFirst_ = false;
+}
+
+Ref<Material> Renderer::material() {
+  if (!ownsFirst_) {
+    Ref<Material> copy = EffectiveMaterial().Clone();
+    if (materials_.empty()) {
+      materials_.push_back(copy);
+    } else {
+      materials_[0] = copy;
+    }
+    ownsFirst_ = true;
+  }
+  return materials_[0];
+}
+
+Material& Renderer::EffectiveMaterial() {
+  if (!materials_.empty() && materials_[0].IsAlive()) return *materials_[0];
+  if (!defaultMaterial_.Get()) defaultMaterial_ = MakeRef<Material>(Shader::Find(defaultShaderName()));
+  return *defaultMaterial_;
+}
+
+void Renderer::DeclareFields(FieldTable& t) {
+  t.Add("enabled", &Renderer::enabled, &Renderer::SetEnabled);
+  t.Add("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID);
+  t.Add("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
+}
+
+VELMAR_SERIALIZABLE(Renderer);
+
+}  // namespace velmar
