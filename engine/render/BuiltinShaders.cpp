@@ -78,6 +78,7 @@ uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _ClipRect;
 uniform float u_clipOn;
+uniform float u_alphaClip;
 in vec4 v_color;
 in vec2 v_uv;
 in highp vec2 v_clip;
@@ -106,6 +107,8 @@ void main() {
     s += "  if (u_clipOn > 0.5 && (v_clip.x < _ClipRect.x || v_clip.y < _ClipRect.y || v_clip.x > _ClipRect.z ||"
          " v_clip.y > _ClipRect.w)) discard;\n";
   }
+  // A mask's shape is where its graphic is not fully transparent.
+  s += "  if (u_alphaClip > 0.5 && c.a < 0.001) discard;\n";
   if (!blend) s += "  c.a = 1.0;\n";
   s += "  fragColor = c;\n}\n";
   return s;

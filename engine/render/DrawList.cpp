@@ -25,7 +25,7 @@ Buffers& B() {
 
 // Uniform locations of one program, looked up once.
 struct ProgramInfo {
-  GLint viewProj = -1, clipRect = -1, clipOn = -1;
+  GLint viewProj = -1, clipRect = -1, clipOn = -1, alphaClip = -1;
   struct Sampler {
     std::string name;
     GLint location;
@@ -52,6 +52,7 @@ ProgramInfo& Info(GLuint program) {
   info.viewProj = glGetUniformLocation(program, "u_viewProj");
   info.clipRect = glGetUniformLocation(program, "_ClipRect");
   info.clipOn = glGetUniformLocation(program, "u_clipOn");
+  info.alphaClip = glGetUniformLocation(program, "u_alphaClip");
   GLint count = 0;
   glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -226,6 +227,9 @@ void DrawList::Submit(const Matrix4x4& viewProjection) {
       }
     }
     if (info.clipOn >= 0) glUniform1f(info.clipOn, s.clip ? 1.0f : 0.0f);
+    if (info.alphaClip >= 0) {
+      glUniform1f(info.alphaClip, s.stencil == StencilMode::Push || s.stencil == StencilMode::Pop ? 1.0f : 0.0f);
+    }
     if (info.clipRect >= 0 && s.clip) glUniform4fv(info.clipRect, 1, s.clipRect);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(c.first) * sizeof(uint32_t)));

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
@@ -89,8 +90,14 @@ Ref<Material> Renderer::material() {
 
 Material& Renderer::EffectiveMaterial() {
   if (!materials_.empty() && materials_[0].IsAlive()) return *materials_[0];
-  if (!defaultMaterial_.Get()) defaultMaterial_ = MakeRef<Material>(Shader::Find(defaultShaderName()));
-  return *defaultMaterial_;
+  // One default material per shader, shared by every renderer without one, so that they batch.
+  static std::map<std::string, Ref<Material>, std::less<>> defaults;
+  const char* name = defaultShaderName();
+  auto it = defaults.find(name);
+  if (it == defaults.end() || !it->second.IsAlive()) {
+    it = defaults.insert_or_assign(name, MakeRef<Material>(Shader::Find(name))).first;
+  }
+  return *it->second;
 }
 
 void Renderer::DeclareFields(FieldTable& t) {

@@ -79,7 +79,6 @@ class Renderer : public Component {
   bool registered_ = false;
   bool ownsFirst_ = false;
   std::vector<Ref<Material>> materials_;
-  Ref<Material> defaultMaterial_;
   int32_t sortingLayer_ = 0;
   int32_t sortingOrder_ = 0;
 };
