@@ -1,5 +1,7 @@
 #include "apps/morlune/RunCommand.h"
 
+#include "apps/morlune/DisplayOptions.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -57,6 +59,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> settings;        // --set, in order given
   std::string logLevel;                                             // --log-level
   std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
+  DisplayOptions display;                                           // --window, --screenshot
 };
 
 constexpr const char* kRunUsage =
@@ -64,7 +67,7 @@ constexpr const char* kRunUsage =
     "                   [--set KEY=VALUE ...]\n"
     "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
     "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
-    "                   [--log-level error|warning|log|none]\n"
+    "                   [--log-level error|warning|log|none] [--window [WxH]] [--screenshot FRAME:FILE ...]\n"
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
     "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n";
 
@@ -126,6 +129,11 @@ int Run(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::fputs(kRunUsage, stdout);
       return 0;
+    }
+    std::string displayError;
+    if (const int d = ParseDisplayOption(argc, argv, i, o.display, displayError); d != 0) {
+      if (d < 0) return Usage(displayError);
+      continue;
     }
     if (a == "--cdn" || a == "--data" || a == "--buildin" || a == "--input" || a == "--platform") {
       const char* v = value();
@@ -202,6 +210,7 @@ int Run(int argc, char** argv) {
   if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
 
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
+  if (!StartDisplay(o.display)) return 1;
   if (!o.inputFile.empty()) {
     if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {
       velmar::Log::Error("input file: " + err);
@@ -251,6 +260,7 @@ int Run(int argc, char** argv) {
   game::FixedMessageBox::onShown = nullptr;
   game::root::ResetStatics();
   velmar::Player::Reset();
+  StopDisplay();
   return status;
 }
 

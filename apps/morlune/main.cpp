@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/morlune/DisplayOptions.h"
 #include "apps/morlune/RunCommand.h"
 #include "host/script/HostTypes.h"
 #include "host/script/ScriptRunner.h"
@@ -22,6 +23,7 @@ constexpr const char* kUsage =
     "                 without --cdn/--buildin the demo of the build tree\n"
     "     --cdn URL --buildin DIR --data DIR --platform desktop|android --input FILE\n"
     "     --frames N --seconds S --virtual-time MS --yes|--no (answer message boxes)\n"
+    "     --window [WxH] --screenshot FRAME:FILE (see exec)\n"
     "  exec FILE      run FILE as the root script module with every class registered and\n"
     "                 the engine loop running; ends when a script calls\n"
     "                 VelmarEngine.Application.Quit(code) (exit status = code) or at a limit (124)\n"
@@ -33,6 +35,8 @@ constexpr const char* kUsage =
     "     --seconds S         stop after S seconds of clock time\n"
     "     --virtual-time MS   run on the virtual clock, MS per frame (deterministic)\n"
     "     --fixed-step MS     the engine's fixed step (default 20)\n"
+    "     --window [WxH]      open a window (SDL2, OpenGL ES) and draw every frame in it\n"
+    "     --screenshot N:FILE write frame N (the first is 1) as a PNG; repeatable\n"
     "\n"
     "options:\n"
     "  --help       show this text\n"
@@ -51,6 +55,7 @@ bool ParseNumber(const char* text, double& out) {
 
 int Exec(int argc, char** argv) {
   game::ScriptRunOptions o;
+  morlune::DisplayOptions display;
   for (int i = 0; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -61,6 +66,11 @@ int Exec(int argc, char** argv) {
       return argv[++i];
     };
     double n = 0;
+    std::string displayError;
+    if (const int d = morlune::ParseDisplayOption(argc, argv, i, display, displayError); d != 0) {
+      if (d < 0) return Usage(displayError.c_str());
+      continue;
+    }
     if (a == "--scripts") {
       const char* v = value("--scripts");
       if (!v) return 2;
@@ -94,7 +104,10 @@ int Exec(int argc, char** argv) {
     }
   }
   if (o.file.empty()) return Usage("exec needs a script file");
-  return game::RunScript(o);
+  if (!morlune::StartDisplay(display)) return 1;
+  const int status = game::RunScript(o);
+  morlune::StopDisplay();
+  return status;
 }
 
 }  // namespace

@@ -275,6 +275,7 @@ void Player::RunFrame() {
   // Before routines poll keepWaiting, so a routine resumes in the frame its operation completes.
   AsyncOperation::PumpCompletions();
   runHooks(Phase::Input);
+  FrameRenderer::PollWindow();
   Input::Update(now);
   EventSystem::UpdateCurrent();
   {

@@ -150,7 +150,8 @@ class CanvasWalker {
     DrawState state;
     state.shader = &BuiltinShaders::Resolve(material.shaderName());
     state.material = &material;
-    state.mainTexture = g.mainTexture();
+    const Ref<Texture> texture = g.mainTexture();
+    state.mainTexture = texture.Get();
     state.clip = ctx.clip && state.shader->clips;
     if (state.clip) std::copy(std::begin(ctx.clipRect), std::end(ctx.clipRect), state.clipRect);
     state.stencil = stencil;

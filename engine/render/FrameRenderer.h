@@ -26,6 +26,9 @@ class FrameRenderer {
 
   /// The frame loop's hook: draws when a frame is wanted, writes the screenshots due, shows the window.
   static void EndOfUIPhase();
+  /// The frame loop's input step: the window's mouse, keyboard and touch events go to Input (as an input
+  /// file's would); closing the window quits the application normally.
+  static void PollWindow();
   /// Draws the frame now into the screen (and render textures). False without a device.
   static bool Render();
   /// Every frame draws (a window is open) or only those asked for.

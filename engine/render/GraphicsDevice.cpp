@@ -70,6 +70,8 @@ bool OpenWindow(const GraphicsDevice::Options& o, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Touches arrive as touches; mouse events made up from them would click twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Fail(error, std::string("no display for a window: ") + SDL_GetError());
   }
