@@ -152,6 +152,5 @@ void Camera::DeclareFields(FieldTable& t) {
   t.Add("clearFlags", &Camera::clearFlags, &Camera::SetClearFlags);
 }
 
-VELMAR_SERIALIZABLE(Camera);
 
 }  // namespace velmar

@@ -106,6 +106,5 @@ void Renderer::DeclareFields(FieldTable& t) {
   t.Add("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
 }
 
-VELMAR_SERIALIZABLE(Renderer);
 
 }  // namespace velmar

@@ -52,7 +52,6 @@ void SpriteRenderer::DeclareFields(FieldTable& t) {
   t.Add("flipY", &SpriteRenderer::flipY, &SpriteRenderer::SetFlipY);
 }
 
-VELMAR_SERIALIZABLE(SpriteRenderer);
 
 void MeshRenderer::Draw(DrawList& list) {
   auto* filter = GetComponent<MeshFilter>();

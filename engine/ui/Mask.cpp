@@ -22,7 +22,6 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera
 
 void Mask::DeclareFields(FieldTable& t) { t.Add("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic); }
 
-VELMAR_SERIALIZABLE(Mask);
 
 bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const {
   if (!rectFrame()) return true;
@@ -31,6 +30,5 @@ bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, const Camera* event
 
 void RectMask2D::DeclareFields(FieldTable&) {}
 
-VELMAR_SERIALIZABLE(RectMask2D);
 
 }  // namespace velmar
