@@ -16,9 +16,16 @@ std::vector<std::string>& Layers() {
   return layers;
 }
 
-std::vector<Renderer*>& Registry() {
-  static std::vector<Renderer*> list;
-  return list;
+// Renderers in the order they were attached. Removal leaves a hole (null) so that it costs O(1) with
+// thousands of renderers; all() squeezes the holes out.
+struct RendererRegistry {
+  std::vector<Renderer*> list;
+  size_t holes = 0;
+};
+
+RendererRegistry& Registry() {
+  static RendererRegistry r;
+  return r;
 }
 
 }  // namespace
@@ -47,7 +54,8 @@ Renderer::~Renderer() { Unregister(); }
 
 void Renderer::OnAttached() {
   if (registered_) return;
-  Registry().push_back(this);
+  slot_ = Registry().list.size();
+  Registry().list.push_back(this);
   registered_ = true;
 }
 
@@ -55,12 +63,26 @@ void Renderer::OnBeforeDestroy() { Unregister(); }
 
 void Renderer::Unregister() noexcept {
   if (!registered_) return;
-  auto& r = Registry();
-  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  RendererRegistry& r = Registry();
+  r.list[slot_] = nullptr;
+  ++r.holes;
   registered_ = false;
 }
 
-const std::vector<Renderer*>& Renderer::all() noexcept { return Registry(); }
+const std::vector<Renderer*>& Renderer::all() noexcept {
+  RendererRegistry& r = Registry();
+  if (r.holes > 0) {
+    size_t out = 0;
+    for (Renderer* p : r.list) {
+      if (!p) continue;
+      p->slot_ = out;
+      r.list[out++] = p;
+    }
+    r.list.resize(out);
+    r.holes = 0;
+  }
+  return r.list;
+}
 
 bool Renderer::isVisible() const noexcept {
   return enabled_ && !IsDestroyed() && sceneObject() && sceneObject()->activeInHierarchy();

@@ -63,7 +63,8 @@ class Renderer : public Component {
   /// The material a draw uses: the shared one, else the default of this kind of renderer.
   [[nodiscard]] Material& EffectiveMaterial();
 
-  /// Every renderer attached to an object, in the order they were attached. Borrowed pointers.
+  /// Every renderer attached to an object, in the order they were attached. Borrowed pointers, valid until
+  /// a renderer is next destroyed.
   [[nodiscard]] static const std::vector<Renderer*>& all() noexcept;
 
  protected:
@@ -77,6 +78,7 @@ class Renderer : public Component {
 
   bool enabled_ = true;
   bool registered_ = false;
+  size_t slot_ = 0;  // index in the registry while registered_
   bool ownsFirst_ = false;
   std::vector<Ref<Material>> materials_;
   int32_t sortingLayer_ = 0;
