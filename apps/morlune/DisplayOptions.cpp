@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/input/Screen.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ScreenCapture.h"
@@ -42,6 +43,13 @@ int ParseDisplayOption(int argc, char** argv, int& i, DisplayOptions& o, std::st
     }
     return 1;
   }
+  if (a == "--screen") {
+    if (i + 1 >= argc || !ParseSize(argv[++i], o.screenWidth, o.screenHeight)) {
+      error = "--screen takes a size WxH (16 … 8192 each), e.g. 320x180";
+      return -1;
+    }
+    return 1;
+  }
   if (a == "--screenshot") {
     const std::string_view v = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
     const size_t colon = v.find(':');
@@ -59,6 +67,7 @@ int ParseDisplayOption(int argc, char** argv, int& i, DisplayOptions& o, std::st
 }
 
 bool StartDisplay(const DisplayOptions& o) {
+  if (o.screenWidth > 0) velmar::Screen::SetResolution(o.screenWidth, o.screenHeight, false);
   if (!o.window && o.screenshots.empty()) return true;
   std::string error;
   velmar::GraphicsDevice::Options device;

@@ -142,6 +142,7 @@ constexpr const char* kExecUsage =
     "  --fixed-step MS     the engine's fixed step (default 20)\n"
     "  --window [WxH]      open a window (SDL2, OpenGL ES) and draw every frame in it\n"
     "  --screenshot N:FILE write frame N (the first is 1) as a PNG; repeatable\n"
+    "  --screen WxH        the size of the screen drawn headless (default 1280x720)\n"
     "  --help              show this text\n";
 
 int ExecUsage(const std::string& error) {

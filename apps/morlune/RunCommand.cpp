@@ -67,7 +67,8 @@ constexpr const char* kRunUsage =
     "                   [--set KEY=VALUE ...]\n"
     "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
     "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
-    "                   [--log-level error|warning|log|none] [--window [WxH]] [--screenshot FRAME:FILE ...]\n"
+    "                   [--log-level error|warning|log|none] [--window [WxH]] [--screen WxH]\n"
+    "                   [--screenshot FRAME:FILE ...]\n"
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
     "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n";
 

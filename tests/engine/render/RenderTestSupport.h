@@ -60,6 +60,34 @@ inline bool Near(Color32 a, Color32 b, int tolerance = 6) {
         << ::velmar::test::Describe(expected);                                                                   \
   } while (0)
 
+/// Compares with golden image `name`.png beside the tests, each channel within `tolerance` (alpha too);
+/// writes the golden image instead when MORLUNE_UPDATE_GOLDEN is set.
+inline void ExpectGolden(const Picture& p, const std::string& name, int tolerance = 8) {
+  const std::string path = std::string(MORLUNE_TEST_SOURCE_DIR) + "/engine/render/golden/" + name + ".png";
+  if (const char* update = std::getenv("MORLUNE_UPDATE_GOLDEN"); update && *update && *update != '0') {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::string error;
+    ASSERT_TRUE(ScreenCapture::WritePng(path, p.rgba, p.width, p.height, &error)) << error;
+    return;
+  }
+  std::vector<uint8_t> golden;
+  int32_t w = 0, h = 0;
+  std::string error;
+  ASSERT_TRUE(ScreenCapture::ReadPng(path, golden, w, h, &error))
+      << path << ": " << error << " (MORLUNE_UPDATE_GOLDEN=1 writes it)";
+  ASSERT_EQ(w, p.width);
+  ASSERT_EQ(h, p.height);
+  int worst = 0;
+  size_t worstAt = 0;
+  for (size_t i = 0; i < golden.size(); ++i) {
+    const int d = std::abs(static_cast<int>(golden[i]) - static_cast<int>(p.rgba[i]));
+    if (d > worst) worst = d, worstAt = i;
+  }
+  const size_t px = worstAt / 4;
+  EXPECT_LE(worst, tolerance) << name << ": channel off by " << worst << " at pixel (" << px % static_cast<size_t>(w)
+                              << ", " << px / static_cast<size_t>(w) << ")";
+}
+
 inline constexpr Color32 kRed{255, 0, 0, 255};
 inline constexpr Color32 kGreen{0, 255, 0, 255};
 inline constexpr Color32 kBlue{0, 0, 255, 255};
@@ -143,34 +171,6 @@ class RenderTest : public UITest {
     auto* r = o->AddComponent<SpriteRenderer>();
     r->SetSprite(SpriteOf(Solid(size, size, c)));
     return r;
-  }
-
-  /// Compares with golden image `name`.png beside the tests, each channel within `tolerance` (alpha too);
-  /// writes the golden image instead when MORLUNE_UPDATE_GOLDEN is set.
-  static void ExpectGolden(const Picture& p, const std::string& name, int tolerance = 8) {
-    const std::string path = std::string(MORLUNE_TEST_SOURCE_DIR) + "/engine/render/golden/" + name + ".png";
-    if (const char* update = std::getenv("MORLUNE_UPDATE_GOLDEN"); update && *update && *update != '0') {
-      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      std::string error;
-      ASSERT_TRUE(ScreenCapture::WritePng(path, p.rgba, p.width, p.height, &error)) << error;
-      return;
-    }
-    std::vector<uint8_t> golden;
-    int32_t w = 0, h = 0;
-    std::string error;
-    ASSERT_TRUE(ScreenCapture::ReadPng(path, golden, w, h, &error))
-        << path << ": " << error << " (MORLUNE_UPDATE_GOLDEN=1 writes it)";
-    ASSERT_EQ(w, p.width);
-    ASSERT_EQ(h, p.height);
-    int worst = 0;
-    size_t worstAt = 0;
-    for (size_t i = 0; i < golden.size(); ++i) {
-      const int d = std::abs(static_cast<int>(golden[i]) - static_cast<int>(p.rgba[i]));
-      if (d > worst) worst = d, worstAt = i;
-    }
-    const size_t px = worstAt / 4;
-    EXPECT_LE(worst, tolerance) << name << ": channel off by " << worst << " at pixel (" << px % static_cast<size_t>(w)
-                                << ", " << px / static_cast<size_t>(w) << ")";
   }
 };
 
