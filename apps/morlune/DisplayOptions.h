@@ -10,8 +10,8 @@ namespace morlune {
 
 struct DisplayOptions {
   bool window = false;
-  int32_t width = 0, height = 0;                              // window size; 0: the screen's
-  int32_t screenWidth = 0, screenHeight = 0;                  // --screen; 0: the default 1280 × 720
+  int32_t width = 0, height = 0;                             // window size; 0: the screen's
+  int32_t screenWidth = 0, screenHeight = 0;                 // --screen; 0: the default 1280 × 720
   std::vector<std::pair<int64_t, std::string>> screenshots;  // frame number, PNG file
 };
 

@@ -114,9 +114,7 @@ int RunScript(const ScriptRunOptions& o) {
         velmar::Player::Run(frame, 1);
         ++frames;
       }
-      status = failed                            ? kScriptFailed
-               : velmar::Player::quitRequested() ? velmar::Player::exitCode()
-                                                 : kRunTimedOut;
+      status = failed ? kScriptFailed : velmar::Player::quitRequested() ? velmar::Player::exitCode() : kRunTimedOut;
     }
     BugReport::SetListener(nullptr);
     root::timerContainer().Clear();

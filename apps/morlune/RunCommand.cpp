@@ -54,12 +54,12 @@ struct RunOptions {
   int64_t maxFrames = 0;
   double maxSeconds = 0;
   double virtualStepMs = 0;
-  std::string resourcesDir;                                         // --resources: the application's own
-  std::string settingsFile;                                         // --settings
-  std::vector<std::pair<std::string, std::string>> settings;        // --set, in order given
-  std::string logLevel;                                             // --log-level
-  std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
-  DisplayOptions display;                                           // --window, --screenshot
+  std::string resourcesDir;                                   // --resources: the application's own
+  std::string settingsFile;                                   // --settings
+  std::vector<std::pair<std::string, std::string>> settings;  // --set, in order given
+  std::string logLevel;                                       // --log-level
+  std::vector<std::pair<double, std::string>> sdkMessages;    // --sdk-message: seconds of the run, JSON
+  DisplayOptions display;                                     // --window, --screenshot
 };
 
 constexpr const char* kRunUsage =

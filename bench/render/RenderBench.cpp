@@ -87,7 +87,8 @@ void BuildSprites() {
   }
   for (int i = 0; i < kSprites; ++i) {
     Ref<SceneObject> o = SceneObject::Create("s");
-    o->transform()->SetPosition({(static_cast<float>(i % 125) - 62.5f) * 0.1f, (static_cast<float>(i / 125) - 40) * 0.09f, 0});
+    o->transform()->SetPosition(
+        {(static_cast<float>(i % 125) - 62.5f) * 0.1f, (static_cast<float>(i / 125) - 40) * 0.09f, 0});
     o->AddComponent<SpriteRenderer>()->SetSprite(sprites[static_cast<size_t>(i) % sprites.size()]);
   }
 }
@@ -132,8 +133,10 @@ void PlainFrame(benchmark::State& state, void (*build)(), bool overlay) {
   const size_t quads = FrameRenderer::lastStats().vertices / 4;
   const Color32 white{255, 255, 255, 255};
   for (size_t q = 0; q < quads; ++q) {
-    const float x = overlay ? static_cast<float>(q % 100) * 11 + 40 : (static_cast<float>(q % 125) - 62.5f) * 0.1f - 0.04f;
-    const float y = overlay ? static_cast<float>(q / 100) * 30 + 60 : (static_cast<float>(q / 125) - 40) * 0.09f - 0.04f;
+    const float x =
+        overlay ? static_cast<float>(q % 100) * 11 + 40 : (static_cast<float>(q % 125) - 62.5f) * 0.1f - 0.04f;
+    const float y =
+        overlay ? static_cast<float>(q / 100) * 30 + 60 : (static_cast<float>(q / 125) - 40) * 0.09f - 0.04f;
     const float w = overlay ? 10 : 0.08f, h = overlay ? 14 : 0.08f;
     const uint32_t b = static_cast<uint32_t>(vertices.size());
     vertices.push_back({x, y, 0, white, 0, 0, x, y});

@@ -30,9 +30,7 @@ class Mesh final : public VelmarObject {
   [[nodiscard]] const std::vector<int32_t>& triangles() const noexcept { return triangles_; }
   void SetTriangles(std::vector<int32_t> t) { triangles_ = std::move(t); }
   [[nodiscard]] int32_t vertexCount() const noexcept { return static_cast<int32_t>(vertices_.size()); }
-  void Clear() noexcept {
-    vertices_.clear(), colors_.clear(), uv_.clear(), triangles_.clear();
-  }
+  void Clear() noexcept { vertices_.clear(), colors_.clear(), uv_.clear(), triangles_.clear(); }
   /// True when every index names a vertex and colours and uvs are empty or one per vertex.
   [[nodiscard]] bool IsValid() const noexcept;
 

@@ -53,9 +53,9 @@ class Texture : public VelmarObject {
 
   /// The render layer's record of the GPU copy. Only engine/render reads or writes it.
   struct GpuLink {
-    uint32_t name = 0;          ///< GL texture name; 0: no GPU copy
-    uint32_t uploaded = 0;      ///< updateCount of the pixels the copy holds
-    uint32_t sampler = 0;       ///< samplerCount the copy's parameters were set from
+    uint32_t name = 0;                          ///< GL texture name; 0: no GPU copy
+    uint32_t uploaded = 0;                      ///< updateCount of the pixels the copy holds
+    uint32_t sampler = 0;                       ///< samplerCount the copy's parameters were set from
     int32_t width = 0, height = 0, format = 0;  ///< storage the copy was made with
   };
   [[nodiscard]] GpuLink& gpu() noexcept { return gpu_; }

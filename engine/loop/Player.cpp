@@ -12,11 +12,11 @@
 #include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/render/FrameRenderer.h"
 #include "engine/ui/UIUpdates.h"
 
 namespace velmar {

@@ -19,9 +19,12 @@ std::vector<BuiltinShader> MakeAll() {
   list.push_back({"UI/Default", C::TextureTimesVertex, true, false, false, true, TextureAndColor()});
   list.push_back({"UI/Default Font", C::FontAlpha, true, false, false, true, TextureAndColor()});
   list.push_back({"Sprites/Default", C::TextureTimesVertex, true, false, false, false, TextureAndColor()});
-  list.push_back({"Unlit/Texture", C::TextureOnly, false, true, true, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
-  list.push_back({"Unlit/Transparent", C::TextureOnly, true, true, false, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
-  list.push_back({"Unlit/Color", C::ColorOnly, false, true, true, false, {{"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}}}});
+  list.push_back(
+      {"Unlit/Texture", C::TextureOnly, false, true, true, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
+  list.push_back(
+      {"Unlit/Transparent", C::TextureOnly, true, true, false, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
+  list.push_back(
+      {"Unlit/Color", C::ColorOnly, false, true, true, false, {{"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}}}});
   list.push_back({"Hidden/InternalErrorShader", C::Error, false, true, true, false, {}});
   return list;
 }

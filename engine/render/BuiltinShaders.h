@@ -21,8 +21,7 @@
 namespace velmar {
 
 inline constexpr int kVertexAttributeCount = 4;
-inline constexpr const char* kVertexAttributeNames[kVertexAttributeCount] = {"a_position", "a_color", "a_uv",
-                                                                             "a_clip"};
+inline constexpr const char* kVertexAttributeNames[kVertexAttributeCount] = {"a_position", "a_color", "a_uv", "a_clip"};
 
 struct BuiltinShader {
   enum class Colour { TextureTimesVertex, FontAlpha, TextureOnly, ColorOnly, Error };

@@ -152,5 +152,4 @@ void Camera::DeclareFields(FieldTable& t) {
   t.Add("clearFlags", &Camera::clearFlags, &Camera::SetClearFlags);
 }
 
-
 }  // namespace velmar

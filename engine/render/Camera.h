@@ -7,9 +7,9 @@
 // point's z is the distance in world units in front of the camera, along its forward (+z) axis.
 #pragma once
 
+#include <vector>
 #include "engine/assets/RenderTexture.h"
 #include "engine/core/Color.h"
-#include <vector>
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Ray.h"

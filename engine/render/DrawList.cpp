@@ -7,8 +7,8 @@
 
 #include "engine/assets/Material.h"
 #include "engine/render/BuiltinShaders.h"
-#include "engine/render/GpuObjects.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GpuObjects.h"
 
 namespace velmar {
 
@@ -164,8 +164,8 @@ void DrawList::Submit(const Matrix4x4& viewProjection) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(DrawVertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
-               indices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
+               GL_STREAM_DRAW);
 
   float vp[16];
   for (int i = 0; i < 16; ++i) vp[i] = viewProjection[i];

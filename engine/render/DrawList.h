@@ -18,7 +18,7 @@ struct BuiltinShader;
 
 /// One vertex as the shaders take it (32 bytes).
 struct DrawVertex {
-  float x, y, z;       ///< world space
+  float x, y, z;  ///< world space
   Color32 color;
   float u, v;
   float clipX, clipY;  ///< position in the clipping plane (a canvas's local xy)
@@ -26,10 +26,10 @@ struct DrawVertex {
 
 /// How a draw uses the stencil buffer (UI masks).
 enum class StencilMode : uint8_t {
-  Off,       ///< no test
-  Test,      ///< draw where stencil == ref
-  Push,      ///< draw where stencil == ref, and increment there (a mask's shape)
-  Pop,       ///< where stencil == ref, decrement (undoing a mask's shape); colour untouched
+  Off,   ///< no test
+  Test,  ///< draw where stencil == ref
+  Push,  ///< draw where stencil == ref, and increment there (a mask's shape)
+  Pop,   ///< where stencil == ref, decrement (undoing a mask's shape); colour untouched
 };
 
 struct DrawState {

@@ -9,8 +9,8 @@
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/GpuObjects.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GpuObjects.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
@@ -48,8 +48,8 @@ Color32 Modulate(Color32 c, const Color& k) {
 
 // What the walk down a canvas's hierarchy carries to each element.
 struct WalkContext {
-  Matrix4x4 world;           // element's local to world
-  float alpha = 1.0f;        // canvas groups
+  Matrix4x4 world;     // element's local to world
+  float alpha = 1.0f;  // canvas groups
   bool groupsDecided = false;
   bool clip = false;
   float clipRect[4] = {0, 0, 0, 0};
@@ -115,7 +115,10 @@ class CanvasWalker {
     }
     const bool pushes = mask && graphic && ctx.stencilDepth < 255;
     if (graphic) {
-      Emit(*graphic, ctx, pushes ? StencilMode::Push : ctx.stencilDepth ? StencilMode::Test : StencilMode::Off,
+      Emit(*graphic, ctx,
+           pushes             ? StencilMode::Push
+           : ctx.stencilDepth ? StencilMode::Test
+                              : StencilMode::Off,
            pushes ? mask->showMaskGraphic() : true);
     }
     WalkContext inner = ctx;
@@ -176,7 +179,8 @@ class CanvasWalker {
     }
     const size_t n = mesh.indices.size() - mesh.indices.size() % 3;
     for (size_t i = 0; i < n; i += 3) {
-      list_.AddTriangle(base + static_cast<uint32_t>(mesh.indices[i]), base + static_cast<uint32_t>(mesh.indices[i + 1]),
+      list_.AddTriangle(base + static_cast<uint32_t>(mesh.indices[i]),
+                        base + static_cast<uint32_t>(mesh.indices[i + 1]),
                         base + static_cast<uint32_t>(mesh.indices[i + 2]));
     }
   }

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GraphicsDevice.h"
 
 namespace velmar {
 
@@ -84,20 +84,17 @@ void Upload(Texture2D& t) {
   const bool mips = t.mipChain();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool sameStorage = link.width == t.width() && link.height == t.height() &&
-                           link.format == static_cast<int32_t>(t.format()) && link.name != 0 &&
-                           link.uploaded != 0;
+                           link.format == static_cast<int32_t>(t.format()) && link.name != 0 && link.uploaded != 0;
   if (sameStorage && changed.w > 0) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
     const uint8_t* first =
         pixels.data() + (static_cast<size_t>(changed.y) * static_cast<size_t>(t.width()) + changed.x) * bpp;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.w, changed.h, fmt.format, GL_UNSIGNED_BYTE,
-                    first);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.w, changed.h, fmt.format, GL_UNSIGNED_BYTE, first);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   } else if (sameStorage) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), fmt.format, GL_UNSIGNED_BYTE, pixels.data());
   } else if (!pixels.empty()) {
-    glTexImage2D(GL_TEXTURE_2D, 0, fmt.internal, t.width(), t.height(), 0, fmt.format, GL_UNSIGNED_BYTE,
-                 pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, fmt.internal, t.width(), t.height(), 0, fmt.format, GL_UNSIGNED_BYTE, pixels.data());
     if (t.format() == TextureFormat::Alpha8) {
       const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);

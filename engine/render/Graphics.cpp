@@ -3,8 +3,8 @@
 #include "engine/input/Screen.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/GpuObjects.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GpuObjects.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace velmar {

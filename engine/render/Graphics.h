@@ -10,7 +10,8 @@ namespace velmar {
 class Graphics {
  public:
   /// Draws `source` over the whole of `dest` (null: the screen) with `material` (null: "UI/Default", alpha
-  /// blended over what is there; else the material's shader with `source` as its "_MainTex"). Nothing without a graphics device.
+  /// blended over what is there; else the material's shader with `source` as its "_MainTex"). Nothing without a
+  /// graphics device.
   static void Blit(Texture* source, RenderTexture* dest, Material* material = nullptr);
 };
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/input/Screen.h"
-#include "engine/render/GpuObjects.h"
 #include "engine/render/Gl.h"
+#include "engine/render/GpuObjects.h"
 
 namespace velmar {
 
@@ -80,8 +80,9 @@ bool OpenWindow(const GraphicsDevice::Options& o, std::string* error) {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(chosen && *chosen)) {
-    return Fail(error, "no display for a window (DISPLAY and WAYLAND_DISPLAY are unset); run without --window "
-                       "to draw headless");
+    return Fail(error,
+                "no display for a window (DISPLAY and WAYLAND_DISPLAY are unset); run without --window "
+                "to draw headless");
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -18,7 +18,7 @@ class GraphicsDevice {
  public:
   struct Options {
     bool window = false;
-    int32_t width = 0;   ///< window size; 0 takes Screen's
+    int32_t width = 0;  ///< window size; 0 takes Screen's
     int32_t height = 0;
     std::string title = "morlune";
   };

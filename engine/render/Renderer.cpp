@@ -128,5 +128,4 @@ void Renderer::DeclareFields(FieldTable& t) {
   t.Add("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
 }
 
-
 }  // namespace velmar

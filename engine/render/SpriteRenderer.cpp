@@ -52,7 +52,6 @@ void SpriteRenderer::DeclareFields(FieldTable& t) {
   t.Add("flipY", &SpriteRenderer::flipY, &SpriteRenderer::SetFlipY);
 }
 
-
 void MeshRenderer::Draw(DrawList& list) {
   auto* filter = GetComponent<MeshFilter>();
   if (!filter || !filter->sharedMesh().IsAlive()) return;

@@ -25,27 +25,48 @@ std::optional<KeyCode> KeyOf(SDL_Keycode k) {
     return static_cast<KeyCode>(static_cast<int32_t>(KeyCode::Keypad0) + 1 + (k - SDLK_KP_1));
   }
   switch (k) {
-    case SDLK_KP_0: return KeyCode::Keypad0;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_MENU: return KeyCode::Menu;
-    case SDLK_PAUSE: return KeyCode::Pause;
-    case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back button
-    default: return std::nullopt;
+    case SDLK_KP_0:
+      return KeyCode::Keypad0;
+    case SDLK_KP_ENTER:
+      return KeyCode::KeypadEnter;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_INSERT:
+      return KeyCode::Insert;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_MENU:
+      return KeyCode::Menu;
+    case SDLK_PAUSE:
+      return KeyCode::Pause;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // a phone's back button
+    default:
+      return std::nullopt;
   }
 }
 
@@ -77,7 +98,7 @@ void Feed(const SDL_Event& e) {
     case SDL_FINGERUP: {
       const Vector2 at{e.tfinger.x * static_cast<float>(Screen::width()),
                        (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
-      const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                         : TouchPhase::Moved;
       Input::QueueTouch(static_cast<int32_t>(e.tfinger.fingerId & 0x7fffffff), phase, at);

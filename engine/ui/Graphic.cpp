@@ -157,5 +157,4 @@ void Graphic::DeclareFields(FieldTable& t) {
   t.Add("material", &Graphic::material, &Graphic::SetMaterial);
 }
 
-
 }  // namespace velmar

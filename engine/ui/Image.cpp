@@ -88,7 +88,8 @@ void Tile(UIMeshBuilder& vh, float x0, float y0, float x1, float y1, float tw, f
   if (x1 <= x0 || y1 <= y0) return;
   if (tw <= 0) tw = x1 - x0;
   if (th <= 0) th = y1 - y0;
-  const int64_t nx = static_cast<int64_t>(std::ceil((x1 - x0) / tw)), ny = static_cast<int64_t>(std::ceil((y1 - y0) / th));
+  const int64_t nx = static_cast<int64_t>(std::ceil((x1 - x0) / tw)),
+                ny = static_cast<int64_t>(std::ceil((y1 - y0) / th));
   if (nx * ny > kMaxTiles) {
     // Grow the tiles to stay within the limit.
     const float grow = std::sqrt(static_cast<float>(nx * ny) / kMaxTiles);
@@ -135,7 +136,8 @@ void Image::PopulateSliced(UIMeshBuilder& vh, const Rect& r, Color32 c) const {
   }
   const Vector4 outer = OuterUv();
   const Vector4 sr = sprite_->rect();
-  const float tw = static_cast<float>(sprite_->texture()->width()), th = static_cast<float>(sprite_->texture()->height());
+  const float tw = static_cast<float>(sprite_->texture()->width()),
+              th = static_cast<float>(sprite_->texture()->height());
   // Border in canvas units; shrunk evenly when the rectangle is smaller than the two borders together.
   const float ppu = pixelsPerUnit();
   float l = border.x / ppu, b = border.y / ppu, rt = border.z / ppu, t = border.w / ppu;
@@ -168,7 +170,8 @@ void Image::PopulateTiled(UIMeshBuilder& vh, const Rect& r, Color32 c) const {
   const Vector4 border = sprite_->border();
   const Vector4 outer = OuterUv();
   const Vector4 sr = sprite_->rect();
-  const float tw = static_cast<float>(sprite_->texture()->width()), th = static_cast<float>(sprite_->texture()->height());
+  const float tw = static_cast<float>(sprite_->texture()->width()),
+              th = static_cast<float>(sprite_->texture()->height());
   const float ppu = pixelsPerUnit();
   if (border.x + border.y + border.z + border.w <= 0) {
     Tile(vh, r.xMin(), r.yMin(), r.xMax(), r.yMax(), sr.z / ppu, sr.w / ppu, outer.x, outer.y, outer.z, outer.w, c);
@@ -302,6 +305,5 @@ void Image::DeclareFields(FieldTable& t) {
   t.Add("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise);
   t.Add("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin);
 }
-
 
 }  // namespace velmar

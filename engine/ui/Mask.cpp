@@ -22,13 +22,11 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera
 
 void Mask::DeclareFields(FieldTable& t) { t.Add("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic); }
 
-
 bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const {
   if (!rectFrame()) return true;
   return RectFrameUtility::RectangleContainsScreenPoint(*rectFrame(), screenPoint, eventCamera);
 }
 
 void RectMask2D::DeclareFields(FieldTable&) {}
-
 
 }  // namespace velmar

@@ -24,8 +24,8 @@ namespace game::wrap {
 
 using velmar::Material;
 using velmar::Ref;
-using velmar::RenderTexture;
 using velmar::Renderer;
+using velmar::RenderTexture;
 using velmar::Shader;
 using velmar::Sprite;
 using velmar::Texture;
@@ -74,7 +74,9 @@ Ref<RenderTexture> NewRenderTexture(int32_t w, int32_t h, int32_t depth) {
   return velmar::MakeRef<RenderTexture>(w, h, depth);
 }
 Ref<RenderTexture> GetTemporary2(int32_t w, int32_t h) { return RenderTexture::GetTemporary(w, h); }
-Ref<RenderTexture> GetTemporary3(int32_t w, int32_t h, int32_t depth) { return RenderTexture::GetTemporary(w, h, depth); }
+Ref<RenderTexture> GetTemporary3(int32_t w, int32_t h, int32_t depth) {
+  return RenderTexture::GetTemporary(w, h, depth);
+}
 
 Ref<Sprite> SpriteCreate3(Ref<Texture2D> t, velmar::Rect r, velmar::Vector2 pivot) {
   return Sprite::Create(std::move(t), {r.x, r.y, r.width, r.height}, pivot);
@@ -145,7 +147,9 @@ void Blit3(Texture* source, RenderTexture* dest, Material* material) { velmar::G
 void Capture1(std::string path) { velmar::ScreenCapture::CaptureScreenshot(path); }
 void Capture2(std::string path, int32_t superSize) { velmar::ScreenCapture::CaptureScreenshot(path, superSize); }
 Ref<Texture2D> CaptureTexture0() { return velmar::ScreenCapture::CaptureScreenshotAsTexture(); }
-Ref<Texture2D> CaptureTexture1(int32_t superSize) { return velmar::ScreenCapture::CaptureScreenshotAsTexture(superSize); }
+Ref<Texture2D> CaptureTexture1(int32_t superSize) {
+  return velmar::ScreenCapture::CaptureScreenshotAsTexture(superSize);
+}
 
 }  // namespace
 
@@ -291,14 +295,17 @@ void ScreenCaptureWrap::Register(zyn_context* ctx) {
 
 void TextureFormatEnum(zyn_context* ctx) {
   using velmar::TextureFormat;
-  RegisteEnum(ctx, "TextureFormat",
-              {{"Alpha8", V(TextureFormat::Alpha8)}, {"RGB24", V(TextureFormat::RGB24)}, {"RGBA32", V(TextureFormat::RGBA32)}});
+  RegisteEnum(
+      ctx, "TextureFormat",
+      {{"Alpha8", V(TextureFormat::Alpha8)}, {"RGB24", V(TextureFormat::RGB24)}, {"RGBA32", V(TextureFormat::RGBA32)}});
 }
 
 void FilterModeEnum(zyn_context* ctx) {
   using velmar::FilterMode;
   RegisteEnum(ctx, "FilterMode",
-              {{"Point", V(FilterMode::Point)}, {"Bilinear", V(FilterMode::Bilinear)}, {"Trilinear", V(FilterMode::Trilinear)}});
+              {{"Point", V(FilterMode::Point)},
+               {"Bilinear", V(FilterMode::Bilinear)},
+               {"Trilinear", V(FilterMode::Trilinear)}});
 }
 
 void TextureWrapModeEnum(zyn_context* ctx) {

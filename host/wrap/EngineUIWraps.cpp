@@ -55,7 +55,9 @@ bool OverGameObject1(EventSystem& s, int32_t pointerId) { return s.IsPointerOver
 
 namespace {
 
-velmar::Ref<velmar::RenderTexture> CameraTarget(Camera& c) { return velmar::Ref<velmar::RenderTexture>(c.targetTexture()); }
+velmar::Ref<velmar::RenderTexture> CameraTarget(Camera& c) {
+  return velmar::Ref<velmar::RenderTexture>(c.targetTexture());
+}
 void CameraSetTarget(Camera& c, velmar::Ref<velmar::RenderTexture> t) { c.SetTargetTexture(std::move(t)); }
 
 }  // namespace

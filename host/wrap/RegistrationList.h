@@ -22,19 +22,19 @@
   CLASS(BUILT, Engine, Behaviour, "VelmarEngine.Component")                       \
   CLASS(BUILT, Engine, ScriptBehaviour, "VelmarEngine.Behaviour")                 \
   CLASS(PENDING, Engine, Collider, "VelmarEngine.Component")                      \
-  CLASS(BUILT, Engine, Texture, "VelmarEngine.VelmarObject")                    \
-  CLASS(BUILT, Engine, Renderer, "VelmarEngine.Component")                      \
+  CLASS(BUILT, Engine, Texture, "VelmarEngine.VelmarObject")                      \
+  CLASS(BUILT, Engine, Renderer, "VelmarEngine.Component")                        \
   CLASS(BUILT, Engine, Prefs, "")                                                 \
-  CLASS(BUILT, Engine, Sprite, "VelmarEngine.VelmarObject")                     \
+  CLASS(BUILT, Engine, Sprite, "VelmarEngine.VelmarObject")                       \
   CLASS(PENDING, Engine, AnimationCurve, "")                                      \
   CLASS(PENDING, Engine, AsyncOperation, "")                                      \
   CLASS(PENDING, Engine, BoxCollider, "VelmarEngine.Collider")                    \
-  CLASS(BUILT, Engine, TextAsset, "VelmarEngine.VelmarObject")                  \
-  CLASS(BUILT, Engine, Shader, "VelmarEngine.VelmarObject")                     \
-  CLASS(BUILT, Engine, Material, "VelmarEngine.VelmarObject")                   \
-  CLASS(BUILT, Engine, Texture2D, "VelmarEngine.Texture")                       \
-  CLASS(BUILT, Engine, RenderTexture, "VelmarEngine.Texture")                   \
-  CLASS(BUILT, Engine, MeshRenderer, "VelmarEngine.Renderer")                   \
+  CLASS(BUILT, Engine, TextAsset, "VelmarEngine.VelmarObject")                    \
+  CLASS(BUILT, Engine, Shader, "VelmarEngine.VelmarObject")                       \
+  CLASS(BUILT, Engine, Material, "VelmarEngine.VelmarObject")                     \
+  CLASS(BUILT, Engine, Texture2D, "VelmarEngine.Texture")                         \
+  CLASS(BUILT, Engine, RenderTexture, "VelmarEngine.Texture")                     \
+  CLASS(BUILT, Engine, MeshRenderer, "VelmarEngine.Renderer")                     \
   CLASS(PENDING, Engine, SkinnedMeshRenderer, "VelmarEngine.Renderer")            \
   CLASS(PENDING, Engine, ParticleRenderer, "VelmarEngine.Renderer")               \
   CLASS(BUILT, Engine, SceneObject, "VelmarEngine.VelmarObject")                  \
@@ -56,8 +56,8 @@
   CLASS(BUILT, Engine, Screen, "")                                                \
   CLASS(BUILT, Engine, Time, "")                                                  \
   CLASS(BUILT, Engine, RectFrameUtility, "")                                      \
-  CLASS(BUILT, Engine, SystemInfo, "")                                          \
-  CLASS(BUILT, Engine, Graphics, "")                                            \
+  CLASS(BUILT, Engine, SystemInfo, "")                                            \
+  CLASS(BUILT, Engine, Graphics, "")                                              \
   CLASS(BUILT, Engine, SceneManager, "")                                          \
   CLASS(BUILT, Engine, Color, "")                                                 \
   CLASS(BUILT, Engine, Color32, "")                                               \
@@ -72,8 +72,8 @@
   CLASS(BUILT, Engine, JavaObject, "")                                            \
   CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
   /* Scripts need these too: pointer events, input, the matrix of cameras and */  \
-  /* transforms, the application's own templates loaded by name, sprite */      \
-  /* renderers and the screen capture that script tests read pixels through. */  \
+  /* transforms, the application's own templates loaded by name, sprite */        \
+  /* renderers and the screen capture that script tests read pixels through. */   \
   CLASS(EXTRA, Engine, EventSystem, "VelmarEngine.UIBehaviour")                   \
   CLASS(EXTRA, Engine, Input, "")                                                 \
   CLASS(EXTRA, Engine, Touch, "")                                                 \
@@ -175,9 +175,9 @@
   ENUM(PENDING, Engine, HideFlags)                                                \
   ENUM(PENDING, Engine, MemberTypes)                                              \
   ENUM(PENDING, Engine, BindingFlags)                                             \
-  ENUM(BUILT, Engine, TextureFormat)                                            \
-  ENUM(BUILT, Engine, FilterMode)                                               \
-  ENUM(BUILT, Engine, TextureWrapMode)                                          \
+  ENUM(BUILT, Engine, TextureFormat)                                              \
+  ENUM(BUILT, Engine, FilterMode)                                                 \
+  ENUM(BUILT, Engine, TextureWrapMode)                                            \
   ENUM(PENDING, Engine, RenderTextureFormat)                                      \
   ENUM(PENDING, Engine, ShadowCastingMode)                                        \
   ENUM(PENDING, Engine, LightProbeUsage)                                          \
@@ -199,7 +199,7 @@
   ENUM(PENDING, Engine, AvatarIKGoal)                                             \
   ENUM(PENDING, Engine, AvatarTarget)                                             \
   ENUM(PENDING, Engine, HumanBodyBones)                                           \
-  ENUM(BUILT, Engine, CameraClearFlags)                                         \
+  ENUM(BUILT, Engine, CameraClearFlags)                                           \
   ENUM(PENDING, Engine, CameraType)                                               \
   ENUM(PENDING, Engine, CameraEvent)                                              \
   ENUM(PENDING, Engine, OpaqueSortMode)                                           \
@@ -221,7 +221,7 @@
   ENUM(PENDING, Engine, ScreenOrientation)                                        \
   ENUM(PENDING, Engine, BatteryStatus)                                            \
   ENUM(PENDING, Engine, DeviceType)                                               \
-  ENUM(BUILT, Engine, GraphicsDeviceType)                                       \
+  ENUM(BUILT, Engine, GraphicsDeviceType)                                         \
   ENUM(PENDING, Engine, CopyTextureSupport)                                       \
   ENUM(PENDING, Engine, NPOTSupport)                                              \
   ENUM(PENDING, Engine, OperatingSystemFamily)                                    \

@@ -23,8 +23,8 @@ TEST(DemoDraw, FirstScreenIsTheLogoPicture) {
   const std::string shot = (dir / "logo.png").string();
   const std::string data = (dir / "data").string();
   const std::string at = "20:" + shot;
-  std::vector<std::string> args = {"--data", data, "--screen", "320x180", "--frames", "21", "--screenshot", at,
-                                   "--log-level", "none"};
+  std::vector<std::string> args = {"--data", data,           "--screen", "320x180",     "--frames",
+                                   "21",     "--screenshot", at,         "--log-level", "none"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   (void)morlune::Run(static_cast<int>(argv.size()), argv.data());  // stopped by the frame limit, mid-boot

@@ -52,12 +52,12 @@ inline bool Near(Color32 a, Color32 b, int tolerance = 6) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-#define EXPECT_PIXEL(picture, x, y, expected)                                                                    \
-  do {                                                                                                           \
-    const ::velmar::Color32 got_ = (picture).at((x), (y));                                                       \
-    EXPECT_TRUE(::velmar::test::Near(got_, (expected)))                                                          \
-        << "pixel (" << (x) << ", " << (y) << ") is " << ::velmar::test::Describe(got_) << ", expected "         \
-        << ::velmar::test::Describe(expected);                                                                   \
+#define EXPECT_PIXEL(picture, x, y, expected)                                                            \
+  do {                                                                                                   \
+    const ::velmar::Color32 got_ = (picture).at((x), (y));                                               \
+    EXPECT_TRUE(::velmar::test::Near(got_, (expected)))                                                  \
+        << "pixel (" << (x) << ", " << (y) << ") is " << ::velmar::test::Describe(got_) << ", expected " \
+        << ::velmar::test::Describe(expected);                                                           \
   } while (0)
 
 /// Compares with golden image `name`.png beside the tests, each channel within `tolerance` (alpha too);

@@ -105,8 +105,8 @@ TEST_F(UIDraw, SlicedImageKeepsItsBorderAtSizeAndStretchesTheMiddle) {
   img->SetType(Image::Type::Sliced);
   Picture p = Draw();
   EXPECT_PIXEL(p, 9, 9, kRed);
-  EXPECT_PIXEL(p, 11, 32, kRed);   // left border: 4 pixels wide, 8 … 12
-  EXPECT_PIXEL(p, 13, 32, kGreen); // a simple image would still be red here (border 16 wide)
+  EXPECT_PIXEL(p, 11, 32, kRed);    // left border: 4 pixels wide, 8 … 12
+  EXPECT_PIXEL(p, 13, 32, kGreen);  // a simple image would still be red here (border 16 wide)
   EXPECT_PIXEL(p, 32, 32, kGreen);
   EXPECT_PIXEL(p, 54, 54, kRed);
   EXPECT_PIXEL(p, 51, 51, kGreen);
@@ -215,7 +215,7 @@ TEST_F(UIDraw, StencilMaskLimitsChildrenToTheMaskGraphicsShape) {
   EXPECT_PIXEL(p, 32, 32, kRed);
   EXPECT_PIXEL(p, 18, 18, kBlack);  // a corner of the mask's rectangle, outside the disc
   EXPECT_PIXEL(p, 5, 32, kBlack);
-  EXPECT_PIXEL(p, 5, 5, kGreen);    // the stencil is undone after the mask's children
+  EXPECT_PIXEL(p, 5, 5, kGreen);  // the stencil is undone after the mask's children
   ExpectGolden(p, "mask_stencil");
   mask->SetShowMaskGraphic(false);
   EXPECT_PIXEL(Draw(), 32, 32, kRed);
