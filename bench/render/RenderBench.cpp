@@ -228,8 +228,10 @@ int main(int argc, char** argv) {
     auto mine = reporter.times.find(std::string("BM_") + scene + "_Renderer");
     auto base = reporter.times.find(std::string("BM_") + scene + "_PlainGles");
     if (mine == reporter.times.end() || base == reporter.times.end()) continue;
-    std::printf("%-8s renderer %8.3f ms  plain GLES %8.3f ms  ratio %.2f\n", scene, mine->second, base->second,
-                mine->second / base->second);
+    const double mineCpu = reporter.cpuTimes[mine->first], baseCpu = reporter.cpuTimes[base->first];
+    std::printf("%-8s frame: renderer %7.3f ms  plain GLES %7.3f ms  ratio %.2f | main thread CPU: renderer %7.3f ms"
+                "  plain GLES %7.3f ms  ratio %.2f\n",
+                scene, mine->second, base->second, mine->second / base->second, mineCpu, baseCpu, mineCpu / baseCpu);
   }
   velmar::GraphicsDevice::Close();
   benchmark::Shutdown();

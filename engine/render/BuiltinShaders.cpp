@@ -46,7 +46,10 @@ const BuiltinShader* BuiltinShaders::Find(std::string_view name) noexcept {
 const BuiltinShader& BuiltinShaders::Error() noexcept { return all().back(); }
 
 const BuiltinShader& BuiltinShaders::Resolve(std::string_view name) {
-  if (const BuiltinShader* s = Find(name)) return *s;
+  // Consecutive draws mostly name the same shader: one comparison instead of a search.
+  static const BuiltinShader* last = nullptr;
+  if (last && last->name == name) return *last;
+  if (const BuiltinShader* s = Find(name)) return *(last = s);
   static std::set<std::string, std::less<>> warned;
   if (warned.insert(std::string(name)).second) {
     Log::Warning("shader \"" + std::string(name) + "\" not found: drawing with the error shader");

@@ -26,15 +26,36 @@ int32_t Camera::targetHeight() const noexcept {
   return t ? t->height() : Screen::height();
 }
 
+namespace {
+
+// Every attached camera (a handful), so that a frame need not walk the scene to find them.
+std::vector<Camera*>& Attached() {
+  static std::vector<Camera*> list;
+  return list;
+}
+
+}  // namespace
+
+Camera::~Camera() {
+  if (registered_) std::erase(Attached(), this);
+}
+
+void Camera::OnAttached() {
+  Behaviour::OnAttached();
+  if (!registered_) Attached().push_back(this);
+  registered_ = true;
+}
+
+void Camera::OnBeforeDestroy() {
+  if (registered_) std::erase(Attached(), this);
+  registered_ = false;
+  Behaviour::OnBeforeDestroy();
+}
+
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Scene* scene : {&SceneManager::GetActiveScene(), &SceneManager::DontDestroyOnLoadScene()}) {
-    for (const Ref<SceneObject>& root : scene->rootObjects()) {
-      for (Component* c : root->GetComponentsInChildren(StaticType())) {
-        auto* cam = static_cast<Camera*>(c);
-        if (cam->enabled()) out.push_back(cam);
-      }
-    }
+  for (Camera* cam : Attached()) {
+    if (cam->isActiveAndEnabled() && !cam->IsDestroyed()) out.push_back(cam);
   }
   return out;
 }

@@ -58,12 +58,13 @@ class Camera : public Behaviour {
   /// Draw into this texture instead of the screen (null: the screen). Held strongly.
   [[nodiscard]] RenderTexture* targetTexture() const noexcept;
   void SetTargetTexture(Ref<RenderTexture> t);
+  ~Camera() override;
   /// Size in pixels of what the camera draws to: its target texture, else the screen.
   [[nodiscard]] int32_t targetWidth() const noexcept;
   [[nodiscard]] int32_t targetHeight() const noexcept;
 
-  /// Enabled cameras on active objects of the loaded scenes, in hierarchy order. Borrowed pointers, valid
-  /// until objects are next added or destroyed.
+  /// Enabled cameras on active objects, in the order they were attached. Borrowed pointers, valid until
+  /// objects are next added or destroyed.
   [[nodiscard]] static std::vector<Camera*> allCameras();
   [[nodiscard]] static int32_t allCamerasCount() { return static_cast<int32_t>(allCameras().size()); }
 
@@ -96,6 +97,10 @@ class Camera : public Behaviour {
   /// The first enabled camera on an active object tagged "MainCamera", or null.
   [[nodiscard]] static Camera* main();
 
+ protected:
+  void OnAttached() override;
+  void OnBeforeDestroy() override;
+
  private:
   // Camera space here: x right, y up, z forward (distance in front of the camera).
   [[nodiscard]] Vector3 ToCameraSpace(Vector3 world) const noexcept;
@@ -114,6 +119,7 @@ class Camera : public Behaviour {
   Rect rect_{0, 0, 1, 1};
   CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
   Ref<RenderTexture> target_;
+  bool registered_ = false;
 };
 
 }  // namespace velmar

@@ -251,8 +251,11 @@ void RenderCamera(Camera& cam, const std::vector<Canvas*>& canvases, RenderState
   const Matrix4x4 view = cam.worldToCameraMatrix();
   const Vector3 eye = cam.transform()->position();
   const Vector3 forward = cam.transform()->forward();
-  std::vector<Renderer*> opaque;
-  std::vector<Item> items;
+  // Kept across frames so that a scene of thousands of renderers does not allocate them anew each time.
+  static std::vector<Renderer*> opaque;
+  static std::vector<Item> items;
+  opaque.clear();
+  items.clear();
   size_t seq = 0;
   for (Renderer* rd : Renderer::all()) {
     if (!rd->isVisible() || !InMask(cam.cullingMask(), rd->sceneObject()->layer())) continue;
