@@ -16,6 +16,8 @@ PACKAGES=(
   # rendering: OpenGL ES through EGL on Mesa (llvmpipe when there is no GPU), SDL2 windows, a virtual
   # X display for the window test
   libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev libsdl2-dev xvfb xauth
+  # voice chat: Opus recordings and room audio (SDL2 audio devices: libsdl2-dev above)
+  libopus-dev
   # end-to-end test servers
   nginx-light openssl curl
 )
