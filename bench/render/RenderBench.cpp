@@ -54,7 +54,7 @@ class GlyphRun final : public Graphic {
   VELMAR_OBJECT(GlyphRun, Graphic)
 
  public:
-  [[nodiscard]] Ref<Texture> mainTexture() const override { return Atlas(); }
+  [[nodiscard]] Texture* mainTexture() const override { return Atlas().Get(); }
   [[nodiscard]] const char* defaultShaderName() const noexcept override { return "UI/Default Font"; }
 
  protected:

@@ -52,7 +52,8 @@ class Texture2D final : public Texture {
   /// Writes a `w` × `h` block of pixels in the texture's format (rows
   /// bottom-up) with its bottom-left corner at (x, y). False, changing nothing,
   /// when the block leaves the texture or `data` has another length. Call Apply
-  /// afterwards; only the changed rectangle is uploaded again.
+  /// afterwards; only the changed rectangle is uploaded again. Glyph atlases fill their
+  /// textures this way, glyph by glyph.
   [[nodiscard]] bool SetPixelRegion(int32_t x, int32_t y, int32_t w, int32_t h, std::span<const uint8_t> data);
   /// Makes pending pixel changes visible to renderers (bumps updateCount).
   void Apply() noexcept { ++updateCount_; }

@@ -153,8 +153,7 @@ class CanvasWalker {
     DrawState state;
     state.shader = &BuiltinShaders::Resolve(material.shaderName());
     state.material = &material;
-    const Ref<Texture> texture = g.mainTexture();
-    state.mainTexture = texture.Get();
+    state.mainTexture = g.mainTexture();
     state.clip = ctx.clip && state.shader->clips;
     if (state.clip) std::copy(std::begin(ctx.clipRect), std::end(ctx.clipRect), state.clipRect);
     state.stencil = stencil;

@@ -44,7 +44,8 @@ class Graphic : public UIBehaviour {
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
 
   /// The texture the element draws with (bound as "_MainTex" over the material's); null draws white.
-  [[nodiscard]] virtual Ref<Texture> mainTexture() const { return nullptr; }
+  /// Borrowed: the element holds it.
+  [[nodiscard]] virtual Texture* mainTexture() const { return nullptr; }
   /// Shader of the material used when `material` is null.
   [[nodiscard]] virtual const char* defaultShaderName() const noexcept { return "UI/Default"; }
   /// The material drawn with: `material`, else the shared default material of defaultShaderName().

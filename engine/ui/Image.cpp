@@ -54,7 +54,7 @@ void Image::SetFillCenter(bool on) {
   SetVerticesDirty();
 }
 
-Ref<Texture> Image::mainTexture() const { return sprite_.IsAlive() ? Ref<Texture>(sprite_->texture()) : nullptr; }
+Texture* Image::mainTexture() const { return sprite_.IsAlive() ? sprite_->texture().Get() : nullptr; }
 
 float Image::pixelsPerUnit() const {
   const float spritePpu = sprite_.IsAlive() ? sprite_->pixelsPerUnit() : 100.0f;

@@ -44,7 +44,7 @@ class Image : public MaskableGraphic {
   [[nodiscard]] bool fillCenter() const noexcept { return fillCenter_; }
   void SetFillCenter(bool on);
 
-  [[nodiscard]] Ref<Texture> mainTexture() const override;
+  [[nodiscard]] Texture* mainTexture() const override;
   /// Sprite pixels per canvas unit: the sprite's pixelsPerUnit over the canvas's referencePixelsPerUnit.
   [[nodiscard]] float pixelsPerUnit() const;
 

@@ -72,7 +72,7 @@
   CLASS(BUILT, Engine, JavaObject, "")                                            \
   CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
   /* Scripts need these too: pointer events, input, the matrix of cameras and */  \
-  /* transforms, the application's own templates loaded by name, sprite */        \
+  /* transforms, the application's own templates loaded by name, fonts, sprite */ \
   /* renderers and the screen capture that script tests read pixels through. */   \
   CLASS(EXTRA, Engine, EventSystem, "VelmarEngine.UIBehaviour")                   \
   CLASS(EXTRA, Engine, Input, "")                                                 \
@@ -81,6 +81,7 @@
   CLASS(EXTRA, Engine, Resources, "")                                             \
   CLASS(EXTRA, Engine, SpriteRenderer, "VelmarEngine.Renderer")                   \
   CLASS(EXTRA, Engine, ScreenCapture, "")                                         \
+  CLASS(EXTRA, Engine, Font, "VelmarEngine.VelmarObject")                        \
   /* 2. Module VelmarEngine.UI. */                                                \
   CLASS(BUILT, UI, Graphic, "VelmarEngine.UIBehaviour")                           \
   CLASS(BUILT, UI, MaskableGraphic, "VelmarEngine.UI.Graphic")                    \
@@ -117,14 +118,14 @@
   CLASS(PENDING, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")            \
   CLASS(PENDING, Game, UITouchListener, "VelmarEngine.ScriptBehaviour")           \
   CLASS(PENDING, Game, InputListener, "VelmarEngine.ScriptBehaviour")             \
-  CLASS(PENDING, Game, UnitStateListener, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(BUILT, Game, UnitStateListener, "VelmarEngine.ScriptBehaviour")           \
   CLASS(PENDING, Game, JoystickListener, "VelmarEngine.ScriptBehaviour")          \
   CLASS(PENDING, Game, UIPointerDownListener, "VelmarEngine.ScriptBehaviour")     \
   CLASS(PENDING, Game, UIPointerUpListener, "VelmarEngine.ScriptBehaviour")       \
   CLASS(PENDING, Game, UIPointerExitListener, "VelmarEngine.ScriptBehaviour")     \
   CLASS(BUILT, Game, ArrayHelper, "")                                             \
   CLASS(BUILT, Game, ByteArray, "")                                               \
-  CLASS(PENDING, Game, UnitFollower, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(BUILT, Game, UnitFollower, "VelmarEngine.ScriptBehaviour")                \
   CLASS(PENDING, Game, ParticleFollower, "VelmarEngine.ScriptBehaviour")          \
   CLASS(BUILT, Game, ResLoader, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, Asset, "")                                                   \
@@ -135,8 +136,8 @@
   CLASS(BUILT, Game, TileMap, "VelmarEngine.ScriptBehaviour")                     \
   CLASS(PENDING, Game, Tools, "")                                                 \
   CLASS(BUILT, Game, ElementsMapper, "VelmarEngine.ScriptBehaviour")              \
-  CLASS(PENDING, Game, MapViewportChecker, "VelmarEngine.ScriptBehaviour")        \
-  CLASS(PENDING, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(BUILT, Game, MapViewportChecker, "VelmarEngine.ScriptBehaviour")          \
+  CLASS(BUILT, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")           \
   CLASS(BUILT, Game, Timer, "")                                                   \
   CLASS(BUILT, Game, EditorUtility, "")                                           \
   CLASS(PENDING, Game, Profiler, "")                                              \
@@ -148,7 +149,7 @@
   CLASS(BUILT, Game, BuildDefines, "")                                            \
   CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
   CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
-  CLASS(PENDING, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(BUILT, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")               \
   CLASS(BUILT, Game, IosSdk, "VelmarEngine.ScriptBehaviour")                      \
   CLASS(BUILT, Game, DonotDestroyManager, "")                                     \
   CLASS(BUILT, Game, Config, "")                                                  \
@@ -279,7 +280,7 @@
   NESTED(PENDING, Tween, UITweener, Style)                                        \
   ENUM(PENDING, Tween, Direction)                                                 \
   /* Module Game. */                                                              \
-  ENUM(PENDING, Game, QuakeDirection)                                             \
+  ENUM(BUILT, Game, QuakeDirection)                                               \
   ENUM(BUILT, Game, AssetPriority)
 
 /// What CustomRegister adds after the list: the script-facing data component of module Game.
