@@ -99,7 +99,6 @@ def rounded_panel(size, radius, border, fill, edge, highlight):
 def main():
     write_png(os.path.join(ROOT, "content/demo-resources/logo.png"), 320, 180, night_sky(320, 180, True))
     atlas = os.path.join(ROOT, "content/demo/ui/atlas")
-    write_png(os.path.join(atlas, "backdrop.png"), 320, 180, night_sky(320, 180, False))
     write_png(os.path.join(atlas, "panel.png"), 48, 48,
               rounded_panel(48, 12, 3, (34, 40, 78), (214, 178, 96), (90, 100, 160)))
     write_png(os.path.join(atlas, "bar.png"), 16, 16,

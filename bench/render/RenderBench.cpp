@@ -229,9 +229,10 @@ int main(int argc, char** argv) {
     auto base = reporter.times.find(std::string("BM_") + scene + "_PlainGles");
     if (mine == reporter.times.end() || base == reporter.times.end()) continue;
     const double mineCpu = reporter.cpuTimes[mine->first], baseCpu = reporter.cpuTimes[base->first];
-    std::printf("%-8s frame: renderer %7.3f ms  plain GLES %7.3f ms  ratio %.2f | main thread CPU: renderer %7.3f ms"
-                "  plain GLES %7.3f ms  ratio %.2f\n",
-                scene, mine->second, base->second, mine->second / base->second, mineCpu, baseCpu, mineCpu / baseCpu);
+    std::printf(
+        "%-8s frame: renderer %7.3f ms  plain GLES %7.3f ms  ratio %.2f | main thread CPU: renderer %7.3f ms"
+        "  plain GLES %7.3f ms  ratio %.2f\n",
+        scene, mine->second, base->second, mine->second / base->second, mineCpu, baseCpu, mineCpu / baseCpu);
   }
   velmar::GraphicsDevice::Close();
   benchmark::Shutdown();
