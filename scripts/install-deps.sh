@@ -21,7 +21,7 @@ PACKAGES=(
   # voice chat: Opus recordings and room audio
   libopus-dev
   # end-to-end test servers
-  nginx-light openssl curl
+  nginx-light openssl curl python3
 )
 
 missing=()
