@@ -23,6 +23,9 @@
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
 #include "host/ui/UIClickListener.h"
+#include "host/ui/UIText.h"
+#include "host/ui/UITextAltas.h"
+#include "host/ui/UITextUrl.h"
 
 namespace game {
 
@@ -37,6 +40,10 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UserData>();  // script values only: nothing a document could hold
     // Its rectangle is taken at every press, so a stored one would never be read.
     FieldRegistry::Ensure<UIClickListener>();
+    // Rich text: the text's atlas and the atlas's templates; the link listener finds its text on creation.
+    FieldRegistry::Ensure<UIText>();
+    FieldRegistry::Ensure<UITextAltas>();
+    FieldRegistry::Ensure<UITextUrl>();
     // The other host components scenes and templates may carry.
     FieldRegistry::Ensure<root>();
     FieldRegistry::Ensure<Logo>();

@@ -87,8 +87,8 @@
   CLASS(BUILT, UI, MaskableGraphic, "VelmarEngine.UI.Graphic")                    \
   CLASS(BUILT, UI, Selectable, "VelmarEngine.UIBehaviour")                        \
   CLASS(BUILT, UI, Text, "VelmarEngine.UI.MaskableGraphic")                       \
-  CLASS(PENDING, UI, UIText, "VelmarEngine.UI.Text")                              \
-  CLASS(PENDING, UI, UITextUrl, "VelmarEngine.ScriptBehaviour")                   \
+  CLASS(BUILT, UI, UIText, "VelmarEngine.UI.Text")                              \
+  CLASS(BUILT, UI, UITextUrl, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, UI, Image, "VelmarEngine.UI.MaskableGraphic")                      \
   CLASS(BUILT, UI, RawImage, "VelmarEngine.UI.MaskableGraphic")                   \
   CLASS(PENDING, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                    \
