@@ -50,7 +50,12 @@ void UIText::OnPopulateMesh(velmar::UIMeshBuilder& vh) {
     return;
   }
   isBuilding_ = true;
+  const velmar::Ref<velmar::Font> f = activeFont();
+  const uint32_t generation = f->atlasGeneration();
   ProcessText();
+  // Glyphs placed by this pass may have grown or reset the atlas, which makes the texture coordinates taken
+  // before stale: one more pass reads them all from the new atlas.
+  if (f->atlasGeneration() != generation) needRebuildText_ = true;
   if (needRebuildText_) ProcessText();
   needRebuildTexture_ = true;
   isBuilding_ = false;
