@@ -1,6 +1,7 @@
 #include "host/ui/UIText.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/assets/Font.h"
 #include "engine/core/Color32.h"
@@ -288,9 +289,9 @@ velmar::SceneObject* UIText::MatchSymbol(std::u16string_view text, int32_t& offs
   UITextAltas* a = altas();
   if (!a) return nullptr;
   const auto& names = a->GetMatchNames();
-  if (offset < 0) return nullptr;
-  const auto left = static_cast<size_t>(std::min<int32_t>(textLength, static_cast<int32_t>(text.size())) - offset);
-  if (static_cast<int32_t>(text.size()) <= offset) return nullptr;
+  const int32_t end = std::min<int32_t>(textLength, static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX)));
+  if (offset < 0 || offset >= end) return nullptr;
+  const auto left = static_cast<size_t>(end - offset);
   for (size_t k = 0; k < a->names16.size() && k < names.size(); ++k) {
     const std::u16string& name = a->names16[k];
     if (name.empty() || name.size() > left) continue;

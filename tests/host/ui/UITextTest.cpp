@@ -195,6 +195,16 @@ TEST_F(UITextTest, EmoticonsMatchFirstNameAndDropTheirLine) {
   EXPECT_FLOAT_EQ(t->preferredHeight(), 64);  // the last baseline, which carries the drop
   ASSERT_EQ(t->textures().size(), 1u);
 
+  // The match stays inside the length it is given and moves the offset only on a match.
+  struct MatchCase { std::u16string text; int32_t offset, length; bool match; int32_t after; };
+  const MatchCase matches[] = {{u"#10", 0, 3, true, 1}, {u"#10", 0, 1, false, 0}, {u"x#1", 1, 3, true, 2},
+                               {u"#1", 2, 2, false, 2}, {u"#1", -1, 2, false, -1}, {u"#1", 0, 99, true, 1}};
+  for (const auto& m : matches) {
+    int32_t off = m.offset;
+    EXPECT_EQ(t->MatchSymbol(m.text, off, m.length) != nullptr, m.match) << m.offset << "/" << m.length;
+    EXPECT_EQ(off, m.after);
+  }
+
   // After "[end]" names are text.
   t->SetText("[end]#1");
   t->ProcessText();
