@@ -128,6 +128,26 @@ TEST_F(UITextTest, WidthsAndRenderWidth) {
   EXPECT_FLOAT_EQ(t->renderWidth(), 1000);  // two lines: the rectangle's width
 }
 
+TEST_F(UITextTest, NineAnchorsPlaceTheLinesInTheRectangle) {
+  // A 200 × 100 rectangle centred on its pivot: left edge −100, top edge 50. Two lines "ab" and "a".
+  const float ab = Advance('a') + Advance('b'), a = Advance('a');
+  for (int32_t anchor = 0; anchor < 9; ++anchor) {
+    SCOPED_TRACE(anchor);
+    UIText* t = Make("ab\na", {200, 100});
+    t->SetAlignment(static_cast<velmar::TextAnchor>(anchor));
+    t->ProcessText();
+    ASSERT_EQ(t->lineList().size(), 2u);
+    const int32_t row = anchor / 3, col = anchor % 3;
+    const float v = row == 0 ? 0 : row == 1 ? (100 - 40) * 0.5f : 100 - 40;
+    const auto u = [&](float w) { return col == 0 ? 0 : col == 1 ? (200 - w) * 0.5f : 200 - w; };
+    EXPECT_FLOAT_EQ(t->lineList()[0][0].x, -100 + u(ab));
+    EXPECT_FLOAT_EQ(t->lineList()[1][0].x, -100 + u(a));
+    EXPECT_FLOAT_EQ(t->lineList()[0][0].y, 50 - v - 20);
+    EXPECT_FLOAT_EQ(t->lineList()[1][0].y, 50 - v - 40);
+    velmar::SceneObject::DestroyImmediate(t->sceneObject());
+  }
+}
+
 TEST_F(UITextTest, ColoursAndStyles) {
   UIText* t = Make("[ff0000]r[-]p[FF000080]x[b][i]b[/b]i");
   t->SetColor({0, 0, 1, 0.5f});
