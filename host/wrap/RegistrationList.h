@@ -98,17 +98,17 @@
   CLASS(EXTRA, UI, Button, "VelmarEngine.UI.Selectable")                          \
   CLASS(EXTRA, UI, CanvasScaler, "VelmarEngine.UIBehaviour")                      \
   /* 3. Module Tween. */                                                          \
-  CLASS(PENDING, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                \
-  CLASS(PENDING, Tween, TweenAlpha, "Tween.UITweener")                            \
+  CLASS(BUILT, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                  \
+  CLASS(BUILT, Tween, TweenAlpha, "Tween.UITweener")                              \
   CLASS(PENDING, Tween, TweenSkinAlpha, "Tween.UITweener")                        \
-  CLASS(PENDING, Tween, TweenColor, "Tween.UITweener")                            \
-  CLASS(PENDING, Tween, TweenPath, "Tween.UITweener")                             \
-  CLASS(PENDING, Tween, TweenPosition, "Tween.UITweener")                         \
-  CLASS(PENDING, Tween, TweenTarget, "Tween.UITweener")                           \
-  CLASS(PENDING, Tween, TweenRotation, "Tween.UITweener")                         \
-  CLASS(PENDING, Tween, TweenScale, "Tween.UITweener")                            \
+  CLASS(BUILT, Tween, TweenColor, "Tween.UITweener")                              \
+  CLASS(BUILT, Tween, TweenPath, "Tween.UITweener")                               \
+  CLASS(BUILT, Tween, TweenPosition, "Tween.UITweener")                           \
+  CLASS(BUILT, Tween, TweenTarget, "Tween.UITweener")                             \
+  CLASS(BUILT, Tween, TweenRotation, "Tween.UITweener")                           \
+  CLASS(BUILT, Tween, TweenScale, "Tween.UITweener")                              \
   CLASS(PENDING, Tween, TweenSlider, "Tween.UITweener")                           \
-  CLASS(PENDING, Tween, TweenImageFillAmount, "Tween.UITweener")                  \
+  CLASS(BUILT, Tween, TweenImageFillAmount, "Tween.UITweener")                    \
   /* 4. Module Game. */                                                           \
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
   CLASS(PENDING, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")            \
@@ -272,9 +272,9 @@
   NESTED(EXTRA, UI, CanvasScaler, ScreenMatchMode)                                \
   NESTED(EXTRA, UI, CanvasScaler, Unit)                                           \
   /* Module Tween. */                                                             \
-  NESTED(PENDING, Tween, UITweener, Method)                                       \
-  NESTED(PENDING, Tween, UITweener, Style)                                        \
-  ENUM(PENDING, Tween, Direction)                                                 \
+  NESTED(BUILT, Tween, UITweener, Method)                                         \
+  NESTED(BUILT, Tween, UITweener, Style)                                          \
+  ENUM(BUILT, Tween, Direction)                                                   \
   /* Module Game. */                                                              \
   ENUM(PENDING, Game, QuakeDirection)                                             \
   ENUM(BUILT, Game, AssetPriority)
