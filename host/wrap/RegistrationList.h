@@ -131,7 +131,7 @@
   CLASS(BUILT, Game, DownloadRequest, "Game.RequestBase")                         \
   CLASS(BUILT, Game, RangeLoader, "VelmarEngine.ScriptBehaviour")                 \
   CLASS(BUILT, Game, TileMap, "VelmarEngine.ScriptBehaviour")                     \
-  CLASS(PENDING, Game, Tools, "")                                                 \
+  CLASS(BUILT, Game, Tools, "")                                                   \
   CLASS(BUILT, Game, ElementsMapper, "VelmarEngine.ScriptBehaviour")              \
   CLASS(BUILT, Game, MapViewportChecker, "VelmarEngine.ScriptBehaviour")          \
   CLASS(BUILT, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")           \
