@@ -22,7 +22,13 @@
 #include "host/script/CustomBehaviour.h"
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
+#include "host/fx/UIButtonScale.h"
+#include "host/ui/LagPosition.h"
+#include "host/ui/UGUIAltas.h"
+#include "host/ui/UIBlack.h"
 #include "host/ui/UIClickListener.h"
+#include "host/ui/UIFixer.h"
+#include "host/ui/UIListMarkers.h"
 
 namespace game {
 
@@ -53,6 +59,19 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UnitFollower>();
     FieldRegistry::Ensure<MapViewportChecker>();
     FieldRegistry::Ensure<TransformFollower>();
+    // The small UI helpers and the list markers the templates carry.
+    FieldRegistry::Ensure<UGUIAltas>();
+    FieldRegistry::Ensure<UIFixer>();
+    FieldRegistry::Ensure<UIBlack>();
+    FieldRegistry::Ensure<UIButtonScale>();
+    FieldRegistry::Ensure<LagPosition>();
+    FieldRegistry::Ensure<UIFixedList>();
+    FieldRegistry::Ensure<UIList>();
+    FieldRegistry::Ensure<UIListItem>();
+    FieldRegistry::Ensure<UIGroupList>();
+    FieldRegistry::Ensure<UIGroupListItem>();
+    FieldRegistry::Ensure<TextLocalization>();
+    FieldRegistry::Ensure<UiTemplSrc>();
   });
 }
 

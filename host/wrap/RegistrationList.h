@@ -140,7 +140,7 @@
   CLASS(PENDING, Game, Profiler, "")                                              \
   CLASS(PENDING, Game, SpecialAnimationPlayer, "VelmarEngine.ScriptBehaviour")    \
   CLASS(BUILT, Game, Invoker, "VelmarEngine.ScriptBehaviour")                     \
-  CLASS(PENDING, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                 \
+  CLASS(BUILT, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, SystemSDK, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
@@ -152,11 +152,11 @@
   CLASS(BUILT, Game, Config, "")                                                  \
   CLASS(BUILT, Game, Log, "")                                                     \
   CLASS(BUILT, Game, CustomBehaviour, "VelmarEngine.ScriptBehaviour")             \
-  CLASS(PENDING, Game, UIFixedList, "Game.CustomBehaviour")                       \
-  CLASS(PENDING, Game, UIList, "Game.CustomBehaviour")                            \
-  CLASS(PENDING, Game, UIListItem, "Game.CustomBehaviour")                        \
-  CLASS(PENDING, Game, UIGroupList, "Game.CustomBehaviour")                       \
-  CLASS(PENDING, Game, UIGroupListItem, "Game.CustomBehaviour")                   \
+  CLASS(BUILT, Game, UIFixedList, "Game.CustomBehaviour")                         \
+  CLASS(BUILT, Game, UIList, "Game.CustomBehaviour")                              \
+  CLASS(BUILT, Game, UIListItem, "Game.CustomBehaviour")                          \
+  CLASS(BUILT, Game, UIGroupList, "Game.CustomBehaviour")                         \
+  CLASS(BUILT, Game, UIGroupListItem, "Game.CustomBehaviour")                     \
   CLASS(PENDING, Game, UIPolygon, "VelmarEngine.UI.Graphic")                      \
   CLASS(BUILT, Game, DynCaller, "")                                               \
   CLASS(BUILT, Game, MemValueRegister, "")                                        \
