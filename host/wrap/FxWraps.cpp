@@ -10,11 +10,13 @@
 #include "host/fx/TweenRotation.h"
 #include "host/fx/TweenScale.h"
 #include "host/fx/TweenTarget.h"
+#include "host/fx/UIButtonScale.h"
 #include "host/fx/UITweener.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
 
 MORLUNE_DONOT_WRAP(game::UITweener, "Update", "OnDisable", "OnUpdate", "ResetStatics")
+MORLUNE_DONOT_WRAP(game::UIButtonScale, "Start", "OnDisable", "BackLateCall")
 
 namespace game::wrap {
 
@@ -37,6 +39,15 @@ TweenRotation* RotationBeginV(SceneObject* go, float duration, Vector3 rot) { re
 TweenTarget* TargetBegin3(SceneObject* go, float duration, Transform* target) { return TweenTarget::Begin(go, duration, target); }
 TweenTarget* TargetBegin4(SceneObject* go, float duration, Transform* target, bool worldSpace) {
   return TweenTarget::Begin(go, duration, target, worldSpace);
+}
+
+void ButtonDown(UIButtonScale& s, velmar::PointerEventData* e) {
+  if (!e) throw NullReference("the event is null");
+  s.OnPointerDown(*e);
+}
+void ButtonUp(UIButtonScale& s, velmar::PointerEventData* e) {
+  if (!e) throw NullReference("the event is null");
+  s.OnPointerUp(*e);
 }
 
 }  // namespace
@@ -191,6 +202,19 @@ void TweenImageFillAmountWrap::Register(zyn_context* ctx) {
       .method<&TweenImageFillAmount::SetCurrentValueToStart>("SetCurrentValueToStart")
       .method<&TweenImageFillAmount::SetCurrentValueToEnd>("SetCurrentValueToEnd")
       .static_method<&TweenImageFillAmount::Begin>("Begin")
+      .Register(ctx);
+}
+
+// The press scale of a button; the event system calls its pointer handlers, scripts may too.
+void UIButtonScaleWrap::Register(zyn_context* ctx) {
+  ClassDef<UIButtonScale>("Game", "UIButtonScale", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<UIButtonScale>>()
+      .field<&UIButtonScale::tweenTarget>("tweenTarget")
+      .field<&UIButtonScale::pressed>("pressed")
+      .field<&UIButtonScale::duration>("duration")
+      .field<&UIButtonScale::backDeltaFactor>("backDeltaFactor")
+      .method<&ButtonDown>("OnPointerDown")
+      .method<&ButtonUp>("OnPointerUp")
       .Register(ctx);
 }
 

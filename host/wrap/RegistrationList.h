@@ -169,6 +169,8 @@
   CLASS(BUILT, Game, FileDownloadDelegateImpl, "")                                \
   CLASS(BUILT, Game, FileUploadDelegateImpl, "")                                  \
   CLASS(BUILT, Game, IKeloContext, "")                                            \
+  /* Scripts put the press scale on the buttons they build. */                    \
+  CLASS(EXTRA, Game, UIButtonScale, "VelmarEngine.ScriptBehaviour")               \
   /* 5. Enumerations. Module VelmarEngine: the engine's and the runtime's. */     \
   ENUM(PENDING, Engine, HideFlags)                                                \
   ENUM(PENDING, Engine, MemberTypes)                                              \
