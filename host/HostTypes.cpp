@@ -22,6 +22,14 @@
 #include "host/script/CustomBehaviour.h"
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
+#include "host/fx/TweenAlpha.h"
+#include "host/fx/TweenColor.h"
+#include "host/fx/TweenImageFillAmount.h"
+#include "host/fx/TweenPath.h"
+#include "host/fx/TweenPosition.h"
+#include "host/fx/TweenRotation.h"
+#include "host/fx/TweenScale.h"
+#include "host/fx/TweenTarget.h"
 #include "host/fx/UIButtonScale.h"
 #include "host/ui/LagPosition.h"
 #include "host/ui/UGUIAltas.h"
@@ -59,6 +67,16 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UnitFollower>();
     FieldRegistry::Ensure<MapViewportChecker>();
     FieldRegistry::Ensure<TransformFollower>();
+    // The tweens templates may carry.
+    FieldRegistry::Ensure<UITweener>();
+    FieldRegistry::Ensure<TweenAlpha>();
+    FieldRegistry::Ensure<TweenColor>();
+    FieldRegistry::Ensure<TweenImageFillAmount>();
+    FieldRegistry::Ensure<TweenPath>();
+    FieldRegistry::Ensure<TweenPosition>();
+    FieldRegistry::Ensure<TweenRotation>();
+    FieldRegistry::Ensure<TweenScale>();
+    FieldRegistry::Ensure<TweenTarget>();
     // The small UI helpers and the list markers the templates carry.
     FieldRegistry::Ensure<UGUIAltas>();
     FieldRegistry::Ensure<UIFixer>();

@@ -12,7 +12,8 @@ struct Keyframe {
 
   constexpr Keyframe() noexcept = default;
   constexpr Keyframe(float t, float v) noexcept : time(t), value(v) {}
-  constexpr Keyframe(float t, float v, float in, float out) noexcept : time(t), value(v), inTangent(in), outTangent(out) {}
+  constexpr Keyframe(float t, float v, float in, float out) noexcept
+      : time(t), value(v), inTangent(in), outTangent(out) {}
 };
 
 }  // namespace velmar

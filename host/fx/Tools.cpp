@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 #include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -201,6 +200,11 @@ void Tools::GetVector3GroupItem(const std::vector<Vector3>& list, int32_t index,
 
 // ---- components and system ----------------------------------------------------------------------
 
+bool Tools::isAnimatorPlaying(velmar::Animator* animator, int32_t layer, std::string_view name) {
+  if (velmar::VelmarObject::IsNull(animator) || !animator->isActiveAndEnabled()) return false;
+  return animator->IsInState(layer, name);
+}
+
 std::string Tools::Md5(std::string_view str) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
@@ -239,7 +243,8 @@ void Tools::PlayMovie(std::string_view path) {
     CallHandheld("playFullScreenMovie", {std::string(path)});
     return;
   }
-  Log::log("PlayMovie: 桌面上不播放视频，手机会在黑色背景上全屏播放 " + std::string(path) + "（无控制条，触摸不可跳过）");
+  Log::log("PlayMovie: 桌面上不播放视频，手机会在黑色背景上全屏播放 " + std::string(path) +
+           "（无控制条，触摸不可跳过）");
 }
 
 void Tools::SetVetrolUserId(std::string_view userid) { platform::CrashReporter::SetUserId(userid); }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Type.h"
 #include "engine/core/Vector.h"
@@ -116,6 +117,8 @@ class Tools {
   static void GetVector3GroupItem(const std::vector<velmar::Vector3>& list, int32_t index, velmar::Vector3& v);
 
   // ---- components and system --------------------------------------------------------------------
+  /// False unless the animator is active and enabled; then whether `layer`'s current state is `name`.
+  static bool isAnimatorPlaying(velmar::Animator* animator, int32_t layer, std::string_view name);
   /// MD5 of the UTF-8 bytes, as 32 lower-case hexadecimal digits.
   static std::string Md5(std::string_view str);
   static void ChangeScene(std::string_view name);

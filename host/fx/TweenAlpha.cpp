@@ -1,8 +1,14 @@
 #include "host/fx/TweenAlpha.h"
 
 #include "engine/core/MathUtil.h"
+#include "engine/scene/FieldTable.h"
 
 namespace game {
+
+void TweenAlpha::DeclareFields(velmar::FieldTable& t) {
+  t.Add("from", &TweenAlpha::from);
+  t.Add("to", &TweenAlpha::to);
+}
 
 void TweenAlpha::Cache() {
   mCached = true;

@@ -6,12 +6,19 @@
 #include "engine/ui/Graphic.h"
 #include "host/fx/UITweener.h"
 
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 class TweenAlpha : public UITweener {
   VELMAR_OBJECT(TweenAlpha, UITweener)
 
  public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
   float from = 1;
   float to = 1;
   bool mCached = false;

@@ -1,6 +1,13 @@
 #include "host/fx/TweenColor.h"
 
+#include "engine/scene/FieldTable.h"
+
 namespace game {
+
+void TweenColor::DeclareFields(velmar::FieldTable& t) {
+  t.Add("from", &TweenColor::from);
+  t.Add("to", &TweenColor::to);
+}
 
 void TweenColor::Cache() {
   mCached = true;

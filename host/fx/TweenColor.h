@@ -6,12 +6,19 @@
 #include "engine/ui/Graphic.h"
 #include "host/fx/UITweener.h"
 
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 class TweenColor : public UITweener {
   VELMAR_OBJECT(TweenColor, UITweener)
 
  public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
   velmar::Color from = velmar::Color::white();
   velmar::Color to = velmar::Color::white();
   bool mCached = false;

@@ -1,8 +1,14 @@
 #include "host/fx/TweenImageFillAmount.h"
 
 #include "engine/core/MathUtil.h"
+#include "engine/scene/FieldTable.h"
 
 namespace game {
+
+void TweenImageFillAmount::DeclareFields(velmar::FieldTable& t) {
+  t.Add("from", &TweenImageFillAmount::from);
+  t.Add("to", &TweenImageFillAmount::to);
+}
 
 velmar::Image* TweenImageFillAmount::Target() {
   if (!image) image = velmar::Ref<velmar::Image>(sceneObject()->GetComponent<velmar::Image>());
@@ -18,7 +24,9 @@ void TweenImageFillAmount::SetValue(float v) {
   if (velmar::Image* img = Target()) img->SetFillAmount(v);
 }
 
-void TweenImageFillAmount::OnUpdate(float f, bool /*isFinished*/) { SetValue(velmar::Mathf::LerpUnclamped(from, to, f)); }
+void TweenImageFillAmount::OnUpdate(float f, bool /*isFinished*/) {
+  SetValue(velmar::Mathf::LerpUnclamped(from, to, f));
+}
 
 TweenImageFillAmount* TweenImageFillAmount::Begin(velmar::SceneObject* go, float time, float value) {
   TweenImageFillAmount* comp = UITweener::Begin<TweenImageFillAmount>(go, time);

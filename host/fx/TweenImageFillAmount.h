@@ -5,12 +5,19 @@
 #include "engine/ui/Image.h"
 #include "host/fx/UITweener.h"
 
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 class TweenImageFillAmount : public UITweener {
   VELMAR_OBJECT(TweenImageFillAmount, UITweener)
 
  public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
   float from = 1;
   float to = 1;
   velmar::Ref<velmar::Image> image;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/scene/FieldTable.h"
 #include "host/fx/TweenRotation.h"
 
 namespace game {
@@ -15,6 +16,13 @@ constexpr float kTurnRate = 720.0f;
 constexpr float kNavSnapDistance = 5.0f;
 
 }  // namespace
+
+void TweenPath::DeclareFields(velmar::FieldTable& t) {
+  t.Add("jumpHeight", &TweenPath::jumpHeight);
+  t.Add("speed", &TweenPath::speed);
+  t.Add("rotateObj", &TweenPath::rotateObj);
+  t.Add("approachDistanceInWorld", &TweenPath::approachDistanceInWorld);
+}
 
 velmar::Vector3 TweenPath::value() {
   if (!mTrans) mTrans = transform();
@@ -41,8 +49,7 @@ void TweenPath::UpdateDirection(velmar::Vector3 legFrom, velmar::Vector3 legTo) 
   const velmar::Vector3 dir{legTo.x - here.x, 0, legTo.z - here.z};
   if (dir.sqrMagnitude() == 0) return;
   const float angle = velmar::Vector3::Angle(rotateObj->transform()->forward(), dir);
-  TweenRotation* turn =
-      TweenRotation::Begin(rotateObj.Get(), angle / kTurnRate, velmar::Quaternion::LookRotation(dir));
+  TweenRotation* turn = TweenRotation::Begin(rotateObj.Get(), angle / kTurnRate, velmar::Quaternion::LookRotation(dir));
   if (turn) turn->quaternionLerp = true;
 }
 

@@ -12,12 +12,19 @@
 #include "engine/scene/Transform.h"
 #include "host/fx/UITweener.h"
 
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 class TweenPath : public UITweener {
   VELMAR_OBJECT(TweenPath, UITweener)
 
  public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
   /// True on the 2D maps, whose z is stretched twofold: legs count their z at half.
   static inline bool doubleYScale = true;
 

@@ -1,6 +1,14 @@
 #include "host/fx/TweenPosition.h"
 
+#include "engine/scene/FieldTable.h"
+
 namespace game {
+
+void TweenPosition::DeclareFields(velmar::FieldTable& t) {
+  t.Add("from", &TweenPosition::from);
+  t.Add("to", &TweenPosition::to);
+  t.Add("worldSpace", &TweenPosition::worldSpace);
+}
 
 velmar::Vector3 TweenPosition::value() {
   if (!mTrans) mTrans = transform();

@@ -5,12 +5,19 @@
 #include "engine/scene/Transform.h"
 #include "host/fx/UITweener.h"
 
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 class TweenPosition : public UITweener {
   VELMAR_OBJECT(TweenPosition, UITweener)
 
  public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
   velmar::Vector3 from{};
   velmar::Vector3 to{};
   bool worldSpace = false;

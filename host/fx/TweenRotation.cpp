@@ -1,6 +1,14 @@
 #include "host/fx/TweenRotation.h"
 
+#include "engine/scene/FieldTable.h"
+
 namespace game {
+
+void TweenRotation::DeclareFields(velmar::FieldTable& t) {
+  t.Add("from", &TweenRotation::from);
+  t.Add("to", &TweenRotation::to);
+  t.Add("quaternionLerp", &TweenRotation::quaternionLerp);
+}
 
 velmar::Quaternion TweenRotation::value() {
   if (!mTrans) mTrans = transform();

@@ -1,6 +1,13 @@
 #include "host/fx/TweenScale.h"
 
+#include "engine/scene/FieldTable.h"
+
 namespace game {
+
+void TweenScale::DeclareFields(velmar::FieldTable& t) {
+  t.Add("from", &TweenScale::from);
+  t.Add("to", &TweenScale::to);
+}
 
 velmar::Vector3 TweenScale::value() {
   if (!mTrans) mTrans = transform();

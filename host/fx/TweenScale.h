@@ -5,12 +5,19 @@
 #include "engine/scene/Transform.h"
 #include "host/fx/UITweener.h"
 
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 class TweenScale : public UITweener {
   VELMAR_OBJECT(TweenScale, UITweener)
 
  public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
   velmar::Vector3 from{1, 1, 1};
   velmar::Vector3 to{1, 1, 1};
   velmar::Transform* mTrans = nullptr;  // borrowed: the own transform

@@ -1,6 +1,14 @@
 #include "host/fx/TweenTarget.h"
 
+#include "engine/scene/FieldTable.h"
+
 namespace game {
+
+void TweenTarget::DeclareFields(velmar::FieldTable& t) {
+  t.Add("from", &TweenTarget::from);
+  t.Add("targetTrans", &TweenTarget::targetTrans);
+  t.Add("worldSpace", &TweenTarget::worldSpace);
+}
 
 velmar::Vector3 TweenTarget::value() {
   if (!mTrans) mTrans = transform();

@@ -7,12 +7,19 @@
 #include "engine/scene/Transform.h"
 #include "host/fx/UITweener.h"
 
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 class TweenTarget : public UITweener {
   VELMAR_OBJECT(TweenTarget, UITweener)
 
  public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
   velmar::Vector3 from{};
   velmar::Ref<velmar::Transform> targetTrans;
   bool worldSpace = false;

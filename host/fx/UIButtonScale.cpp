@@ -12,7 +12,9 @@ void UIButtonScale::DeclareFields(velmar::FieldTable& t) {
   t.Add("backDeltaFactor", &UIButtonScale::backDeltaFactor);
 }
 
-void UIButtonScale::DeclareInvokables(velmar::InvokableTable& t) { t.Add("BackLateCall", &UIButtonScale::BackLateCall); }
+void UIButtonScale::DeclareInvokables(velmar::InvokableTable& t) {
+  t.Add("BackLateCall", &UIButtonScale::BackLateCall);
+}
 
 void UIButtonScale::Start() {
   if (velmar::VelmarObject::IsNull(tweenTarget.Get())) tweenTarget = velmar::Ref<velmar::SceneObject>(sceneObject());

@@ -4,6 +4,24 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/loop/Time.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/FieldTable.h"
+
+// Templates name the easing and the style as scripts do. Only this file reads or writes these fields.
+template <>
+struct velmar::EnumNames<game::UITweener::Method> {
+  using M = game::UITweener::Method;
+  static constexpr std::pair<M, const char*> values[] = {
+      {M::Linear, "Linear"},       {M::EaseIn, "EaseIn"},     {M::EaseOut, "EaseOut"},
+      {M::EaseInOut, "EaseInOut"}, {M::BounceIn, "BounceIn"}, {M::BounceOut, "BounceOut"},
+  };
+};
+
+template <>
+struct velmar::EnumNames<game::UITweener::Style> {
+  using S = game::UITweener::Style;
+  static constexpr std::pair<S, const char*> values[] = {{S::Once, "Once"}, {S::Loop, "Loop"}, {S::PingPong, "PingPong"}};
+};
 
 namespace game {
 
@@ -14,6 +32,15 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kTwoPi = 6.2831855f;
 
 }  // namespace
+
+void UITweener::DeclareFields(velmar::FieldTable& t) {
+  t.Add("method", &UITweener::method);
+  t.Add("style", &UITweener::style);
+  t.Add("delay", &UITweener::delay);
+  t.Add("duration", &UITweener::duration);
+  t.Add("eventReceiver", &UITweener::eventReceiver);
+  t.Add("callWhenFinished", &UITweener::callWhenFinished);
+}
 
 float UITweener::amountPerDelta() {
   if (mDuration != duration) {
@@ -48,12 +75,18 @@ float UITweener::Bounce(float v) noexcept {
 
 float UITweener::Ease(Method m, float v) noexcept {
   switch (m) {
-    case Method::Linear: return v;
-    case Method::EaseIn: return 1.0f - std::sin((1.0f - v) * kHalfPi);
-    case Method::EaseOut: return std::sin(v * kHalfPi);
-    case Method::EaseInOut: return v - std::sin(v * kTwoPi) / kTwoPi;
-    case Method::BounceIn: return Bounce(v);
-    case Method::BounceOut: return 1.0f - Bounce(1.0f - v);
+    case Method::Linear:
+      return v;
+    case Method::EaseIn:
+      return 1.0f - std::sin((1.0f - v) * kHalfPi);
+    case Method::EaseOut:
+      return std::sin(v * kHalfPi);
+    case Method::EaseInOut:
+      return v - std::sin(v * kTwoPi) / kTwoPi;
+    case Method::BounceIn:
+      return Bounce(v);
+    case Method::BounceOut:
+      return 1.0f - Bounce(1.0f - v);
   }
   return v;
 }

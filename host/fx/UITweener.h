@@ -12,6 +12,10 @@
 #include "engine/scene/ScriptBehaviour.h"
 #include "host/base/Log.h"
 
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
 namespace game {
 
 namespace AnimationOrTween {
@@ -22,6 +26,9 @@ class UITweener : public velmar::ScriptBehaviour {
   VELMAR_OBJECT(UITweener, velmar::ScriptBehaviour)
 
  public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
   enum class Method { Linear = 0, EaseIn = 1, EaseOut = 2, EaseInOut = 3, BounceIn = 4, BounceOut = 5 };
   enum class Style { Once = 0, Loop = 1, PingPong = 2 };
 

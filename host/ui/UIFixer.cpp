@@ -6,7 +6,8 @@
 namespace game {
 
 void UIFixer::OnRectTransformDimensionsChange() {
-  if (!canvasScaler) canvasScaler = velmar::Ref<velmar::CanvasScaler>(sceneObject()->GetComponent<velmar::CanvasScaler>());
+  if (!canvasScaler)
+    canvasScaler = velmar::Ref<velmar::CanvasScaler>(sceneObject()->GetComponent<velmar::CanvasScaler>());
   if (!canvasScaler) return;
   const velmar::Vector2 ref = canvasScaler->referenceResolution();
   const double screenRatio = static_cast<double>(velmar::Screen::width()) / velmar::Screen::height();

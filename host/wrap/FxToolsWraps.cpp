@@ -22,20 +22,35 @@ void ToolsWrap::Register(zyn_context* ctx) {
       .static_method<&Tools::GetLocalPosition>("GetLocalPosition")
       .static_method<&Tools::GetSceneObjectPosition>("GetSceneObjectPosition")
       .static_method<&Tools::GetSceneObjectLocalPosition>("GetSceneObjectLocalPosition")
-      .static_method<static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetPosition), static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetPosition)>("SetPosition")
-      .static_method<static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetLocalPosition), static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetLocalPosition)>("SetLocalPosition")
-      .static_method<static_cast<void (*)(velmar::SceneObject*, velmar::Vector3)>(&Tools::SetSceneObjectPosition), static_cast<void (*)(velmar::SceneObject*, float, float, float)>(&Tools::SetSceneObjectPosition)>("SetSceneObjectPosition")
-      .static_method<static_cast<void (*)(velmar::SceneObject*, velmar::Vector3)>(&Tools::SetSceneObjectLocalPosition), static_cast<void (*)(velmar::SceneObject*, float, float, float)>(&Tools::SetSceneObjectLocalPosition)>("SetSceneObjectLocalPosition")
+      .static_method<static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetPosition),
+                     static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetPosition)>("SetPosition")
+      .static_method<static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetLocalPosition),
+                     static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetLocalPosition)>(
+          "SetLocalPosition")
+      .static_method<static_cast<void (*)(velmar::SceneObject*, velmar::Vector3)>(&Tools::SetSceneObjectPosition),
+                     static_cast<void (*)(velmar::SceneObject*, float, float, float)>(&Tools::SetSceneObjectPosition)>(
+          "SetSceneObjectPosition")
+      .static_method<static_cast<void (*)(velmar::SceneObject*, velmar::Vector3)>(&Tools::SetSceneObjectLocalPosition),
+                     static_cast<void (*)(velmar::SceneObject*, float, float, float)>(
+                         &Tools::SetSceneObjectLocalPosition)>("SetSceneObjectLocalPosition")
       .static_method<&Tools::GetRotation>("GetRotation")
       .static_method<&Tools::GetLocalRotation>("GetLocalRotation")
-      .static_method<static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetRotation), static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetRotation)>("SetRotation")
-      .static_method<static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetLocalRotation), static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetLocalRotation)>("SetLocalRotation")
+      .static_method<static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetRotation),
+                     static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetRotation)>("SetRotation")
+      .static_method<static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetLocalRotation),
+                     static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetLocalRotation)>(
+          "SetLocalRotation")
       .static_method<&Tools::SetSceneObjectRotation>("SetSceneObjectRotation")
-      .static_method<static_cast<void (*)(velmar::SceneObject*, velmar::Vector3)>(&Tools::SetSceneObjectLocalRotation), static_cast<void (*)(velmar::SceneObject*, float, float, float)>(&Tools::SetSceneObjectLocalRotation)>("SetSceneObjectLocalRotation")
+      .static_method<static_cast<void (*)(velmar::SceneObject*, velmar::Vector3)>(&Tools::SetSceneObjectLocalRotation),
+                     static_cast<void (*)(velmar::SceneObject*, float, float, float)>(
+                         &Tools::SetSceneObjectLocalRotation)>("SetSceneObjectLocalRotation")
       .static_method<&Tools::GetLocalScale>("GetLocalScale")
       .static_method<&Tools::GetSceneObjectLocalScale>("GetSceneObjectLocalScale")
-      .static_method<static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetLocalScale), static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetLocalScale)>("SetLocalScale")
-      .static_method<static_cast<void (*)(velmar::SceneObject*, float, float, float)>(&Tools::SetSceneObjectLocalScale), static_cast<void (*)(velmar::SceneObject*, velmar::Vector3)>(&Tools::SetSceneObjectLocalScale)>("SetSceneObjectLocalScale")
+      .static_method<static_cast<void (*)(velmar::Transform*, float, float, float)>(&Tools::SetLocalScale),
+                     static_cast<void (*)(velmar::Transform*, velmar::Vector3)>(&Tools::SetLocalScale)>("SetLocalScale")
+      .static_method<static_cast<void (*)(velmar::SceneObject*, float, float, float)>(&Tools::SetSceneObjectLocalScale),
+                     static_cast<void (*)(velmar::SceneObject*, velmar::Vector3)>(&Tools::SetSceneObjectLocalScale)>(
+          "SetSceneObjectLocalScale")
       .static_method<&Tools::GetForward>("GetForward")
       .static_method<&Tools::GetAnchoredPosition>("GetAnchoredPosition")
       .static_method<&Tools::SetAnchoredPosition>("SetAnchoredPosition")
@@ -76,13 +91,19 @@ void ToolsWrap::Register(zyn_context* ctx) {
       .static_method<&Tools::ClearChildren>("ClearChildren")
       .static_method<&Tools::SetSceneObjectParent>("SetSceneObjectParent")
       .static_method<&Tools::SetParent>("SetParent")
-      .static_method<static_cast<velmar::SceneObject* (*)(velmar::SceneObject*, std::string_view)>(&Tools::GetChild), static_cast<velmar::SceneObject* (*)(velmar::Transform*, std::string_view)>(&Tools::GetChild)>("GetChild")
-      .static_method<static_cast<velmar::Component* (*)(velmar::SceneObject*, const velmar::Type*, std::string_view)>(&Tools::GetChildElement), static_cast<velmar::Component* (*)(velmar::Transform*, const velmar::Type*, std::string_view)>(&Tools::GetChildElement)>("GetChildElement")
+      .static_method<static_cast<velmar::SceneObject* (*)(velmar::SceneObject*, std::string_view)>(&Tools::GetChild),
+                     static_cast<velmar::SceneObject* (*)(velmar::Transform*, std::string_view)>(&Tools::GetChild)>(
+          "GetChild")
+      .static_method<static_cast<velmar::Component* (*)(velmar::SceneObject*, const velmar::Type*, std::string_view)>(
+                         &Tools::GetChildElement),
+                     static_cast<velmar::Component* (*)(velmar::Transform*, const velmar::Type*, std::string_view)>(
+                         &Tools::GetChildElement)>("GetChildElement")
       .static_method<&Tools::Instantiate>("Instantiate")
       .static_method<&Tools::NormalizeSceneObject>("NormalizeSceneObject")
       .static_method<&Tools::NormalizeTransform>("NormalizeTransform")
       .static_method<&Tools::GetVector2GroupItem>("GetVector2GroupItem")
       .static_method<&Tools::GetVector3GroupItem>("GetVector3GroupItem")
+      .static_method<&Tools::isAnimatorPlaying>("isAnimatorPlaying")
       .static_method<&Tools::Md5>("Md5")
       .static_method<&Tools::ChangeScene>("ChangeScene")
       .static_method<&Tools::Vibrate>("Vibrate")

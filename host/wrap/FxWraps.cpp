@@ -30,13 +30,21 @@ using velmar::Vector3;
 void PlayForwardOrNot(UITweener& t, bool forward) { t.Play(forward); }
 void PlayDefault(UITweener& t) { t.Play(); }
 
-TweenPosition* PositionBegin3(SceneObject* go, float duration, Vector3 pos) { return TweenPosition::Begin(go, duration, pos); }
+TweenPosition* PositionBegin3(SceneObject* go, float duration, Vector3 pos) {
+  return TweenPosition::Begin(go, duration, pos);
+}
 TweenPosition* PositionBegin4(SceneObject* go, float duration, Vector3 pos, bool worldSpace) {
   return TweenPosition::Begin(go, duration, pos, worldSpace);
 }
-TweenRotation* RotationBeginQ(SceneObject* go, float duration, Quaternion rot) { return TweenRotation::Begin(go, duration, rot); }
-TweenRotation* RotationBeginV(SceneObject* go, float duration, Vector3 rot) { return TweenRotation::Begin(go, duration, rot); }
-TweenTarget* TargetBegin3(SceneObject* go, float duration, Transform* target) { return TweenTarget::Begin(go, duration, target); }
+TweenRotation* RotationBeginQ(SceneObject* go, float duration, Quaternion rot) {
+  return TweenRotation::Begin(go, duration, rot);
+}
+TweenRotation* RotationBeginV(SceneObject* go, float duration, Vector3 rot) {
+  return TweenRotation::Begin(go, duration, rot);
+}
+TweenTarget* TargetBegin3(SceneObject* go, float duration, Transform* target) {
+  return TweenTarget::Begin(go, duration, target);
+}
 TweenTarget* TargetBegin4(SceneObject* go, float duration, Transform* target, bool worldSpace) {
   return TweenTarget::Begin(go, duration, target, worldSpace);
 }
@@ -223,9 +231,7 @@ void UITweener_MethodEnum(zyn_context* ctx) {
               {{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}, {"BounceIn", 4}, {"BounceOut", 5}});
 }
 
-void UITweener_StyleEnum(zyn_context* ctx) {
-  RegisteEnum(ctx, "Style", {{"Once", 0}, {"Loop", 1}, {"PingPong", 2}});
-}
+void UITweener_StyleEnum(zyn_context* ctx) { RegisteEnum(ctx, "Style", {{"Once", 0}, {"Loop", 1}, {"PingPong", 2}}); }
 
 void DirectionEnum(zyn_context* ctx) {
   RegisteEnum(ctx, "Direction", {{"Reverse", -1}, {"Toggle", 0}, {"Forward", 1}});

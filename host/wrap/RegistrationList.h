@@ -26,7 +26,7 @@
   CLASS(PENDING, Engine, Renderer, "VelmarEngine.Component")                      \
   CLASS(BUILT, Engine, Prefs, "")                                                 \
   CLASS(PENDING, Engine, Sprite, "VelmarEngine.VelmarObject")                     \
-  CLASS(PENDING, Engine, AnimationCurve, "")                                      \
+  CLASS(BUILT, Engine, AnimationCurve, "")                                        \
   CLASS(PENDING, Engine, AsyncOperation, "")                                      \
   CLASS(PENDING, Engine, BoxCollider, "VelmarEngine.Collider")                    \
   CLASS(PENDING, Engine, TextAsset, "VelmarEngine.VelmarObject")                  \
@@ -39,7 +39,7 @@
   CLASS(PENDING, Engine, ParticleRenderer, "VelmarEngine.Renderer")               \
   CLASS(BUILT, Engine, SceneObject, "VelmarEngine.VelmarObject")                  \
   CLASS(BUILT, Engine, Transform, "VelmarEngine.Component")                       \
-  CLASS(PENDING, Engine, Animator, "VelmarEngine.Behaviour")                      \
+  CLASS(BUILT, Engine, Animator, "VelmarEngine.Behaviour")                        \
   CLASS(BUILT, Engine, Camera, "VelmarEngine.Behaviour")                          \
   CLASS(BUILT, Engine, RectFrame, "VelmarEngine.Transform")                       \
   CLASS(PENDING, Engine, ParticleSystem, "VelmarEngine.Component")                \
@@ -68,7 +68,7 @@
   CLASS(BUILT, Engine, Quaternion, "")                                            \
   CLASS(BUILT, Engine, Rect, "")                                                  \
   CLASS(BUILT, Engine, RectOffset, "")                                            \
-  CLASS(PENDING, Engine, Keyframe, "")                                            \
+  CLASS(BUILT, Engine, Keyframe, "")                                              \
   CLASS(BUILT, Engine, JavaObject, "")                                            \
   CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
   /* Scripts need these too: pointer events, input, the matrix of cameras and */  \

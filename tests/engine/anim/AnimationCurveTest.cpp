@@ -16,11 +16,9 @@ TEST(AnimationCurve, EvaluatesHermiteSegmentsAndClampsOutsideTheKeys) {
     const AnimationCurve* curve;
     float t, expected;
   } cases[] = {
-      {line.Get(), 0.5f, 1.0f},      {line.Get(), 1.5f, 3.0f},
-      {line.Get(), -1.0f, 0.0f},     {line.Get(), 3.0f, 4.0f},
-      {ease.Get(), 0.5f, 0.5f},      {ease.Get(), 0.25f, 0.15625f},  // 3s² − 2s³ with flat tangents
-      {&three, 1.0f, 1.0f},          {&three, 1.5f, 0.5f},
-      {&three, 0.5f, 0.5f},          {&empty, 0.3f, 0.0f},
+      {line.Get(), 0.5f, 1.0f}, {line.Get(), 1.5f, 3.0f},      {line.Get(), -1.0f, 0.0f}, {line.Get(), 3.0f, 4.0f},
+      {ease.Get(), 0.5f, 0.5f}, {ease.Get(), 0.25f, 0.15625f},  // 3s² − 2s³ with flat tangents
+      {&three, 1.0f, 1.0f},     {&three, 1.5f, 0.5f},          {&three, 0.5f, 0.5f},      {&empty, 0.3f, 0.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.expected, c.curve->Evaluate(c.t), 1e-5f) << "t=" << c.t;
 }

@@ -169,6 +169,22 @@ TEST_F(ToolsTest, VibrateAndPlayMovieLogOnTheDesktopAndCallTheBridgeOnAndroid) {
             platform::HandheldStandIn::Calls());
 }
 
+TEST_F(ToolsTest, IsAnimatorPlayingNeedsAnActiveEnabledAnimator) {
+  Ref<SceneObject> o = SceneObject::Create("hero");
+  velmar::Animator* a = o->AddComponent<velmar::Animator>();
+  a->SetLayerStates(0, {"idle", "run"});
+  a->Play("run");
+  EXPECT_TRUE(Tools::isAnimatorPlaying(a, 0, "run"));
+  EXPECT_FALSE(Tools::isAnimatorPlaying(a, 0, "idle"));
+  EXPECT_FALSE(Tools::isAnimatorPlaying(a, 3, "run"));
+  a->SetEnabled(false);
+  EXPECT_FALSE(Tools::isAnimatorPlaying(a, 0, "run"));
+  a->SetEnabled(true);
+  o->SetActive(false);
+  EXPECT_FALSE(Tools::isAnimatorPlaying(a, 0, "run"));
+  EXPECT_FALSE(Tools::isAnimatorPlaying(nullptr, 0, "run"));
+}
+
 TEST(ToolsCrash, TheUserIdReachesLaterCrashReports) {
   testkit::TempDir dir;
   const pid_t pid = ::fork();
@@ -184,7 +200,8 @@ TEST(ToolsCrash, TheUserIdReachesLaterCrashReports) {
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   std::string report;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path() / "crash")) report = testkit::ReadWholeFile(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(dir.path() / "crash"))
+    report = testkit::ReadWholeFile(e.path());
   EXPECT_NE(std::string::npos, report.find("\nuser: hero-7\n")) << report;
 }
 
