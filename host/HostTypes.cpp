@@ -22,6 +22,8 @@
 #include "host/script/CustomBehaviour.h"
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
+#include "host/fx/Besizer.h"
+#include "host/fx/SpecialAnimationPlayer.h"
 #include "host/fx/TweenAlpha.h"
 #include "host/fx/TweenColor.h"
 #include "host/fx/TweenImageFillAmount.h"
@@ -77,6 +79,8 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<TweenRotation>();
     FieldRegistry::Ensure<TweenScale>();
     FieldRegistry::Ensure<TweenTarget>();
+    FieldRegistry::Ensure<Besizer>();
+    FieldRegistry::Ensure<SpecialAnimationPlayer>();
     // The small UI helpers and the list markers the templates carry.
     FieldRegistry::Ensure<UGUIAltas>();
     FieldRegistry::Ensure<UIFixer>();

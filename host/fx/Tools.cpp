@@ -10,6 +10,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "host/base/Log.h"
+#include "host/fx/Besizer.h"
 #include "host/script/Failure.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/java/HandheldStandIn.h"
@@ -203,6 +204,19 @@ void Tools::GetVector3GroupItem(const std::vector<Vector3>& list, int32_t index,
 bool Tools::isAnimatorPlaying(velmar::Animator* animator, int32_t layer, std::string_view name) {
   if (velmar::VelmarObject::IsNull(animator) || !animator->isActiveAndEnabled()) return false;
   return animator->IsInState(layer, name);
+}
+
+Besizer* Tools::AddBesizer(SceneObject* obj, float speed, float angle, SceneObject* target,
+                           std::function<void()> onFinished) {
+  if (velmar::VelmarObject::IsNull(obj)) throw NullReference("the scene object is null");
+  Besizer* b = obj->GetComponent<Besizer>();
+  if (!b) b = obj->AddComponent<Besizer>();
+  b->speed = speed;
+  b->angelmodu = angle;
+  b->target = velmar::Ref<SceneObject>(target);
+  b->onFinished = std::move(onFinished);
+  b->Play();
+  return b;
 }
 
 std::string Tools::Md5(std::string_view str) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/ui/RectFrame.h"
 
 namespace game {
+
+class Besizer;
 
 class Tools {
  public:
@@ -120,6 +123,9 @@ class Tools {
   /// False unless the animator is active and enabled; then whether `layer`'s current state is `name`.
   static bool isAnimatorPlaying(velmar::Animator* animator, int32_t layer, std::string_view name);
   /// MD5 of the UTF-8 bytes, as 32 lower-case hexadecimal digits.
+  /// The Besizer on `obj` (added when missing) with these settings, launched.
+  static Besizer* AddBesizer(velmar::SceneObject* obj, float speed, float angle, velmar::SceneObject* target,
+                             std::function<void()> onFinished);
   static std::string Md5(std::string_view str);
   static void ChangeScene(std::string_view name);
   /// Bytes the process holds in memory, as a float.

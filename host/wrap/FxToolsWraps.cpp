@@ -1,5 +1,6 @@
 // The scene utility functions of module Game: every member of Tools, readers with their output
 // parameter written into the box the script passed.
+#include "host/fx/Besizer.h"
 #include "host/fx/Tools.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
@@ -104,6 +105,7 @@ void ToolsWrap::Register(zyn_context* ctx) {
       .static_method<&Tools::GetVector2GroupItem>("GetVector2GroupItem")
       .static_method<&Tools::GetVector3GroupItem>("GetVector3GroupItem")
       .static_method<&Tools::isAnimatorPlaying>("isAnimatorPlaying")
+      .static_method<&Tools::AddBesizer>("AddBesizer")
       .static_method<&Tools::Md5>("Md5")
       .static_method<&Tools::ChangeScene>("ChangeScene")
       .static_method<&Tools::Vibrate>("Vibrate")

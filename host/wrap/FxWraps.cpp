@@ -2,6 +2,7 @@
 // family itself; scripts steer a tween through Begin, its fields and Play / Toggle / Sample.
 #include <vector>
 
+#include "host/fx/SpecialAnimationPlayer.h"
 #include "host/fx/TweenAlpha.h"
 #include "host/fx/TweenColor.h"
 #include "host/fx/TweenImageFillAmount.h"
@@ -223,6 +224,17 @@ void UIButtonScaleWrap::Register(zyn_context* ctx) {
       .field<&UIButtonScale::backDeltaFactor>("backDeltaFactor")
       .method<&ButtonDown>("OnPointerDown")
       .method<&ButtonUp>("OnPointerUp")
+      .Register(ctx);
+}
+
+void SpecialAnimationPlayerWrap::Register(zyn_context* ctx) {
+  ClassDef<SpecialAnimationPlayer>("Game", "SpecialAnimationPlayer", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<SpecialAnimationPlayer>>()
+      .field<&SpecialAnimationPlayer::functionName>("functionName")
+      .field<&SpecialAnimationPlayer::funcParams>("funcParams")
+      .method<&SpecialAnimationPlayer::GetDouble>("GetDouble")
+      .method<&SpecialAnimationPlayer::GetFloat>("GetFloat")
+      .method<&SpecialAnimationPlayer::GetString>("GetString")
       .Register(ctx);
 }
 

@@ -138,7 +138,7 @@
   CLASS(BUILT, Game, Timer, "")                                                   \
   CLASS(BUILT, Game, EditorUtility, "")                                           \
   CLASS(PENDING, Game, Profiler, "")                                              \
-  CLASS(PENDING, Game, SpecialAnimationPlayer, "VelmarEngine.ScriptBehaviour")    \
+  CLASS(BUILT, Game, SpecialAnimationPlayer, "VelmarEngine.ScriptBehaviour")      \
   CLASS(BUILT, Game, Invoker, "VelmarEngine.ScriptBehaviour")                     \
   CLASS(BUILT, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, SystemSDK, "VelmarEngine.ScriptBehaviour")                   \
