@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "host/base/Log.h"
@@ -180,6 +181,26 @@ void Tools::NormalizeTransform(Transform* trans, bool position, bool rotation, b
   if (position) t.SetLocalPosition(Vector3::zero());
   if (rotation) t.SetLocalRotation(Quaternion::identity());
   if (scale) t.SetLocalScale(Vector3::one());
+}
+
+// ---- rendering ----------------------------------------------------------------------------------
+
+void Tools::SetSortingOrder(SceneObject* root, int32_t order) {
+  T(root);
+  for (velmar::Component* c : root->GetComponentsInChildren(velmar::Renderer::StaticType(), true))
+    static_cast<velmar::Renderer*>(c)->SetSortingOrder(order);
+}
+
+void Tools::SetRendererLayer(SceneObject* root, int32_t layer) {
+  T(root);
+  for (velmar::Component* c : root->GetComponentsInChildren(velmar::Renderer::StaticType(), true))
+    c->sceneObject()->SetLayer(layer);
+}
+
+void Tools::GetMaterialColor(velmar::Material* material, velmar::Color& v) {
+  if (velmar::VelmarObject::IsNull(material)) throw NullReference("the material is null");
+  const velmar::Vector4 c = material->color();
+  v = velmar::Color{c.x, c.y, c.z, c.w};
 }
 
 // ---- arrays -------------------------------------------------------------------------------------

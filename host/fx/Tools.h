@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Material.h"
+#include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Type.h"
 #include "engine/core/Vector.h"
@@ -114,6 +116,14 @@ class Tools {
   /// For each flag set: local position to zero, local rotation to identity, local scale to one.
   static void NormalizeSceneObject(velmar::SceneObject* o, bool position, bool rotation, bool scale);
   static void NormalizeTransform(velmar::Transform* t, bool position, bool rotation, bool scale);
+
+  // ---- rendering --------------------------------------------------------------------------------
+  /// Every renderer in `root` and below, inactive ones included, gets this sorting order.
+  static void SetSortingOrder(velmar::SceneObject* root, int32_t order);
+  /// The object of every such renderer moves to `layer`.
+  static void SetRendererLayer(velmar::SceneObject* root, int32_t layer);
+  /// The material's main colour ("_Color").
+  static void GetMaterialColor(velmar::Material* material, velmar::Color& v);
 
   // ---- arrays -----------------------------------------------------------------------------------
   static void GetVector2GroupItem(const std::vector<velmar::Vector2>& list, int32_t index, velmar::Vector2& v);

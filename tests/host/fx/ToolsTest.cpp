@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/java/HandheldStandIn.h"
@@ -183,6 +184,29 @@ TEST_F(ToolsTest, IsAnimatorPlayingNeedsAnActiveEnabledAnimator) {
   o->SetActive(false);
   EXPECT_FALSE(Tools::isAnimatorPlaying(a, 0, "run"));
   EXPECT_FALSE(Tools::isAnimatorPlaying(nullptr, 0, "run"));
+}
+
+TEST_F(ToolsTest, SortingOrderAndLayerReachInactiveChildren) {
+  Ref<SceneObject> root = SceneObject::Create("root");
+  auto* own = root->AddComponent<velmar::SpriteRenderer>();
+  SceneObject* hidden = Child(root.Get(), "hidden");
+  SceneObject* deep = Child(hidden, "deep");
+  auto* deepRenderer = deep->AddComponent<velmar::SpriteRenderer>();
+  SceneObject* plain = Child(root.Get(), "plain");
+  hidden->SetActive(false);
+  Tools::SetSortingOrder(root.Get(), 7);
+  EXPECT_EQ(7, own->sortingOrder());
+  EXPECT_EQ(7, deepRenderer->sortingOrder());
+  Tools::SetRendererLayer(root.Get(), 5);
+  EXPECT_EQ(5, deep->layer());
+  EXPECT_EQ(5, root->layer());
+  EXPECT_EQ(0, plain->layer()) << "an object without a renderer keeps its layer";
+  auto mat = velmar::MakeRef<velmar::Material>(std::string("Sprites/Default"));
+  mat->SetColor("_Color", {0.5f, 0.25f, 1, 0.75f});
+  velmar::Color c;
+  Tools::GetMaterialColor(mat.Get(), c);
+  EXPECT_EQ(0.25f, c.g);
+  EXPECT_EQ(0.75f, c.a);
 }
 
 TEST(ToolsCrash, TheUserIdReachesLaterCrashReports) {
