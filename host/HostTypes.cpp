@@ -31,6 +31,7 @@
 #include "host/fx/TweenPosition.h"
 #include "host/fx/TweenRotation.h"
 #include "host/fx/TweenScale.h"
+#include "host/fx/TweenSkinAlpha.h"
 #include "host/fx/TweenTarget.h"
 #include "host/fx/UIButtonScale.h"
 #include "host/ui/LagPosition.h"
@@ -78,6 +79,7 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<TweenPosition>();
     FieldRegistry::Ensure<TweenRotation>();
     FieldRegistry::Ensure<TweenScale>();
+    FieldRegistry::Ensure<TweenSkinAlpha>();
     FieldRegistry::Ensure<TweenTarget>();
     FieldRegistry::Ensure<Besizer>();
     FieldRegistry::Ensure<SpecialAnimationPlayer>();

@@ -10,6 +10,7 @@
 #include "host/fx/TweenPosition.h"
 #include "host/fx/TweenRotation.h"
 #include "host/fx/TweenScale.h"
+#include "host/fx/TweenSkinAlpha.h"
 #include "host/fx/TweenTarget.h"
 #include "host/fx/UIButtonScale.h"
 #include "host/fx/UITweener.h"
@@ -100,6 +101,20 @@ void TweenAlphaWrap::Register(zyn_context* ctx) {
       .method<&TweenAlpha::SetCurrentValueToStart>("SetCurrentValueToStart")
       .method<&TweenAlpha::SetCurrentValueToEnd>("SetCurrentValueToEnd")
       .static_method<&TweenAlpha::Begin>("Begin")
+      .Register(ctx);
+}
+
+void TweenSkinAlphaWrap::Register(zyn_context* ctx) {
+  ClassDef<TweenSkinAlpha>("Tween", "TweenSkinAlpha", "Tween.UITweener")
+      .constructor<&New<TweenSkinAlpha>>()
+      .field<&TweenSkinAlpha::from>("from")
+      .field<&TweenSkinAlpha::to>("to")
+      .property<&TweenSkinAlpha::value, &TweenSkinAlpha::SetValue>("value")
+      .method<&TweenSkinAlpha::SetStartToCurrentValue>("SetStartToCurrentValue")
+      .method<&TweenSkinAlpha::SetEndToCurrentValue>("SetEndToCurrentValue")
+      .method<&TweenSkinAlpha::SetCurrentValueToStart>("SetCurrentValueToStart")
+      .method<&TweenSkinAlpha::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .static_method<&TweenSkinAlpha::Begin>("Begin")
       .Register(ctx);
 }
 

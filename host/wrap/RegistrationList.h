@@ -35,7 +35,7 @@
   CLASS(BUILT, Engine, Texture2D, "VelmarEngine.Texture")                         \
   CLASS(BUILT, Engine, RenderTexture, "VelmarEngine.Texture")                     \
   CLASS(BUILT, Engine, MeshRenderer, "VelmarEngine.Renderer")                     \
-  CLASS(PENDING, Engine, SkinnedMeshRenderer, "VelmarEngine.Renderer")            \
+  CLASS(BUILT, Engine, SkinnedMeshRenderer, "VelmarEngine.Renderer")              \
   CLASS(PENDING, Engine, ParticleRenderer, "VelmarEngine.Renderer")               \
   CLASS(BUILT, Engine, SceneObject, "VelmarEngine.VelmarObject")                  \
   CLASS(BUILT, Engine, Transform, "VelmarEngine.Component")                       \
@@ -104,7 +104,7 @@
   /* 3. Module Tween. */                                                          \
   CLASS(BUILT, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                  \
   CLASS(BUILT, Tween, TweenAlpha, "Tween.UITweener")                              \
-  CLASS(PENDING, Tween, TweenSkinAlpha, "Tween.UITweener")                        \
+  CLASS(BUILT, Tween, TweenSkinAlpha, "Tween.UITweener")                          \
   CLASS(BUILT, Tween, TweenColor, "Tween.UITweener")                              \
   CLASS(BUILT, Tween, TweenPath, "Tween.UITweener")                               \
   CLASS(BUILT, Tween, TweenPosition, "Tween.UITweener")                           \
