@@ -52,6 +52,8 @@ void WebRequest::Send() {
   t->priority = priority_;
   t->settings = CurrentSettings();
   t->sequence = NextSequence();
+  t->headers = std::move(headers_);
+  t->sink = std::move(sink_);
   transfer_ = t;
   state_ = State::Sent;
   InFlight().push_back(this);
