@@ -125,6 +125,15 @@ struct DownloadStore::Writer {
   LzmaStreamDecoder decoder;
   std::unique_ptr<velmar::FileUtil::AtomicFileWriter> out;
   std::optional<std::string> failed;  // a decode or file failure: the rest is skipped
+  // Writeback of the partial file, started from here so that neither the network
+  // thread waits for it nor the flush before the rename has it all still to do.
+  int64_t seen = 0;       // bytes of the file the chunks so far reach to
+  int64_t flushedTo = 0;  // writeback has been started up to here
+  int syncFd = -1;        // a descriptor of its own: the network thread owns the writing one
+
+  ~Writer() {
+    if (syncFd >= 0) ::close(syncFd);
+  }
 };
 
 DownloadStore::DownloadStore(ConstructionKey, AssetDecompressType type, std::string target, std::string md5,
@@ -231,7 +240,6 @@ std::string DownloadStore::OnBegin(const velmar::ResponseHead& head) {
   written_ = resume ? plannedOffset_ : 0;
   // Bytes past the range asked for (a crash mid-write) would shift the rest.
   if (resume && ::ftruncate(fd_, written_) != 0) return std::string(kErrorPrefix) + Errno("truncate", part_);
-  syncedTo_ = written_;
   baseOffset_.store(written_, std::memory_order_relaxed);
 
   const std::string info = part_ + std::string(kInfoSuffix);
@@ -265,12 +273,6 @@ std::string DownloadStore::OnData(std::span<const uint8_t> bytes) {
       done += static_cast<size_t>(n);
       written_ += n;
     }
-#ifdef __linux__
-    if (written_ - syncedTo_ >= kWritebackStep) {
-      (void)::sync_file_range(fd_, syncedTo_, written_ - syncedTo_, SYNC_FILE_RANGE_WRITE);
-      syncedTo_ = written_;
-    }
-#endif
   }
   // The same bytes go to the writer thread for the digest (and the decoder).
   while (!bytes.empty()) {
@@ -361,6 +363,7 @@ void DownloadStore::Process(Piece& piece) {
       w.decoder.Reset();
       w.out = nullptr;
       w.failed = std::nullopt;
+      StartWriteback(w, true);
       break;
     case Piece::Kind::Rehash: {
       // The kept part is read once more, for the digest and the decoder, while
@@ -384,15 +387,34 @@ void DownloadStore::Process(Piece& piece) {
         at += n;
       }
       ::close(fd);
+      w.seen = w.flushedTo = piece.rehashBytes;
       break;
     }
     case Piece::Kind::Data:
       consume(std::span<const uint8_t>(piece.chunk->bytes.data(), piece.chunk->used));
+      w.seen += static_cast<int64_t>(piece.chunk->used);
+      StartWriteback(w, false);
       break;
     case Piece::Kind::End:
       Complete(piece.endError);
       break;
   }
+}
+
+void DownloadStore::StartWriteback(Writer& w, bool restart) {
+  if (restart) {
+    w.seen = w.flushedTo = 0;
+    if (w.syncFd >= 0) ::close(std::exchange(w.syncFd, -1));
+    return;
+  }
+  // Only a file stored as served is renamed into place; a decoded one is
+  // written (and flushed) by this thread itself.
+  if (type_ == AssetDecompressType::Lzma || w.seen - w.flushedTo < kWritebackStep) return;
+#ifdef __linux__
+  if (w.syncFd < 0) w.syncFd = ::open(part_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (w.syncFd >= 0) (void)::sync_file_range(w.syncFd, w.flushedTo, w.seen - w.flushedTo, SYNC_FILE_RANGE_WRITE);
+#endif
+  w.flushedTo = w.seen;
 }
 
 void DownloadStore::RemovePartial() noexcept {
@@ -412,8 +434,7 @@ void DownloadStore::Complete(const std::string& transferError) {
   const auto finish = [&](std::optional<std::string> error) {
     w.out = nullptr;  // an uncommitted output removes its temporary file
     error_ = std::move(error);
-    end_.store(true, std::memory_order_release);
-    ReleaseName();
+    end_.store(true, std::memory_order_release);    ReleaseName();
   };
   {
     std::lock_guard lock(fileMutex_);

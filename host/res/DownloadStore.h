@@ -85,6 +85,7 @@ class DownloadStore final : public WriterJob,
   void FlushChunk();
   void Process(Piece& piece);
   void Complete(const std::string& transferError);
+  void StartWriteback(Writer& w, bool restart);
   void RemovePartial() noexcept;
   void ReleaseName() noexcept;
 
@@ -102,7 +103,6 @@ class DownloadStore final : public WriterJob,
   // Network thread while the transfer runs (then, after OnEnd, the writer thread).
   int fd_ = -1;
   int64_t written_ = 0;
-  int64_t syncedTo_ = 0;
   std::unique_ptr<Chunk> filling_;
   std::atomic<int64_t> baseOffset_{0};
   int64_t fileBytes_ = 0;  // set before the transfer reads as finished
