@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <utility>
 
@@ -33,13 +33,17 @@ constexpr std::string_view kInfoMagic = "morlune partial 1";
 constexpr std::string_view kErrorPrefix = "AssetWriter ";
 
 // Partial files in use by a live store, so that a second store of the same
-// file (while the first still winds down) never writes into the first's.
+// file never writes into the first's while that one still runs.
+struct NameOwner {
+  const DownloadStore* store;
+  std::weak_ptr<DownloadStore> ref;
+};
 std::mutex& NamesMutex() {
   static std::mutex m;
   return m;
 }
-std::set<std::string>& Names() {
-  static std::set<std::string> names;
+std::map<std::string, NameOwner>& Names() {
+  static std::map<std::string, NameOwner> names;
   return names;
 }
 
@@ -150,14 +154,32 @@ std::shared_ptr<DownloadStore> DownloadStore::Create(AssetDecompressType type, s
   const std::string target = (AssetCaching::persistentDataPath() / fileName).string();
   auto store = std::make_shared<DownloadStore>(ConstructionKey{}, type, target, std::move(md5), size);
   std::string part = target + std::string(kPartSuffix);
+  // A store whose transfer has ended (a failed attempt still cleaning up on the
+  // writer thread) hands the name over at once: after Abandon it never touches
+  // the files again. One still transferring keeps it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::shared_ptr<DownloadStore> old;
+    {
+      std::lock_guard lock(NamesMutex());
+      auto it = Names().find(part);
+      if (it == Names().end()) break;
+      old = it->second.ref.lock();
+      if (!old) {
+        Names().erase(it);
+        break;
+      }
+    }
+    if (!old->transferEnded_.load(std::memory_order_acquire)) break;
+    old->Abandon();
+  }
   {
     std::lock_guard lock(NamesMutex());
-    if (!Names().insert(part).second) {
-      // Another store of this file still winds down: this one keeps to a name of
-      // its own and cannot be resumed.
+    if (!Names().try_emplace(part, NameOwner{store.get(), store}).second) {
+      // Another store of this file is still downloading: this one keeps to a
+      // name of its own and cannot be resumed.
       static uint64_t counter = 0;
       part = target + std::string(kPartSuffix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-      Names().insert(part);
+      Names().emplace(part, NameOwner{store.get(), store});
     } else if (std::optional<PartialInfo> info = ReadInfo(part + std::string(kInfoSuffix))) {
       struct stat st {};
       if (info->md5 == store->md5_ && info->size == size && ::stat(part.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -204,7 +226,8 @@ void DownloadStore::ReleaseName() noexcept {
   std::lock_guard lock(NamesMutex());
   if (!named_) return;
   named_ = false;
-  Names().erase(part_);
+  auto it = Names().find(part_);
+  if (it != Names().end() && it->second.store == this) Names().erase(it);
 }
 
 // ---- network thread ------------------------------------------------------------
@@ -303,6 +326,7 @@ void DownloadStore::OnEnd(const std::string& error) {
   FlushChunk();
   fileBytes_ = written_;
   Push(Piece{.kind = Piece::Kind::End, .endError = error});
+  transferEnded_.store(true, std::memory_order_release);
 }
 
 void DownloadStore::Push(Piece piece) {

@@ -105,6 +105,7 @@ class DownloadStore final : public WriterJob,
   int64_t written_ = 0;
   std::unique_ptr<Chunk> filling_;
   std::atomic<int64_t> baseOffset_{0};
+  std::atomic<bool> transferEnded_{false};  // OnEnd has run: no more bytes come
   int64_t fileBytes_ = 0;  // set before the transfer reads as finished
 
   // Guards the partial file against Abandon: held while writing and renaming.
