@@ -19,7 +19,7 @@ void Coroutine::FreeFrame() noexcept {
 }
 
 detail::WaitAwaiter Coroutine::operator co_await() {
-  return {{RoutineWait::Kind::Predicate, 0, [self = Ref<Coroutine>(this)] { return !self->IsRunning(); }}};
+  return {{RoutineWait::Kind::Predicate, 0, [self = Ref<Coroutine>(this)] { return !self->IsRunning(); }, 0, this}};
 }
 
 }  // namespace velmar
