@@ -19,6 +19,7 @@ void Coroutine::FreeFrame() noexcept {
 }
 
 detail::WaitAwaiter Coroutine::operator co_await() {
+  awaited_ = true;
   return {{RoutineWait::Kind::Predicate, 0, [self = Ref<Coroutine>(this)] { return !self->IsRunning(); }, 0, this}};
 }
 

@@ -144,6 +144,7 @@ class Coroutine final : public VelmarObject {
   Routine::Handle handle_;
   bool running_ = false;        // inside resume(): the frame must not be destroyed now
   bool stopRequested_ = false;  // stop once the current step suspends
+  bool awaited_ = false;        // some routine co_awaited this one: its end resumes that one
   void FreeFrame() noexcept;
 };
 

@@ -123,7 +123,7 @@ void ScriptBehaviour::ResumeOne(const Ref<Coroutine>& ref) {
       }
     }
     c->FreeFrame();
-    ResumeWaitersOf(*c);
+    if (c->awaited_) ResumeWaitersOf(*c);
   } else if (c->stopRequested_) {
     c->FreeFrame();
   } else {
