@@ -1,6 +1,8 @@
 // The start-up sequence of the boot component: from the first frame to the
 // scripts. Steps chain through completion callbacks and delayed calls by name;
 // nothing blocks. Local failures restart the boot scene, network failures ask.
+#include "host/boot/root.h"
+
 #include <cmath>
 #include <memory>
 #include <variant>
@@ -9,13 +11,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "host/base/Log.h"
+#include "host/base/MemValueRegister.h"
 #include "host/boot/ApkDownloader.h"
 #include "host/boot/FixedMessageBox.h"
 #include "host/boot/InstallerCheckHost.h"
-#include "host/boot/Log.h"
-#include "host/boot/MemValueRegister.h"
 #include "host/boot/Timer.h"
-#include "host/boot/root.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/BuildinAssetManager.h"
 #include "host/res/ResLoader.h"
