@@ -26,6 +26,9 @@ class IoWorker {
   static bool WithdrawOrWait(AsyncOperation& op);
   /// An operation's priority changed: queued ones are ordered again before the next pick. Any thread.
   static void PriorityChanged() noexcept;
+  /// Main thread: blocks until the queue is empty and no work runs, then orders
+  /// the finished list by start (as deterministic I/O hands them over).
+  static void WaitIdle();
   /// Operations whose work finished, oldest first; the list is emptied.
   [[nodiscard]] static std::vector<Ref<AsyncOperation>> TakeFinished();
 

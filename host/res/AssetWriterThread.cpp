@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/loop/Player.h"
 #include "host/res/AssetWriter.h"
 
 namespace game {
@@ -88,6 +89,11 @@ void AssetWriterThread::Init() {
 
 void AssetWriterThread::AddWriter(std::shared_ptr<WriterJob> writer) {
   assert(writer && "AddWriter needs a job");
+  if (velmar::Player::deterministicIo()) {
+    // The store must end at a frame that the threads' timing cannot move: now.
+    writer->ThreadDo();
+    return;
+  }
   State& s = S();
   {
     std::lock_guard guard(s.lock);

@@ -233,6 +233,15 @@ void DownloadStore::ReleaseName() noexcept {
 // ---- network thread ------------------------------------------------------------
 
 std::string DownloadStore::OnBegin(const velmar::ResponseHead& head) {
+  // The first piece goes to the writer outside the file lock: under
+  // deterministic I/O the writer runs it at once, in this thread.
+  std::optional<Piece> first;
+  std::string error = BeginFile(head, first);
+  if (first) Push(std::move(*first));
+  return error;
+}
+
+std::string DownloadStore::BeginFile(const velmar::ResponseHead& head, std::optional<Piece>& first) {
   std::lock_guard lock(fileMutex_);
   if (abandoned_) return "canceled";
   if (head.status >= 400) {
@@ -275,9 +284,9 @@ std::string DownloadStore::OnBegin(const velmar::ResponseHead& head) {
     resumable_ = false;
   }
   if (resume) {
-    Push(Piece{.kind = Piece::Kind::Rehash, .rehashBytes = plannedOffset_});
+    first = Piece{.kind = Piece::Kind::Rehash, .rehashBytes = plannedOffset_};
   } else {
-    Push(Piece{.kind = Piece::Kind::Restart});
+    first = Piece{.kind = Piece::Kind::Restart};
   }
   return {};
 }

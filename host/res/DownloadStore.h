@@ -81,6 +81,7 @@ class DownloadStore final : public WriterJob,
   struct Piece;
   struct Writer;
 
+  std::string BeginFile(const velmar::ResponseHead& head, std::optional<Piece>& first);
   void Push(Piece piece);
   void FlushChunk();
   void Process(Piece& piece);
