@@ -51,8 +51,9 @@ TEST(PackTiles, CutsThePictureIntoBottomUpTilesWithTheSmallMap) {
   fs::create_directories(dir / "content");
   ASSERT_EQ(velmar::FileUtil::WriteAtomic((dir / "content/pack.json").string(), R"({"buildin": ["*"]})"), "");
   std::string log;
-  ASSERT_EQ(Pack(dir, {"tiles", (dir / "world.webp").string(), "--cell", "100", "--id", "3", "--out",
-                       (dir / "content").string(), "--lossless", "--small-scale", "10"},
+  ASSERT_EQ(Pack(dir,
+                 {"tiles", (dir / "world.webp").string(), "--cell", "100", "--id", "3", "--out",
+                  (dir / "content").string(), "--lossless", "--small-scale", "10"},
                  &log),
             0)
       << log;
@@ -116,8 +117,9 @@ TEST(PackTiles, RefusesBadArgumentsAndPictures) {
 TEST(PackSampleMap, WritesAPictureItsGridDataAndTheTeleports) {
   testkit::TempDir dir;
   std::string log;
-  ASSERT_EQ(Pack(dir, {"sample-map", (dir / "m.jpg").string(), "--grid", (dir / "g/1.bytes").string(), "--width",
-                       "400", "--height", "300", "--seed", "3"},
+  ASSERT_EQ(Pack(dir,
+                 {"sample-map", (dir / "m.jpg").string(), "--grid", (dir / "g/1.bytes").string(), "--width", "400",
+                  "--height", "300", "--seed", "3"},
                  &log),
             0)
       << log;
