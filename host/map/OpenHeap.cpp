@@ -4,39 +4,40 @@
 
 namespace game {
 
-void OpenHeap::InsertHeap(const Cell* cells, int32_t cell, std::size_t position) {
+void OpenHeap::InsertHeap(int32_t cell, int32_t f, std::size_t position) {
   assert(position <= items_.size() && "OpenHeap: insert position beyond the end");
-  if (position < items_.size()) {
-    items_[position] = cell;
-  } else {
-    items_.push_back(cell);
-  }
-  const int32_t f = cells[cell].F;
+  assert(slots_ != nullptr && "OpenHeap: Clear names the slot array before the first insert");
+  if (position == items_.size()) items_.push_back({f, cell});
+  Entry* heap = items_.data();
+  // The climbing cell is written once, where it stops; each parent it passes moves down a level.
   while (position > 0) {
-    std::size_t parent = (position - 1) / 2;
+    const std::size_t parent = (position - 1) / 2;
     // Equal keys stop the climb: the older cell stays on top.
-    if (!(f < cells[items_[parent]].F)) break;
-    items_[position] = items_[parent];
-    items_[parent] = cell;
+    if (!(f < heap[parent].F)) break;
+    heap[position] = heap[parent];
+    slots_[heap[position].cell] = int32_t(position);
     position = parent;
   }
+  heap[position] = {f, cell};
+  slots_[cell] = int32_t(position);
 }
 
-int32_t OpenHeap::popHeap(const Cell* cells) {
-  if (items_.empty()) return -1;
-  const int32_t root = items_[0];
+OpenHeap::Entry OpenHeap::popHeap() {
+  if (items_.empty()) return {0, -1};
+  Entry* heap = items_.data();
+  const Entry root = heap[0];
   const std::size_t count = items_.size();
   std::size_t hole = 0;
   while (2 * hole + 2 < count) {
-    std::size_t left = 2 * hole + 1;
-    std::size_t right = left + 1;
-    std::size_t child = cells[items_[left]].F < cells[items_[right]].F ? left : right;
-    items_[hole] = items_[child];
+    const std::size_t left = 2 * hole + 1;
+    const std::size_t child = heap[left].F < heap[left + 1].F ? left : left + 1;
+    heap[hole] = heap[child];
+    slots_[heap[hole].cell] = int32_t(hole);
     hole = child;
   }
-  const int32_t last = items_.back();
+  const Entry last = items_.back();
   items_.pop_back();
-  if (hole != count - 1) InsertHeap(cells, last, hole);
+  if (hole != count - 1) InsertHeap(last.cell, last.F, hole);
   return root;
 }
 
