@@ -92,8 +92,13 @@ void LoadSharedMaps() {
     std::printf("no grid maps at %s (set MORLUNE_GRIDMAPS): only the generated map runs\n", dir.string().c_str());
     return;
   }
+  // $MORLUNE_BENCH_MAPS (names without ".map", comma-separated) picks some of them, for profiling one map.
+  const char* only = std::getenv("MORLUNE_BENCH_MAPS");
   for (const char* name :
        {"arena.map", "brc202d.map", "orz700d.map", "maze512-8-0.map", "random512-25-0.map", "8room_000.map"}) {
+    std::string label = name;
+    label.resize(label.size() - 4);
+    if (only != nullptr && ("," + std::string(only) + ",").find("," + label + ",") == std::string::npos) continue;
     const auto grid = testmaps::LoadMovingAiMap(dir / name);
     const auto problems = testmaps::LoadScenario((dir / name).string() + ".scen");
     if (!grid || problems.empty()) continue;
@@ -105,13 +110,15 @@ void LoadSharedMaps() {
       pairs.push_back({testmaps::CellCentre(p.startX), testmaps::CellCentre(p.startY), testmaps::CellCentre(p.goalX),
                        testmaps::CellCentre(p.goalY)});
     }
-    std::string label = name;
-    label.resize(label.size() - 4);
     gSubjects.push_back(MakeSubject(label, *grid, std::move(pairs)));
   }
 }
 
 void AddGeneratedOpenMap() {
+  if (const char* only = std::getenv("MORLUNE_BENCH_MAPS");
+      only != nullptr && ("," + std::string(only) + ",").find(",open1024,") == std::string::npos) {
+    return;
+  }
   // Open ground with scattered rocks: cross-map queries from the left edge to the right edge.
   const auto grid = testmaps::Generate(1024, 1024, 0.05, 2024);
   std::mt19937 rng(7);
