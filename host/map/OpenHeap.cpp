@@ -30,7 +30,9 @@ OpenHeap::Entry OpenHeap::popHeap() {
   std::size_t hole = 0;
   while (2 * hole + 2 < count) {
     const std::size_t left = 2 * hole + 1;
-    const std::size_t child = heap[left].F < heap[left + 1].F ? left : left + 1;
+    // The right child unless the left one is strictly smaller, computed rather than branched on: which child
+    // wins is a coin toss to the branch predictor.
+    const std::size_t child = left + std::size_t(heap[left + 1].F <= heap[left].F);
     heap[hole] = heap[child];
     slots_[heap[hole].cell] = int32_t(hole);
     hole = child;

@@ -118,6 +118,7 @@ uint16_t TileMap::SearchRawPath(int32_t startIdx, int32_t endIdx, int32_t endX, 
   const uint32_t touched = search_.NextStamp() << PathSearchGrid::kStampShift;
   uint32_t* const state = search_.state();
   int32_t* const father = search_.father();
+  const int32_t* const slots = search_.slots();
   openHeap_.Clear(search_.slots());
 
   const int32_t stride = search_.stride();
@@ -160,16 +161,16 @@ uint16_t TileMap::SearchRawPath(int32_t startIdx, int32_t endIdx, int32_t endX, 
     for (int k = 0; k < 8; ++k) {
       const int32_t n = current + offset[k];
       const uint32_t s = state[n];
-      if (s & kBlocked) continue;
+      // Blocked, or closed by this search: one test, since either way the cell is passed over.
+      if (((s & kBlocked) | uint32_t((s ^ touched) == kClosed)) != 0) continue;
       const int32_t f =
           currentG + kCost[k] + 10 * (std::abs(endCellX - (x + kDx[k])) + std::abs(endCellY - (y + kDy[k])));
-      if ((s & ~kFlagBits) == touched) {
-        if (s & kClosed) continue;
-        const std::size_t slot = std::size_t(search_.slots()[n]);
-        if (f < openHeap_.KeyAt(slot)) {
-          father[n] = current;
-          openHeap_.LowerKey(slot, f);
-        }
+      if ((s & ~kFlagBits) == touched) {  // waiting in the heap
+        const std::size_t slot = std::size_t(slots[n]);
+        const int32_t key = openHeap_.KeyAt(slot);
+        const bool better = f < key;
+        father[n] = better ? current : father[n];
+        openHeap_.LowerKey(slot, better ? f : key);
         continue;
       }
       state[n] = touched | kOpened;
