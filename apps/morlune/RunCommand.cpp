@@ -27,6 +27,7 @@
 #include "host/base/MemValueRegister.h"
 #include "host/base/Settings.h"
 #include "host/boot/FixedMessageBox.h"
+#include "host/boot/BootPhases.h"
 #include "host/boot/Logo.h"
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
@@ -57,6 +58,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> settings;        // --set, in order given
   std::string logLevel;                                             // --log-level
   std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
+  bool bootPhases = false;                                          // --boot-phases
 };
 
 constexpr const char* kRunUsage =
@@ -64,7 +66,8 @@ constexpr const char* kRunUsage =
     "                   [--set KEY=VALUE ...]\n"
     "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
     "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
-    "                   [--log-level error|warning|log|none]\n"
+    "                   [--log-level error|warning|log|none] [--boot-phases]\n"
+    "--boot-phases writes the start-up's own work per phase to standard error once the scripts run\n"
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
     "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n";
 
@@ -127,6 +130,10 @@ int Run(int argc, char** argv) {
       std::fputs(kRunUsage, stdout);
       return 0;
     }
+    if (a == "--boot-phases") {
+      o.bootPhases = true;
+      continue;
+    }
     if (a == "--cdn" || a == "--data" || a == "--buildin" || a == "--input" || a == "--platform") {
       const char* v = value();
       if (!v) return Usage(std::string(a) + " needs a value");
@@ -171,6 +178,10 @@ int Run(int argc, char** argv) {
     }
   }
   // Settings: the file, then --set, then the flags.
+  if (o.bootPhases) {
+    game::BootPhases::Enable();
+    game::BootPhases::Mark("run set-up");
+  }
   if (!o.settingsFile.empty()) {
     if (std::string err = game::Settings::LoadFile(o.settingsFile); !err.empty()) return Usage(err);
   }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "host/base/BugReport.h"
 #include "host/base/Log.h"
+#include "host/boot/BootPhases.h"
 #include "host/boot/SdkMessage.h"
 #include "host/boot/SystemSDK.h"
 #include "host/boot/Timer.h"
@@ -81,6 +82,7 @@ std::vector<uint8_t> root::readScript(const std::string& path) {
 }
 
 bool root::StartScripts() {
+  BootPhases::Mark("script VM");
   if (!zyn) return false;
   auto read = [this](const std::string& path) { return readScript(path); };
   auto report = [](const std::string& message) { BugReport::Report(message); };
@@ -94,7 +96,9 @@ bool root::StartScripts() {
   }
   ZynScriptManager::Register(zyn->ctx);
   scriptsStarted = true;
+  BootPhases::Mark("root module");
   zyn->LoadFile(RootScript);
+  BootPhases::Report();
   return true;
 }
 

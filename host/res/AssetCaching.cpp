@@ -168,7 +168,8 @@ struct Record {
   uint8_t dependencyCount = 0;
 };
 
-Record ReadRecord(CatalogueCursor& in, std::vector<std::string_view>& dependencies, std::deque<std::string>& repaired) {
+// The record up to its dependency count; the dependency strings follow it.
+Record ReadRecordHead(CatalogueCursor& in, std::deque<std::string>& repaired) {
   Record r;
   r.url = in.String(repaired);
   r.hashCode = in.String(repaired);
@@ -176,41 +177,45 @@ Record ReadRecord(CatalogueCursor& in, std::vector<std::string_view>& dependenci
   r.tagPos = static_cast<int32_t>(in.position());
   r.tag = in.Byte();
   r.dependencyCount = in.Byte();
+  return r;
+}
+
+Record ReadRecord(CatalogueCursor& in, std::vector<std::string_view>& dependencies, std::deque<std::string>& repaired) {
+  Record r = ReadRecordHead(in, repaired);
   r.firstDependency = static_cast<uint32_t>(dependencies.size());
   for (uint8_t i = 0; i < r.dependencyCount; ++i) dependencies.push_back(in.String(repaired));
   return r;
 }
 
-// Total dependency count of `count` entries starting at `pos`, found by a walk
-// over the lengths alone, so the list is allocated once instead of growing (each
-// growth of a list this size is a fresh mapping and a copy). Stops quietly at
-// damage; the real read reports it.
-size_t CountDependencies(std::span<const uint8_t> bytes, size_t pos, int32_t count) noexcept {
-  size_t total = 0;
-  auto skipString = [&]() {
-    if (bytes.size() - pos < 2) return false;
-    auto n = static_cast<int16_t>(bytes[pos] | bytes[pos + 1] << 8);
-    pos += 2 + static_cast<size_t>(std::max<int16_t>(n, 0));
-    return pos <= bytes.size();
-  };
-  for (int32_t i = 0; i < count; ++i) {
-    if (!skipString() || !skipString() || bytes.size() - pos < 6) break;
-    uint8_t deps = bytes[pos + 5];
-    pos += 6;
-    total += deps;
-    for (uint8_t d = 0; d < deps; ++d) {
-      if (!skipString()) return total;
+// The dependency views of a parsed catalogue, in chunks that never move once
+// filled: each entry's views sit together in one chunk, so its span stays valid
+// while later entries are read. (One list would move as it grew; sizing it up
+// front took a walk over the whole file before the read.)
+class DependencyChunks {
+ public:
+  /// Room for `n` consecutive views (n <= 255 fits any chunk).
+  std::string_view* Take(size_t n) {
+    if (chunks_.empty() || used_ + n > kChunk) {
+      chunks_.push_back(std::make_unique<std::string_view[]>(kChunk));
+      used_ = 0;
     }
+    std::string_view* at = chunks_.back().get() + used_;
+    used_ += n;
+    return at;
   }
-  return total;
-}
+
+ private:
+  static constexpr size_t kChunk = 4096;
+  std::vector<std::unique_ptr<std::string_view[]>> chunks_;
+  size_t used_ = 0;
+};
 
 // Everything a parsed catalogue's entries point into. Shared by all its entries
 // (aliasing shared_ptrs), freed with the last of them.
 struct CatalogueBlock {
   std::vector<uint8_t> bytes;
   std::deque<std::string> repaired;
-  std::vector<std::string_view> dependencies;
+  DependencyChunks dependencies;
   std::vector<ResInfo> entries;  // reserved up front, never reallocated once entries are shared
 };
 
@@ -307,11 +312,6 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
         static_cast<size_t>((static_cast<int64_t>(block->bytes.size()) - kHeaderSize) / kMinEntrySize);
     const size_t capacity = std::min(static_cast<size_t>(count), possible);
     block->entries.reserve(capacity);
-    block->dependencies.reserve(CountDependencies(block->bytes, in.position(), count));
-    // Entries point at their dependency views as they are read: the list was sized
-    // by the walk above and must not move. If the walk and the read ever disagree,
-    // the data is treated as damaged rather than the views left dangling.
-    const std::string_view* const dependencyBase = block->dependencies.data();
 
     ResInfoMap result;
     result.reserve(capacity);
@@ -330,8 +330,9 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
     std::vector<const ResInfo*> unsafe;
     for (int32_t i = 0; i < count; ++i) {
       if (block->entries.size() == capacity) Truncated();  // more entries than the bytes can hold
-      Record r = ReadRecord(in, block->dependencies, block->repaired);
-      if (block->dependencies.data() != dependencyBase) Truncated();
+      Record r = ReadRecordHead(in, block->repaired);
+      std::string_view* const dependencies = block->dependencies.Take(r.dependencyCount);
+      for (uint8_t d = 0; d < r.dependencyCount; ++d) dependencies[d] = in.String(block->repaired);
       const uint64_t hash = ResInfoMap::Hash(r.url);
       if (oldCheck) {
         const ResInfo* old = oldCheck->get(r.url, hash);
@@ -342,7 +343,7 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
       }
       ResInfo& info = block->entries.emplace_back(
           r.url, r.hashCode, r.size,
-          std::span<const std::string_view>(dependencyBase + r.firstDependency, r.dependencyCount), r.tagPos, r.tag);
+          std::span<const std::string_view>(dependencies, r.dependencyCount), r.tagPos, r.tag);
       if (!SafePath(r.url)) {
         unsafe.push_back(&info);
         continue;
