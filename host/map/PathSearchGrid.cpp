@@ -23,7 +23,7 @@ void PathSearchGrid::Build(std::span<const Cell> cells, int32_t rows, int32_t co
 
 uint32_t PathSearchGrid::NextStamp() noexcept {
   if (stamp_ >= kMaxStamp) {
-    for (uint32_t& s : state_) s &= kBlocked;
+    for (uint32_t& s : state_) s = s == kBlocked ? kBlocked : 0;
     stamp_ = 0;
   }
   return ++stamp_;

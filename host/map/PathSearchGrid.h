@@ -21,14 +21,17 @@ namespace game {
 /// heap compares keys without leaving its own memory), and `G` is always `F` less the distance estimate.
 class PathSearchGrid {
  public:
+  // A cell's state is one number, ordered so that the search tells its cases apart by two comparisons:
+  // below Touched(stamp) the cell is fresh (reset state, from an older search or none), Touched(stamp) + kOpened
+  // waits in the open list, Touched(stamp) + kClosed is closed, and kBlocked (not walkable, or the frame) is
+  // above every stamp of every search.
   static constexpr uint32_t kOpened = 1;
   static constexpr uint32_t kClosed = 2;
-  /// Not walkable, or the border: never admitted. Outlives every search.
-  static constexpr uint32_t kBlocked = 4;
-  static constexpr uint32_t kFlagBits = 7;
-  static constexpr int kStampShift = 3;
-  /// Largest stamp that fits beside the flag bits.
-  static constexpr uint32_t kMaxStamp = (uint32_t(1) << (32 - kStampShift)) - 1;
+  static constexpr uint32_t kBlocked = ~uint32_t(0);
+  static constexpr int kStampShift = 2;
+  /// Largest stamp: its closed state stays below kBlocked.
+  static constexpr uint32_t kMaxStamp = (kBlocked >> kStampShift) - 1;
+  [[nodiscard]] static constexpr uint32_t Touched(uint32_t stamp) noexcept { return stamp << kStampShift; }
 
   /// False until `Build`, and again after `Invalidate`.
   [[nodiscard]] bool built() const noexcept { return built_; }
@@ -40,7 +43,7 @@ class PathSearchGrid {
   void SetWalkable(int32_t x, int32_t y, bool walkable) noexcept {
     if (!built_) return;
     uint32_t& s = state_[std::size_t(Index(x, y))];
-    s = walkable ? (s & ~kBlocked) : (s | kBlocked);
+    if (walkable != (s != kBlocked)) s = walkable ? 0 : kBlocked;
   }
 
   [[nodiscard]] int32_t stride() const noexcept { return stride_; }
@@ -62,7 +65,8 @@ class PathSearchGrid {
   bool built_ = false;
   int32_t stride_ = 0;
   uint32_t stamp_ = 0;
-  // stamp << kStampShift | blocked | closed | opened. A closed cell is no longer "opened" (it left the heap).
+  // Touched(stamp) + kOpened or + kClosed for cells of a search, kBlocked, or 0 (never touched). A closed cell is
+  // no longer "opened" (it left the heap).
   std::vector<uint32_t> state_;
   // Predecessor on the best known path (framed index); meaningful for cells touched by the current search.
   std::vector<int32_t> father_;

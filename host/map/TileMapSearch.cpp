@@ -112,10 +112,9 @@ std::optional<std::vector<velmar::Vector2>> TileMap::GetPathInPixel(int32_t star
 uint16_t TileMap::SearchRawPath(int32_t startIdx, int32_t endIdx, int32_t endX, int32_t endY) {
   assert(startIdx != endIdx && "TileMap: a search within one cell is answered by the straight walk");
   if (!search_.built()) search_.Build(tiles_, rows_, columns_);
-  constexpr uint32_t kOpened = PathSearchGrid::kOpened, kClosed = PathSearchGrid::kClosed;
-  constexpr uint32_t kBlocked = PathSearchGrid::kBlocked, kFlagBits = PathSearchGrid::kFlagBits;
-  // A cell touched by this search has exactly this stamp part in its state.
-  const uint32_t touched = search_.NextStamp() << PathSearchGrid::kStampShift;
+  // The states of this search's waiting and closed cells; fresh cells lie below, blocked ones above.
+  const uint32_t touched = PathSearchGrid::Touched(search_.NextStamp());
+  const uint32_t waiting = touched + PathSearchGrid::kOpened, closed = touched + PathSearchGrid::kClosed;
   uint32_t* const state = search_.state();
   int32_t* const father = search_.father();
   const int32_t* const slots = search_.slots();
@@ -137,7 +136,7 @@ uint16_t TileMap::SearchRawPath(int32_t startIdx, int32_t endIdx, int32_t endX, 
   constexpr int32_t kCost[8] = {kDiagonalCost, kDiagonalCost, kDiagonalCost, kDiagonalCost,
                                 kStraightCost, kStraightCost, kStraightCost, kStraightCost};
 
-  state[startNode] = touched | kClosed;
+  state[startNode] = closed;
   father[startNode] = -1;
   int32_t current = startNode;
   int32_t x = startIdx % columns_, y = startIdx / columns_;
@@ -161,11 +160,10 @@ uint16_t TileMap::SearchRawPath(int32_t startIdx, int32_t endIdx, int32_t endX, 
     for (int k = 0; k < 8; ++k) {
       const int32_t n = current + offset[k];
       const uint32_t s = state[n];
-      // Blocked, or closed by this search: one test, since either way the cell is passed over.
-      if (((s & kBlocked) | uint32_t((s ^ touched) == kClosed)) != 0) continue;
+      if (s >= closed) continue;  // closed by this search, or blocked
       const int32_t f =
           currentG + kCost[k] + 10 * (std::abs(endCellX - (x + kDx[k])) + std::abs(endCellY - (y + kDy[k])));
-      if ((s & ~kFlagBits) == touched) {  // waiting in the heap
+      if (s == waiting) {
         const std::size_t slot = std::size_t(slots[n]);
         const int32_t key = openHeap_.KeyAt(slot);
         const bool better = f < key;
@@ -173,14 +171,14 @@ uint16_t TileMap::SearchRawPath(int32_t startIdx, int32_t endIdx, int32_t endX, 
         openHeap_.LowerKey(slot, better ? f : key);
         continue;
       }
-      state[n] = touched | kOpened;
+      state[n] = waiting;
       father[n] = current;
       openHeap_.InsertHeap(n, f, openHeap_.size());
     }
     const OpenHeap::Entry next = openHeap_.popHeap();
     if (next.cell < 0) return 0;  // the open list ran dry: no path
     current = next.cell;
-    state[current] = (state[current] & ~kOpened) | kClosed;
+    state[current] = closed;
     x = search_.X(current);
     y = search_.Y(current);
     currentG = next.F - 10 * (std::abs(endCellX - x) + std::abs(endCellY - y));
