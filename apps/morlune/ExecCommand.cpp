@@ -93,6 +93,12 @@ int RunScript(const ScriptRunOptions& o) {
 
     auto read = [dirs](const std::string& path) { return ReadModule(dirs, path); };
     auto report = [](const std::string& m) { BugReport::Report(m); };
+    // A test run ends at the first error no script caught, so it cannot pass by running out the clock.
+    bool failed = false;
+    BugReport::SetListener([&failed, keepGoing = o.keepGoing](std::string_view error) {
+      std::fprintf(stderr, "morlune exec: uncaught script error: %.*s\n", static_cast<int>(error.size()), error.data());
+      if (!keepGoing) failed = true;
+    });
     if (zyn.Create(std::string(kWorkSpace), "bytes", read, report)) {
       ZynScriptManager::Register(zyn.ctx);
       fs::path id = file.filename();
@@ -100,14 +106,15 @@ int RunScript(const ScriptRunOptions& o) {
       zyn.LoadFile(id.string());
       const double frame = o.virtualStepMs > 0 ? o.virtualStepMs / 1000.0 : 1.0 / 60.0;
       int64_t frames = 0;
-      while (!velmar::Player::quitRequested()) {
+      while (!velmar::Player::quitRequested() && !failed) {
         if (o.maxFrames > 0 && frames >= o.maxFrames) break;
         if (o.maxSeconds > 0 && velmar::Time::realtimeSinceStartupAsDouble() >= o.maxSeconds) break;
         velmar::Player::Run(frame, 1);
         ++frames;
       }
-      status = velmar::Player::quitRequested() ? velmar::Player::exitCode() : kRunTimedOut;
+      status = failed ? kScriptFailed : velmar::Player::quitRequested() ? velmar::Player::exitCode() : kRunTimedOut;
     }
+    BugReport::SetListener(nullptr);
     root::timerContainer().Clear();
     ZynScriptManager::Destroy();
     zyn.OnTeardown();
@@ -126,8 +133,9 @@ constexpr const char* kExecUsage =
     "usage: morlune exec FILE.js [options]\n"
     "\n"
     "Runs FILE as the root script module with every class registered and the engine loop running.\n"
-    "The run ends when a script calls VelmarEngine.Application.Quit(code) (exit status = code) or at\n"
-    "a limit (exit status 124).\n"
+    "The run ends when a script calls VelmarEngine.Application.Quit(code) (exit status = code), at\n"
+    "a limit (exit status 124), or at the first script error nothing caught, at module level or in a\n"
+    "callback (exit status 3, the error on stderr).\n"
     "\n"
     "options:\n"
     "  --scripts DIR       another folder to find modules in (after FILE's own folder)\n"
@@ -138,7 +146,9 @@ constexpr const char* kExecUsage =
     "  --seconds S         stop after S seconds of clock time\n"
     "  --virtual-time MS   run on the virtual clock, MS per frame (deterministic)\n"
     "  --fixed-step MS     the engine's fixed step (default 20)\n"
-    "  --help              show this text\n";
+    "  --keep-going        report uncaught script errors and go on\n"
+    "  --help              show this text\n"
+    "  --version           print the version\n";
 
 int ExecUsage(const std::string& error) {
   std::fprintf(stderr, "morlune exec: %s\n\n%s", error.c_str(), kExecUsage);
@@ -169,7 +179,13 @@ int Exec(int argc, char** argv) {
       std::fputs(kExecUsage, stdout);
       return 0;
     }
-    if (a == "--scripts") {
+    if (a == "--version") {
+      std::printf("morlune %s\n", MORLUNE_VERSION);
+      return 0;
+    }
+    if (a == "--keep-going") {
+      o.keepGoing = true;
+    } else if (a == "--scripts") {
       const char* v = value("--scripts");
       if (!v) return 2;
       o.scriptDirs.emplace_back(v);

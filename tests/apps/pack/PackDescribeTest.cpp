@@ -48,11 +48,11 @@ TEST(PackInspect, DescribesEachKindOfFile) {
   };
   const std::vector<Case> cases = {
       {r.buildin / "buildin.bytes",
-       {"built-in index: 4 entries", "assetbundleconfiglist.ab  catalogue version 2", "ui/b.ab  hash="}},
+       {"built-in index: 5 entries", "assetbundleconfiglist.ab  catalogue version 2", "ui/b.ab  hash="}},
       {r.buildin / "assetbundleconfiglist.ab",
-       {"LZMA stream: lc=", "decoded: catalogue (format 2): 3 entries", "ui/a.ab  hash=", "deps=tsbytes/mod.ab"}},
+       {"LZMA stream: lc=", "decoded: catalogue (format 2): 4 entries", "ui/a.ab  hash=", "deps=tsbytes/mod.ab"}},
       {r.resourceRoot / "vupdates/2/1.ab", {"decoded: catalogue diff: 1 added, 0 changed, 0 removed", "ui/b.ab"}},
-      {b.out() / "history/2/assetbundleconfiglist.ab", {"catalogue (format 2): 3 entries"}},
+      {b.out() / "history/2/assetbundleconfiglist.ab", {"catalogue (format 2): 4 entries"}},
       {r.buildin / "tsbytes/mod.ab",
        {"bundle (format 1): 1 objects", "TextAsset",
         "assets/assetsources/tsbytes/mod/x.bytes  (bytecode)  (main object)"}},
@@ -80,8 +80,8 @@ TEST(PackCompile, WritesBytecodeOrNamesTheLine) {
   EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xFF);
   PackRun run = Pack(dir, {"compile", bad.string(), (dir / "bad.bytes").string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("bad.js: SyntaxError"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("line 3"), std::string::npos) << run.out;
+  // As build reports it, and as compilers print errors: file:line: message.
+  EXPECT_NE(run.out.find("bad.js:3: SyntaxError"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(dir / "bad.bytes"));
 }
 

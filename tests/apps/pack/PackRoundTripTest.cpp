@@ -135,9 +135,9 @@ TEST_F(PackRoundTrip, CatalogueHoldsTheBundlesOfTheGroupingRules) {
   std::map<std::string, Entry> e = Entries(Full(1));
   std::vector<std::string> paths;
   for (const auto& [path, entry] : e) paths.push_back(path);
-  EXPECT_EQ(paths,
-            (std::vector<std::string>{"raw/tiles/1/0_0.ab", "tsbytes/mod.ab", "tsbytes/mod/sub.ab", "tsbytes/root.ab",
-                                      "tsbytes/util.ab", "ui/atlas.ab", "ui/box.ab", "ui/loadingview.ab"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"raw/tiles/1/0_0.ab", "tsbytes/mod.ab", "tsbytes/mod/sub.ab",
+                                             "tsbytes/root.ab", "tsbytes/util.ab", "tsbytes/zyn.ab", "ui/atlas.ab",
+                                             "ui/box.ab", "ui/loadingview.ab"}));
   EXPECT_EQ(e["raw/tiles/1/0_0.ab"].tag, game::ResInfo::kTagRaw);
   EXPECT_EQ(e["tsbytes/root.ab"].tag, 0);
   EXPECT_EQ(e["ui/loadingview.ab"].dependencies, std::vector<std::string>{"ui/atlas.ab"});
@@ -233,8 +233,8 @@ TEST_F(PackRoundTrip, BuiltinFolderShipsTheChosenBundlesDecodedWithTheirIndex) {
     EXPECT_EQ(hash, e[path].hashCode);
     EXPECT_EQ(ReadBytes(R().buildin / path), Unpack(R().resourceRoot / AssetCaching::AppendHash(path, hash)));
   }
-  EXPECT_EQ(shipped,
-            (std::vector<std::string>{"tsbytes/mod.ab", "tsbytes/root.ab", "tsbytes/util.ab", "ui/loadingview.ab"}));
+  EXPECT_EQ(shipped, (std::vector<std::string>{"tsbytes/mod.ab", "tsbytes/root.ab", "tsbytes/util.ab", "tsbytes/zyn.ab",
+                                               "ui/loadingview.ab"}));
   EXPECT_FALSE(fs::exists(R().buildin / "ui/atlas.ab"));
   EXPECT_FALSE(fs::exists(R().buildin / "tsbytes/mod/sub.ab")) << "removed in version 3";
 }
@@ -300,4 +300,50 @@ TEST(PackBuild, VersionsOnlyGoUp) {
   EXPECT_EQ(b.Run(5).exitCode, 0) << "a version may be rebuilt";
 }
 
+// Clients already at the newest version never fetch it again: other content under its number is refused.
+TEST(PackBuild, RebuildingThePublishedVersionWithOtherContentNeedsForce) {
+  testkit::CdnBuilder b;
+  b.File("tsbytes/root.js", "var r;");
+  (void)b.Build(5);
+  const std::string published = testkit::ReadWholeFile(b.out() / "history/5/assetbundleconfiglist.ab");
+  b.File("tsbytes/root.js", "var r = 2;");
+  testkit::PackResult refused = b.Run(5);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.log.find("clients already at 5 keep their cache"), std::string::npos) << refused.log;
+  EXPECT_NE(refused.log.find("publish it as version 6"), std::string::npos) << refused.log;
+  EXPECT_EQ(testkit::ReadWholeFile(b.out() / "history/5/assetbundleconfiglist.ab"), published) << "nothing rewritten";
+  EXPECT_TRUE(fs::exists(b.out() / "buildin/buildin.bytes")) << "the built-in folder is left as it was";
+
+  testkit::PackResult forced = b.Run(5, {"--force"});
+  EXPECT_EQ(forced.exitCode, 0) << forced.log;
+  EXPECT_NE(forced.log.find("warning: version 5 was published already"), std::string::npos) << forced.log;
+  EXPECT_NE(testkit::ReadWholeFile(b.out() / "history/5/assetbundleconfiglist.ab"), published);
+  EXPECT_EQ(b.Run(6).exitCode, 0) << "the next version is the way to publish it";
+}
+
 }  // namespace
+
+// The loader every game ships: added by the tool when the content has none, the content's own otherwise.
+TEST(PackBuild, AddsTheCommonLoaderUnlessTheContentBringsItsOwn) {
+  auto loaderCode = [](testkit::CdnBuilder& b) -> std::vector<uint8_t> {
+    testkit::PackResult r = b.Run(1);
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    std::map<std::string, Entry> e = Entries(ReadCatalogue(Unpack(r.resourceRoot / "assetbundleconfiglist_1.ab")));
+    if (!e.count("tsbytes/zyn.ab")) return std::vector<uint8_t>{};
+    std::string error;
+    auto bundle = velmar::AssetBundle::LoadFromMemory(
+        Unpack(r.resourceRoot / AssetCaching::AppendHash("tsbytes/zyn.ab", e["tsbytes/zyn.ab"].hashCode)), &error);
+    EXPECT_TRUE(bundle) << error;
+    auto code = bundle ? bundle->LoadAsset<velmar::TextAsset>("assets/assetsources/tsbytes/zyn/inner.bytes") : nullptr;
+    if (!code) return std::vector<uint8_t>{};
+    return std::vector<uint8_t>(code->bytes().begin(), code->bytes().end());
+  };
+  testkit::CdnBuilder carried, common, own;
+  for (testkit::CdnBuilder* b : {&carried, &common, &own}) b->File("tsbytes/root.js", "var r;");
+  common.File("tsbytes/zyn/inner.js", testkit::ReadWholeFile(MORLUNE_CONTENT_DIR "/common/zyn/inner.js"));
+  own.File("tsbytes/zyn/inner.js", "var ownLoader = 1;");
+  const std::vector<uint8_t> fromTool = loaderCode(carried);
+  ASSERT_FALSE(fromTool.empty()) << "no loader in a content folder without one";
+  EXPECT_EQ(fromTool, loaderCode(common)) << "the tool carries content/common/zyn/inner.js";
+  EXPECT_NE(fromTool, loaderCode(own)) << "the content's own loader wins";
+}
