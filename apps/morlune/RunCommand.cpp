@@ -86,7 +86,8 @@ constexpr const char* kRunUsage =
     "                          {\"t\": 4.5, \"touch\": 0, \"phase\": \"began\", \"x\": 640, \"y\": 360}\n"
     "                          {\"t\": 4.6, \"mouse\": 0, \"phase\": \"down\", \"x\": 640, \"y\": 360}\n"
     "                          {\"t\": 5.0, \"key\": \"escape\"}\n"
-    "                        (screen pixels, origin bottom-left; blank and \"#\" lines skipped)\n"
+    "                        (screen pixels, origin bottom-left; blank and \"#\" lines skipped); a first\n"
+    "                        line {\"from\": \"scripts\"} counts t from the root script's start instead\n"
     "  --sdk-message S:JSON  deliver a platform SDK message S seconds into the run (repeatable)\n"
     "  --yes | --no          answer every message box\n"
     "  --log-level LEVEL     error, warning, log (default) or none\n"
@@ -96,7 +97,8 @@ constexpr const char* kRunUsage =
     "  --version             print the version\n"
     "\n"
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
-    "voiceAppId, voiceAppKey\n";
+    "voiceServer, voiceTestAppId, voiceTestAccountType, voiceTestAuthKey, voiceTestTokenKey, voiceTokenKey,\n"
+    "voiceMicWav, voiceSpeakerWav\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "morlune run: %s\n%s", error.c_str(), kRunUsage);
@@ -249,6 +251,8 @@ int Run(int argc, char** argv) {
   if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
 
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
+  // On the virtual clock a run is reproducible, network and disk included.
+  velmar::Player::SetDeterministicIo(o.virtualStepMs > 0);
   if (!o.inputFile.empty()) {
     if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {
       velmar::Log::Error("input file: " + err);

@@ -63,6 +63,7 @@ struct Player::State {
 
   bool quit = false;
   int exitCode = 0;
+  bool deterministicIo = false;
 
   // Real time spent inside frames run by Run on the real clock, and their count.
   double busySeconds = 0;
@@ -97,11 +98,15 @@ void Player::Reset(std::unique_ptr<Clock> clock) {
   s.lastFrameTime = s.clock->Now();
   s.quit = false;
   s.exitCode = 0;
+  s.deterministicIo = false;
   s.busySeconds = 0;
   s.busyFrames = 0;
   s.inBusyFrame = false;
   Time::state() = Time::State{};
 }
+
+void Player::SetDeterministicIo(bool on) noexcept { S().deterministicIo = on; }
+bool Player::deterministicIo() noexcept { return S().deterministicIo; }
 
 VirtualClock* Player::virtualClock() noexcept { return S().virtualClock; }
 const Clock& Player::clock() noexcept { return *S().clock; }
@@ -285,6 +290,11 @@ void Player::RunFrame() {
 
   // 1. Input and platform messages; finished I/O hands its results over here.
   squeeze();
+  if (s.deterministicIo) {
+    // Everything started before this frame ends now, so the handover below takes all of it.
+    WebRequest::WaitForInFlight();
+    IoWorker::WaitIdle();
+  }
   WebRequest::PumpCompletions();
   // Before routines poll keepWaiting, so a routine resumes in the frame its operation completes.
   AsyncOperation::PumpCompletions();

@@ -96,6 +96,8 @@ bool root::StartScripts() {
   }
   ZynScriptManager::Register(zyn->ctx);
   scriptsStarted = true;
+  // An input file may count its times from here, where something can first receive them.
+  velmar::Input::ScriptsStarted(velmar::Time::realtimeSinceStartupAsDouble());
   BootPhases::Mark("root module");
   zyn->LoadFile(RootScript);
   BootPhases::Report();

@@ -98,6 +98,12 @@ void ChildProcess::Stop(std::chrono::milliseconds grace) {
   }
 }
 
+void ChildProcess::Kill() {
+  if (!Running()) return;
+  kill(pid_, SIGKILL);
+  Wait();
+}
+
 int RunToEnd(const std::vector<std::string>& argv, const std::filesystem::path& log) {
   ChildProcess p(argv, log);
   return p.Wait();

@@ -28,6 +28,8 @@ class ChildProcess {
   int Wait();
   /// SIGTERM, then SIGKILL if it has not gone within `grace`; waits for it.
   void Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
+  /// SIGKILL, as a crash or a pulled plug would end it; waits for it.
+  void Kill();
 
  private:
   pid_t pid_ = -1;
