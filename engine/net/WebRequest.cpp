@@ -17,8 +17,8 @@ namespace {
 // request removes itself when it completes, is disposed or is destroyed, so the
 // pointers are always live.
 std::vector<WebRequest*>& InFlight() {
-  // Deliberately leaked: a request held by a static (a loader's lane at exit)
-  // is released after this list would have been destroyed, and still forgets itself here.
+  // Deliberately leaked, like the network worker: a request released by a static destructor at exit (a
+  // loader's lane still holding one) forgets itself here, after a local static list would already be gone.
   static auto* requests = new std::vector<WebRequest*>();
   return *requests;
 }
