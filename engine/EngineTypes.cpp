@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Behaviour.h"
@@ -41,6 +42,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<SpriteRenderer>();
     FieldRegistry::Ensure<MeshFilter>();
     FieldRegistry::Ensure<MeshRenderer>();
+    FieldRegistry::Ensure<SkinnedMeshRenderer>();
     // UI layer, bases before the classes that derive from them.
     FieldRegistry::Ensure<RectFrame>();
     FieldRegistry::Ensure<UIBehaviour>();

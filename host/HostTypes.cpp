@@ -22,7 +22,24 @@
 #include "host/script/CustomBehaviour.h"
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
+#include "host/fx/Besizer.h"
+#include "host/fx/SpecialAnimationPlayer.h"
+#include "host/fx/TweenAlpha.h"
+#include "host/fx/TweenColor.h"
+#include "host/fx/TweenImageFillAmount.h"
+#include "host/fx/TweenPath.h"
+#include "host/fx/TweenPosition.h"
+#include "host/fx/TweenRotation.h"
+#include "host/fx/TweenScale.h"
+#include "host/fx/TweenSkinAlpha.h"
+#include "host/fx/TweenTarget.h"
+#include "host/fx/UIButtonScale.h"
+#include "host/ui/LagPosition.h"
+#include "host/ui/UGUIAltas.h"
+#include "host/ui/UIBlack.h"
 #include "host/ui/UIClickListener.h"
+#include "host/ui/UIFixer.h"
+#include "host/ui/UIListMarkers.h"
 #include "host/ui/UIText.h"
 #include "host/ui/UITextAltas.h"
 #include "host/ui/UITextUrl.h"
@@ -60,6 +77,32 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UnitFollower>();
     FieldRegistry::Ensure<MapViewportChecker>();
     FieldRegistry::Ensure<TransformFollower>();
+    // The tweens templates may carry.
+    FieldRegistry::Ensure<UITweener>();
+    FieldRegistry::Ensure<TweenAlpha>();
+    FieldRegistry::Ensure<TweenColor>();
+    FieldRegistry::Ensure<TweenImageFillAmount>();
+    FieldRegistry::Ensure<TweenPath>();
+    FieldRegistry::Ensure<TweenPosition>();
+    FieldRegistry::Ensure<TweenRotation>();
+    FieldRegistry::Ensure<TweenScale>();
+    FieldRegistry::Ensure<TweenSkinAlpha>();
+    FieldRegistry::Ensure<TweenTarget>();
+    FieldRegistry::Ensure<Besizer>();
+    FieldRegistry::Ensure<SpecialAnimationPlayer>();
+    // The small UI helpers and the list markers the templates carry.
+    FieldRegistry::Ensure<UGUIAltas>();
+    FieldRegistry::Ensure<UIFixer>();
+    FieldRegistry::Ensure<UIBlack>();
+    FieldRegistry::Ensure<UIButtonScale>();
+    FieldRegistry::Ensure<LagPosition>();
+    FieldRegistry::Ensure<UIFixedList>();
+    FieldRegistry::Ensure<UIList>();
+    FieldRegistry::Ensure<UIListItem>();
+    FieldRegistry::Ensure<UIGroupList>();
+    FieldRegistry::Ensure<UIGroupListItem>();
+    FieldRegistry::Ensure<TextLocalization>();
+    FieldRegistry::Ensure<UiTemplSrc>();
   });
 }
 

@@ -29,6 +29,7 @@
 #include "host/base/MemValueRegister.h"
 #include "host/base/Settings.h"
 #include "host/boot/FixedMessageBox.h"
+#include "host/boot/BootPhases.h"
 #include "host/boot/Logo.h"
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
@@ -59,6 +60,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> settings;  // --set, in order given
   std::string logLevel;                                       // --log-level
   std::vector<std::pair<double, std::string>> sdkMessages;    // --sdk-message: seconds of the run, JSON
+  bool bootPhases = false;                                    // --boot-phases
   DisplayOptions display;                                     // --window, --screenshot
 };
 
@@ -92,6 +94,8 @@ constexpr const char* kRunUsage =
     "  --sdk-message S:JSON  deliver a platform SDK message S seconds into the run (repeatable)\n"
     "  --yes | --no          answer every message box\n"
     "  --log-level LEVEL     error, warning, log (default) or none\n"
+    "  --boot-phases         write the start-up's own work per phase (busy, CPU and wall time) to standard\n"
+    "                        error once the scripts run\n"
     "  --window [WxH]        open a window (SDL2, OpenGL ES) and draw every frame in it\n"
     "  --screen WxH          the size of the screen drawn headless (default 1280x720)\n"
     "  --screenshot N:FILE   write frame N (the first is 1) as a PNG (repeatable)\n"
@@ -165,6 +169,10 @@ int Run(int argc, char** argv) {
       std::printf("morlune %s\n", MORLUNE_VERSION);
       return 0;
     }
+    if (a == "--boot-phases") {
+      o.bootPhases = true;
+      continue;
+    }
     std::string displayError;
     if (const int d = ParseDisplayOption(argc, argv, i, o.display, displayError); d != 0) {
       if (d < 0) return Usage(displayError);
@@ -214,6 +222,10 @@ int Run(int argc, char** argv) {
     }
   }
   // Settings: the file, then --set, then the flags.
+  if (o.bootPhases) {
+    game::BootPhases::Enable();
+    game::BootPhases::Mark("run set-up");
+  }
   if (!o.settingsFile.empty()) {
     if (std::string err = game::Settings::LoadFile(o.settingsFile); !err.empty()) return Usage(err);
   }

@@ -1,8 +1,12 @@
 // Median time per GetPathInPixel and per TestWalkStraight query, TileMap beside the plain reference
-// implementation, on the shared grid maps (each map's scenario problems) and on a generated open 1024² map.
+// implementation, on the shared grid maps (each map's scenario problems) and on a generated open 1024² map;
+// "long/" is the longest of those queries that have a path (cross-map ones on the large maps). Also printed:
+// each map's mean path length beside the scenarios' optimal length (which assumes √2 diagonals and no corner
+// cutting, so it is a reference for path quality, not a target).
 // Before timing, both must give identical answers on every pair.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +28,7 @@ namespace testmaps = game::testmaps;
 
 struct Pair {
   int sx, sy, ex, ey;
+  double optimal = 0;  // the scenario's optimal length in cells, 0 when unknown
 };
 
 struct Subject {
@@ -32,12 +37,14 @@ struct Subject {
   std::unique_ptr<ReferencePathFinder> reference;
   std::vector<Pair> pathPairs;      // start/end of each path query
   std::vector<Pair> straightPairs;  // the same pairs and every leg of their paths
+  std::vector<Pair> longPairs;      // the longest queries with a path (cross-map ones on the large maps)
 };
 
 std::vector<std::unique_ptr<Subject>> gSubjects;
 std::map<std::string, std::size_t> gQueriesPerPass;
 
 constexpr std::size_t kPairsPerMap = 64;
+constexpr std::size_t kLongPairs = 8;
 
 std::unique_ptr<Subject> MakeSubject(std::string name, const testmaps::GridMap& grid, std::vector<Pair> pairs) {
   auto s = std::make_unique<Subject>();
@@ -49,6 +56,8 @@ std::unique_ptr<Subject> MakeSubject(std::string name, const testmaps::GridMap& 
 
   // The two must agree on every answer before their times mean anything.
   std::size_t found = 0;
+  double walked = 0, optimal = 0;
+  std::size_t withOptimal = 0;
   for (const Pair& p : s->pathPairs) {
     const auto fast = s->tileMap->GetPathInPixel(p.sx, p.sy, p.ex, p.ey);
     const auto plain = s->reference->GetPathInPixel(p.sx, p.sy, p.ex, p.ey);
@@ -65,11 +74,22 @@ std::unique_ptr<Subject> MakeSubject(std::string name, const testmaps::GridMap& 
     if (!fast) continue;
     ++found;
     int x = p.sx, y = p.sy;
+    double length = 0;
     for (const auto& w : *fast) {
       s->straightPairs.push_back({x, y, int(w.x), int(w.y)});
+      length += std::hypot(w.x - float(x), w.y - float(y)) / 20.0;
       x = int(w.x);
       y = int(w.y);
     }
+    if (p.optimal > 0) {
+      walked += length;
+      optimal += p.optimal;
+      ++withOptimal;
+    }
+  }
+  // The queries are ordered by length: the last ones with a path are the long, cross-map ones.
+  for (auto it = s->pathPairs.rbegin(); it != s->pathPairs.rend() && s->longPairs.size() < kLongPairs; ++it) {
+    if (s->tileMap->GetPathInPixel(it->sx, it->sy, it->ex, it->ey)) s->longPairs.push_back(*it);
   }
   for (const Pair& p : s->straightPairs) {
     if (s->tileMap->TestWalkStraight(p.sx, p.sy, p.ex, p.ey) !=
@@ -81,6 +101,10 @@ std::unique_ptr<Subject> MakeSubject(std::string name, const testmaps::GridMap& 
   }
   std::printf("%-20s %4dx%-4d  %zu path pairs (%zu with a path), %zu straight-walk pairs: answers identical\n",
               s->name.c_str(), grid.width, grid.height, s->pathPairs.size(), found, s->straightPairs.size());
+  if (withOptimal > 0) {
+    std::printf("%-20s mean path length %.1f cells, the scenarios' optimal %.1f (ratio %.3f, %zu paths)\n", "",
+                walked / double(withOptimal), optimal / double(withOptimal), walked / optimal, withOptimal);
+  }
   return s;
 }
 
@@ -92,8 +116,13 @@ void LoadSharedMaps() {
     std::printf("no grid maps at %s (set MORLUNE_GRIDMAPS): only the generated map runs\n", dir.string().c_str());
     return;
   }
+  // $MORLUNE_BENCH_MAPS (names without ".map", comma-separated) picks some of them, for profiling one map.
+  const char* only = std::getenv("MORLUNE_BENCH_MAPS");
   for (const char* name :
        {"arena.map", "brc202d.map", "orz700d.map", "maze512-8-0.map", "random512-25-0.map", "8room_000.map"}) {
+    std::string label = name;
+    label.resize(label.size() - 4);
+    if (only != nullptr && ("," + std::string(only) + ",").find("," + label + ",") == std::string::npos) continue;
     const auto grid = testmaps::LoadMovingAiMap(dir / name);
     const auto problems = testmaps::LoadScenario((dir / name).string() + ".scen");
     if (!grid || problems.empty()) continue;
@@ -103,15 +132,17 @@ void LoadSharedMaps() {
     for (std::size_t i = 0; i < problems.size() && pairs.size() < kPairsPerMap; i += step) {
       const auto& p = problems[i];
       pairs.push_back({testmaps::CellCentre(p.startX), testmaps::CellCentre(p.startY), testmaps::CellCentre(p.goalX),
-                       testmaps::CellCentre(p.goalY)});
+                       testmaps::CellCentre(p.goalY), p.optimal});
     }
-    std::string label = name;
-    label.resize(label.size() - 4);
     gSubjects.push_back(MakeSubject(label, *grid, std::move(pairs)));
   }
 }
 
 void AddGeneratedOpenMap() {
+  if (const char* only = std::getenv("MORLUNE_BENCH_MAPS");
+      only != nullptr && ("," + std::string(only) + ",").find(",open1024,") == std::string::npos) {
+    return;
+  }
   // Open ground with scattered rocks: cross-map queries from the left edge to the right edge.
   const auto grid = testmaps::Generate(1024, 1024, 0.05, 2024);
   std::mt19937 rng(7);
@@ -145,7 +176,15 @@ void Register() {
   for (const auto& s : gSubjects) {
     Subject* subject = s.get();
     const std::string path = "path/" + subject->name, straight = "straight/" + subject->name;
+    const std::string longest = "long/" + subject->name;
     gQueriesPerPass[path] = subject->pathPairs.size();
+    gQueriesPerPass[longest] = subject->longPairs.size();
+    benchmark::RegisterBenchmark((longest + "/tilemap").c_str(), [subject](benchmark::State& st) {
+      PathPass(st, *subject->tileMap, subject->longPairs);
+    });
+    benchmark::RegisterBenchmark((longest + "/reference").c_str(), [subject](benchmark::State& st) {
+      PathPass(st, *subject->reference, subject->longPairs);
+    });
     gQueriesPerPass[straight] = subject->straightPairs.size();
     benchmark::RegisterBenchmark((path + "/tilemap").c_str(), [subject](benchmark::State& st) {
       PathPass(st, *subject->tileMap, subject->pathPairs);

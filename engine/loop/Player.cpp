@@ -65,6 +65,12 @@ struct Player::State {
   bool quit = false;
   int exitCode = 0;
   bool deterministicIo = false;
+
+  // Real time spent inside frames run by Run on the real clock, and their count.
+  double busySeconds = 0;
+  uint64_t busyFrames = 0;
+  bool inBusyFrame = false;
+  std::chrono::steady_clock::time_point busyFrameBegin;
 };
 
 Player::State& Player::S() {
@@ -94,6 +100,9 @@ void Player::Reset(std::unique_ptr<Clock> clock) {
   s.quit = false;
   s.exitCode = 0;
   s.deterministicIo = false;
+  s.busySeconds = 0;
+  s.busyFrames = 0;
+  s.inBusyFrame = false;
   Time::state() = Time::State{};
 }
 
@@ -103,6 +112,12 @@ bool Player::deterministicIo() noexcept { return S().deterministicIo; }
 VirtualClock* Player::virtualClock() noexcept { return S().virtualClock; }
 const Clock& Player::clock() noexcept { return *S().clock; }
 bool Player::quitRequested() noexcept { return S().quit; }
+double Player::busySeconds() noexcept {
+  const State& s = S();
+  if (!s.inBusyFrame) return s.busySeconds;
+  return s.busySeconds + std::chrono::duration<double>(std::chrono::steady_clock::now() - s.busyFrameBegin).count();
+}
+uint64_t Player::busyFrames() noexcept { return S().busyFrames; }
 int Player::exitCode() noexcept { return S().exitCode; }
 
 // ---- lists -----------------------------------------------------------------------
@@ -399,7 +414,12 @@ int Player::Run(double frameSeconds, uint64_t maxFrames) {
     if (s.virtualClock) {
       Step(frameSeconds);
     } else {
+      s.busyFrameBegin = std::chrono::steady_clock::now();
+      s.inBusyFrame = true;
       RunFrame();
+      s.inBusyFrame = false;
+      s.busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s.busyFrameBegin).count();
+      ++s.busyFrames;
       next +=
           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
       std::this_thread::sleep_until(next);

@@ -73,6 +73,11 @@ class Player {
   [[nodiscard]] static bool quitRequested() noexcept;
   [[nodiscard]] static int exitCode() noexcept;
 
+  /// Real-clock runs: seconds spent inside frames run by Run (the loop's own work, without the waits that pace
+  /// it), and how many such frames ran, since the last Reset. Asked inside a frame, the frame so far counts.
+  [[nodiscard]] static double busySeconds() noexcept;
+  [[nodiscard]] static uint64_t busyFrames() noexcept;
+
  private:
   friend class ScriptBehaviour;
   friend class SceneObject;

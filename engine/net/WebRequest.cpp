@@ -17,8 +17,10 @@ namespace {
 // request removes itself when it completes, is disposed or is destroyed, so the
 // pointers are always live.
 std::vector<WebRequest*>& InFlight() {
-  static std::vector<WebRequest*> requests;
-  return requests;
+  // Deliberately leaked, like the network worker: a request released by a static destructor at exit (a
+  // loader's lane still holding one) forgets itself here, after a local static list would already be gone.
+  static auto* requests = new std::vector<WebRequest*>();
+  return *requests;
 }
 
 void Forget(WebRequest* r) {
@@ -54,6 +56,8 @@ void WebRequest::Send() {
   t->priority = priority_;
   t->settings = CurrentSettings();
   t->sequence = NextSequence();
+  t->headers = std::move(headers_);
+  t->sink = std::move(sink_);
   transfer_ = t;
   state_ = State::Sent;
   InFlight().push_back(this);

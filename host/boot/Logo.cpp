@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RawImage.h"
+#include "host/boot/BootPhases.h"
 #include "host/boot/root.h"
 #include "host/res/BuildinAssetManager.h"
 
@@ -17,6 +18,7 @@ void Logo::DeclareInvokables(velmar::InvokableTable& t) {
 }
 
 void Logo::Start() {
+  BootPhases::Mark("logo scene");
   // The debug console's UI and its log receiver join here with the console itself.
   BuildinAssetManager::Load();
   Invoke("FadeOut", kFadeOutDelay);

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "host/base/BugReport.h"
 #include "host/base/Log.h"
+#include "host/boot/BootPhases.h"
 #include "host/boot/SdkMessage.h"
 #include "host/boot/SystemSDK.h"
 #include "host/boot/Timer.h"
@@ -81,6 +82,7 @@ std::vector<uint8_t> root::readScript(const std::string& path) {
 }
 
 bool root::StartScripts() {
+  BootPhases::Mark("script VM");
   if (!zyn) return false;
   auto read = [this](const std::string& path) { return readScript(path); };
   auto report = [](const std::string& message) { BugReport::Report(message); };
@@ -96,7 +98,9 @@ bool root::StartScripts() {
   scriptsStarted = true;
   // An input file may count its times from here, where something can first receive them.
   velmar::Input::ScriptsStarted(velmar::Time::realtimeSinceStartupAsDouble());
+  BootPhases::Mark("root module");
   zyn->LoadFile(RootScript);
+  BootPhases::Report();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "host/base/Log.h"
 #include "host/base/MemValueRegister.h"
 #include "host/boot/ApkDownloader.h"
+#include "host/boot/BootPhases.h"
 #include "host/boot/FixedMessageBox.h"
 #include "host/boot/InstallerCheckHost.h"
 #include "host/boot/Timer.h"
@@ -93,6 +94,7 @@ void root::SetProgressLine(std::string_view text) {
 
 // 1
 void root::Start() {
+  BootPhases::Mark("boot scene");
   platform::CrashReporter::Enable(velmar::Application::persistentDataPath());
   sceneObject()->AddComponent<ResLoader>();
   BuildinAssetManager::Load();
@@ -119,6 +121,7 @@ void root::CheckCleanOver() {
 
 // 4
 void root::StartGame() {
+  BootPhases::Mark("local catalogue");
   ResLoader::LoadConfig(
       true, Guarded(this, [](root& r, const std::optional<std::string>& e) { r.onLoadConfigLocal(e); }), nullptr);
 }
@@ -139,6 +142,7 @@ void root::onLoadConfigLocal(const std::optional<std::string>& error) {
 
 // 6
 void root::LoadLoadingView() {
+  BootPhases::Mark("loading view");
   const auto paths = StartupUiPaths();
   velmar::Ref<AssetRequest> request = ResLoader::CreateAssetsRequest(AssetPriority::High1, &paths);
   ResLoader::BeginAssetRequest(request, Guarded(this, [](root& r, AssetRequest& q) { r.onLoadLoadingView(q); }));
@@ -185,6 +189,7 @@ void root::ReLoad() {
 
 // 8
 void root::CheckApkDownLoad() {
+  BootPhases::Mark("installer check");
   SetProgressLine("请稍候，正在检查更新...");
   if (SkipInstallerCheck()) {
     CheckNecessaryAsset();
@@ -196,6 +201,7 @@ void root::CheckApkDownLoad() {
 
 // 9
 void root::CheckNecessaryAsset() {
+  BootPhases::Mark("remote catalogue");
   ResLoader::LoadConfig(false, Guarded(this, [](root& r, const std::optional<std::string>& e) { r.onGetConfig(e); }),
                         Guarded(this, [](root& r, float p) { r.onUpdateProgress(p); }));
 }
@@ -216,6 +222,7 @@ void root::onConfirmCheckNecessaryAsset(bool confirm) { AnswerRetry(confirm, "Ch
 
 // 11
 void root::OnCheckStart() {
+  BootPhases::Mark("start-up UI");
   const auto paths = StartupUiPaths();
   velmar::Ref<DownloadRequest> request = ResLoader::CreateDownloadRequest(AssetPriority::High1, &paths, false);
   if (request->maxCount() > 0) {
@@ -255,6 +262,7 @@ void root::OnCheckEnd(DownloadRequest& request) {
 
 // 13
 void root::CheckScriptUpdate() {
+  BootPhases::Mark("script bundles");
   const std::vector<std::string> prefixes{std::string(kScriptFolder)};
   tsbyteList = ResLoader::GetAssetBundleNameList(&prefixes);
   std::vector<std::optional<std::string>> list;
@@ -273,6 +281,7 @@ void root::onUpdateTSProgress() {
 
 // 14
 void root::LoadScript(DownloadRequest& request) {
+  BootPhases::Mark("script load");
   StopUpdateTimer();
   if (const std::optional<std::string>& e = request.error()) {
     Log::logWarning("加载启动文件出错：" + *e);

@@ -91,6 +91,8 @@ void TileMap::AllocateGrid(int32_t rows, int32_t columns) {
   }
   std::vector<Cell> cells(std::size_t(rows) * std::size_t(columns));
   tiles_ = std::move(cells);
+  search_.Invalidate();
+  maxBlockSide_ = 0;
   rows_ = rows;
   columns_ = columns;
 }
@@ -199,7 +201,10 @@ Cell& TileMap::CheckedCell(int32_t x, int32_t y) {
 
 const Cell& TileMap::GetCell(int32_t x, int32_t y) const { return const_cast<TileMap*>(this)->CheckedCell(x, y); }
 
-void TileMap::SetTileCollision(int32_t x, int32_t y, uint8_t walkable) { CheckedCell(x, y).walkable = walkable; }
+void TileMap::SetTileCollision(int32_t x, int32_t y, uint8_t walkable) {
+  CheckedCell(x, y).walkable = walkable;
+  search_.SetWalkable(x, y, walkable != 0);
+}
 
 bool TileMap::SetTileIslandIdx(int32_t x, int32_t y, uint8_t islandIdx) {
   Cell& cell = CheckedCell(x, y);
@@ -295,6 +300,7 @@ void TileMap::MergeTiles(uint16_t usMaxBlockIdx) {
         }
         if (!allWalkable) continue;
         const int32_t id = top * columns_ + left;
+        maxBlockSide_ = std::max(maxBlockSide_, size);
         for (int32_t y = top; y < top + size; ++y) {
           Cell* row = &tiles_[std::size_t(IndexOf(left, y))];
           for (int32_t x = 0; x < size; ++x) row[x].firstTile = id;

@@ -13,6 +13,7 @@
 #include "engine/scene/ScriptBehaviour.h"
 #include "host/map/Cell.h"
 #include "host/map/OpenHeap.h"
+#include "host/map/PathSearchGrid.h"
 #include "host/map/TeleportInfo.h"
 
 namespace game {
@@ -221,11 +222,8 @@ class TileMap : public velmar::ScriptBehaviour {
   /// Truncates toward zero into int32, clamping to ±2^30 (NaN to the negative end): far outside any grid, and
   /// safe to add a grid size to.
   [[nodiscard]] static int32_t TruncateClamped(double v) noexcept;
-  [[nodiscard]] uint32_t NextSearchStamp() noexcept;
   /// The cell search itself (after the quick rejections): fills the scratch path, returns its length or 0.
   [[nodiscard]] uint16_t SearchRawPath(int32_t startCell, int32_t endCell, int32_t endX, int32_t endY);
-  void CheckCellCanAdd(int32_t x, int32_t y, const Cell& current, int32_t currentIdx, int32_t endX, int32_t endY,
-                       int32_t walkSize, uint32_t stamp);
   struct PixelPoint {
     int32_t x, y;
   };
@@ -242,6 +240,9 @@ class TileMap : public velmar::ScriptBehaviour {
   std::vector<velmar::Vector2> m_astTmpPathPostions;
   // tiles_[y * columns_ + x] is cell (x, y); rows_ × columns_ cells, or none before the first grid.
   std::vector<Cell> tiles_;
+  // Side of the largest block MergeTiles labelled since the grid was made: a cell with block id T lies within
+  // that many cells right of and below cell T, which lets the search skip reading most cells' ids.
+  int32_t maxBlockSide_ = 0;
   std::vector<TeleportInfo> tpInfos_;
   int32_t teleportValidDistance_ = 70;
   velmar::Vector2 lastForwardDesc_;
@@ -255,8 +256,8 @@ class TileMap : public velmar::ScriptBehaviour {
   velmar::Vector3 right_ = velmar::Vector3::right();
   velmar::Vector3 forward_ = velmar::Vector3::forward();
 
-  // Search bookkeeping: a cell's search fields count only while its stamp equals searchStamp_.
-  uint32_t searchStamp_ = 0;
+  // The path search's state of every cell, built at the first search after the grid was replaced.
+  PathSearchGrid search_;
   OpenHeap openHeap_;
   std::vector<uint8_t> removedScratch_;  // OptimizePath's marks of dropped waypoints
 };

@@ -109,88 +109,92 @@ std::optional<std::vector<velmar::Vector2>> TileMap::GetPathInPixel(int32_t star
   return OptimizePath(startX, startY, rawCount);
 }
 
-uint32_t TileMap::NextSearchStamp() noexcept {
-  if (searchStamp_ >= Cell::kMaxStamp) {
-    // Once in a billion searches: forget every old stamp so that none can be mistaken for a new one.
-    for (Cell& cell : tiles_) cell.ClearSearch();
-    searchStamp_ = 0;
-  }
-  return ++searchStamp_;
-}
-
-void TileMap::CheckCellCanAdd(int32_t x, int32_t y, const Cell& current, int32_t currentIdx, int32_t endX, int32_t endY,
-                              int32_t walkSize, uint32_t stamp) {
-  if (!InGrid(x, y)) return;
-  const int32_t idx = IndexOf(x, y);
-  Cell* cells = tiles_.data();
-  Cell& cell = cells[idx];
-  if (cell.walkable == 0 || cell.closed(stamp)) return;
-  const bool wasOpened = cell.opened(stamp);
-  const int32_t g = current.G + walkSize;
-  if (wasOpened && cell.G < g) return;
-
-  // SetF with doSet: the estimate is ten times the Manhattan distance to the end cell.
-  cell.Touch(stamp);
-  const int32_t f = g + 10 * (std::abs(endX - x) + std::abs(endY - y));
-  if (cell.father == Cell::kNoFather || f < cell.F) {
-    cell.father = currentIdx;
-    cell.G = g;
-    cell.F = f;
-  }
-  if (!wasOpened) {
-    cell.MarkOpened();
-    openHeap_.InsertHeap(cells, idx, openHeap_.size());
-  }
-}
-
 uint16_t TileMap::SearchRawPath(int32_t startIdx, int32_t endIdx, int32_t endX, int32_t endY) {
   assert(startIdx != endIdx && "TileMap: a search within one cell is answered by the straight walk");
-  const uint32_t stamp = NextSearchStamp();
-  Cell* cells = tiles_.data();
-  openHeap_.Clear();
-  cells[startIdx].Touch(stamp);
-  cells[startIdx].MarkClosed();
+  if (!search_.built()) search_.Build(tiles_, rows_, columns_);
+  // The states of this search's waiting and closed cells; fresh cells lie below, blocked ones above.
+  const uint32_t touched = PathSearchGrid::Touched(search_.NextStamp());
+  const uint32_t waiting = touched + PathSearchGrid::kOpened, closed = touched + PathSearchGrid::kClosed;
+  uint32_t* const state = search_.state();
+  int32_t* const father = search_.father();
+  const int32_t* const slots = search_.slots();
+  openHeap_.Clear(search_.slots());
 
+  const int32_t stride = search_.stride();
   const int32_t endCellX = endIdx % columns_, endCellY = endIdx / columns_;
-  const int32_t endBlock = cells[endIdx].firstTile;
-  int32_t current = startIdx;
+  const int32_t startNode = search_.Index(startIdx % columns_, startIdx / columns_);
+  const int32_t endNode = search_.Index(endCellX, endCellY);
+  const int32_t endBlock = tiles_[std::size_t(endIdx)].firstTile;
+  // Only cells within the largest block side right of and below the block's top-left cell can carry its id.
+  const int32_t endBlockX = endBlock >= 0 ? endBlock % columns_ : 0, endBlockY = endBlock >= 0 ? endBlock / columns_ : 0;
+  const uint32_t blockSide = uint32_t(maxBlockSide_);
+  // The eight neighbours in the order they are offered, with their step costs; the blocked frame around the
+  // grid stands in for the map's edges.
+  const int32_t offset[8] = {-stride - 1, stride + 1, -stride + 1, stride - 1, -stride, stride, -1, 1};
+  constexpr int32_t kDx[8] = {-1, 1, 1, -1, 0, 0, -1, 1};
+  constexpr int32_t kDy[8] = {-1, 1, -1, 1, -1, 1, 0, 0};
+  constexpr int32_t kCost[8] = {kDiagonalCost, kDiagonalCost, kDiagonalCost, kDiagonalCost,
+                                kStraightCost, kStraightCost, kStraightCost, kStraightCost};
+
+  state[startNode] = closed;
+  father[startNode] = -1;
+  int32_t current = startNode;
+  int32_t x = startIdx % columns_, y = startIdx / columns_;
+  int32_t currentG = 0;
   int32_t last;
   for (;;) {
-    if (current == endIdx) {
-      last = cells[endIdx].father;
+    if (current == endNode) {
+      last = father[endNode];
       break;
     }
     // Entering the end cell's block is as good as arriving: the rest is a straight walk.
-    if (endBlock >= 0 && cells[current].firstTile == endBlock) {
+    if (endBlock >= 0 && uint32_t(x - endBlockX) < blockSide && uint32_t(y - endBlockY) < blockSide &&
+        tiles_[std::size_t(y) * std::size_t(columns_) + std::size_t(x)].firstTile == endBlock) {
       last = current;
       break;
     }
-    const Cell& cur = cells[current];
-    const int32_t x = current % columns_, y = current / columns_;
-    CheckCellCanAdd(x - 1, y - 1, cur, current, endCellX, endCellY, kDiagonalCost, stamp);
-    CheckCellCanAdd(x + 1, y + 1, cur, current, endCellX, endCellY, kDiagonalCost, stamp);
-    CheckCellCanAdd(x + 1, y - 1, cur, current, endCellX, endCellY, kDiagonalCost, stamp);
-    CheckCellCanAdd(x - 1, y + 1, cur, current, endCellX, endCellY, kDiagonalCost, stamp);
-    CheckCellCanAdd(x, y - 1, cur, current, endCellX, endCellY, kStraightCost, stamp);
-    CheckCellCanAdd(x, y + 1, cur, current, endCellX, endCellY, kStraightCost, stamp);
-    CheckCellCanAdd(x - 1, y, cur, current, endCellX, endCellY, kStraightCost, stamp);
-    CheckCellCanAdd(x + 1, y, cur, current, endCellX, endCellY, kStraightCost, stamp);
-    current = openHeap_.popHeap(cells);
-    if (current < 0) return 0;  // the open list ran dry: no path
-    cells[current].MarkClosed();
+    // CheckCellCanAdd for each neighbour. A waiting cell is improved only by a strictly cheaper way (its G
+    // and F differ by the same estimate), and keeps its slot in the heap.
+    // Unrolled, so that each neighbour's tests are branches of their own for the predictor.
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+      const int32_t n = current + offset[k];
+      const uint32_t s = state[n];
+      if (s >= closed) continue;  // closed by this search, or blocked
+      const int32_t f =
+          currentG + kCost[k] + 10 * (std::abs(endCellX - (x + kDx[k])) + std::abs(endCellY - (y + kDy[k])));
+      if (s == waiting) {
+        const std::size_t slot = std::size_t(slots[n]);
+        const int32_t key = openHeap_.KeyAt(slot);
+        const bool better = f < key;
+        father[n] = better ? current : father[n];
+        openHeap_.LowerKey(slot, better ? f : key);
+        continue;
+      }
+      state[n] = waiting;
+      father[n] = current;
+      openHeap_.InsertHeap(n, f, openHeap_.size());
+    }
+    const OpenHeap::Entry next = openHeap_.popHeap();
+    if (next.cell < 0) return 0;  // the open list ran dry: no path
+    current = next.cell;
+    state[current] = closed;
+    x = search_.X(current);
+    y = search_.Y(current);
+    currentG = next.F - 10 * (std::abs(endCellX - x) + std::abs(endCellY - y));
   }
 
   // Path cells after the start, up to `last`; the end point itself is appended after them.
   std::size_t cellsOnPath = 0;
-  for (int32_t c = last; c != startIdx; c = cells[c].father) {
-    assert(c != Cell::kNoFather && "TileMap: broken predecessor chain");
+  for (int32_t c = last; c != startNode; c = father[c]) {
+    assert(c >= 0 && "TileMap: broken predecessor chain");
     if (++cellsOnPath + 1 >= MAX_TMP_PATH_NUM) return 0;
   }
   const std::size_t rawCount = cellsOnPath + 1;
   if (m_astTmpPathPostions.size() < rawCount) m_astTmpPathPostions.resize(rawCount);
   std::size_t pos = cellsOnPath;
-  for (int32_t c = last; c != startIdx; c = cells[c].father) {
-    m_astTmpPathPostions[--pos] = Tile2Pixel(c % columns_, c / columns_, true);
+  for (int32_t c = last; c != startNode; c = father[c]) {
+    m_astTmpPathPostions[--pos] = Tile2Pixel(search_.X(c), search_.Y(c), true);
   }
   m_astTmpPathPostions[cellsOnPath] = velmar::Vector2(float(endX), float(endY));
   return uint16_t(rawCount);

@@ -139,7 +139,8 @@ struct Record {
   uint8_t dependencyCount = 0;
 };
 
-Record ReadRecord(CatalogueCursor& in, std::vector<std::string_view>& dependencies, std::deque<std::string>& repaired) {
+// The record up to its dependency count; the dependency strings follow it.
+Record ReadRecordHead(CatalogueCursor& in, std::deque<std::string>& repaired) {
   Record r;
   r.url = in.String(repaired);
   r.hashCode = in.String(repaired);
@@ -147,41 +148,63 @@ Record ReadRecord(CatalogueCursor& in, std::vector<std::string_view>& dependenci
   r.tagPos = static_cast<int32_t>(in.position());
   r.tag = in.Byte();
   r.dependencyCount = in.Byte();
+  return r;
+}
+
+Record ReadRecord(CatalogueCursor& in, std::vector<std::string_view>& dependencies, std::deque<std::string>& repaired) {
+  Record r = ReadRecordHead(in, repaired);
   r.firstDependency = static_cast<uint32_t>(dependencies.size());
   for (uint8_t i = 0; i < r.dependencyCount; ++i) dependencies.push_back(in.String(repaired));
   return r;
 }
 
-// Total dependency count of `count` entries starting at `pos`, found by a walk
-// over the lengths alone, so the list is allocated once instead of growing (each
-// growth of a list this size is a fresh mapping and a copy). Stops quietly at
-// damage; the real read reports it.
-size_t CountDependencies(std::span<const uint8_t> bytes, size_t pos, int32_t count) noexcept {
-  size_t total = 0;
-  auto skipString = [&]() {
-    if (bytes.size() - pos < 2) return false;
-    auto n = static_cast<int16_t>(bytes[pos] | bytes[pos + 1] << 8);
-    pos += 2 + static_cast<size_t>(std::max<int16_t>(n, 0));
-    return pos <= bytes.size();
-  };
-  for (int32_t i = 0; i < count; ++i) {
-    if (!skipString() || !skipString() || bytes.size() - pos < 6) break;
-    uint8_t deps = bytes[pos + 5];
-    pos += 6;
-    total += deps;
-    for (uint8_t d = 0; d < deps; ++d) {
-      if (!skipString()) return total;
+// The dependency views of a parsed catalogue, in chunks that never move once
+// filled: each entry's views sit together in one chunk, so its span stays valid
+// while later entries are read. (One list would move as it grew; sizing it up
+// front took a walk over the whole file before the read.)
+class DependencyChunks {
+ public:
+  /// Room for `n` consecutive views (n <= 255 fits any chunk).
+  std::string_view* Take(size_t n) {
+    if (chunks_.empty() || used_ + n > kChunk) {
+      chunks_.push_back(std::make_unique<std::string_view[]>(kChunk));
+      used_ = 0;
     }
+    std::string_view* at = chunks_.back().get() + used_;
+    used_ += n;
+    return at;
   }
-  return total;
-}
+
+ private:
+  static constexpr size_t kChunk = 4096;
+  std::vector<std::unique_ptr<std::string_view[]>> chunks_;
+  size_t used_ = 0;
+};
 
 // Everything a parsed catalogue's entries point into. Shared by all its entries
 // (aliasing shared_ptrs), freed with the last of them.
+// Bytes of a catalogue file in memory, allocated without the zero fill a vector
+// would write first over megabytes that are written or copied right after.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  explicit FileBytes(size_t size) : data_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {}
+  explicit FileBytes(std::span<const uint8_t> copy) : FileBytes(copy.size()) {
+    if (!copy.empty()) std::memcpy(data_.get(), copy.data(), copy.size());
+  }
+  [[nodiscard]] uint8_t* data() noexcept { return data_.get(); }
+  [[nodiscard]] size_t size() const noexcept { return size_; }
+  [[nodiscard]] std::span<const uint8_t> span() const noexcept { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<uint8_t[]> data_;
+  size_t size_ = 0;
+};
+
 struct CatalogueBlock {
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   std::deque<std::string> repaired;
-  std::vector<std::string_view> dependencies;
+  DependencyChunks dependencies;
   std::vector<ResInfo> entries;  // reserved up front, never reallocated once entries are shared
 };
 
@@ -193,38 +216,50 @@ size_t EntrySize(std::string_view url, std::string_view hashCode, std::span<cons
 }
 
 // A catalogue file in memory, written in ByteArray's little-endian encodings into
-// one buffer of the size the caller computed (with EntrySize) for exactly `count`
+// the caller's buffer of the size it computed (with EntrySize) for exactly `count`
 // entries. Every write is checked against that size.
 class CatalogueWriter {
  public:
-  CatalogueWriter(size_t count, size_t size) {
+  /// Writes into `out`, exactly the size computed for the entries to come.
+  CatalogueWriter(size_t count, std::span<uint8_t> out) : bytes_(out) {
     if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
       throw ByteArrayError(ByteArrayErrorKind::BadArgument, "too many catalogue entries");
     }
-    bytes_.resize(size);
     Int32(AssetCaching::version);
     Int32(static_cast<int32_t>(count));
   }
 
-  void Entry(std::string_view url, std::string_view hashCode, int32_t size, uint8_t tag,
-             std::span<const std::string_view> dependencies) {
+  /// Where the texts of an entry just written lie in the buffer, and its flag byte's offset.
+  struct Written {
+    std::string_view url, hashCode;
+    int32_t tagPos = 0;
+  };
+
+  /// Writes one entry. With `dependencyViews`, the views of its dependency texts in the buffer go there.
+  Written Entry(std::string_view url, std::string_view hashCode, int32_t size, uint8_t tag,
+                std::span<const std::string_view> dependencies, std::string_view* dependencyViews = nullptr) {
     // The count is one byte: more would be written cut and misread every entry after.
     if (dependencies.size() > 255) {
       throw ByteArrayError(ByteArrayErrorKind::BadArgument, "bundle " + std::string(url) + " has " +
                                                                 std::to_string(dependencies.size()) +
                                                                 " dependencies, more than the 255 an entry holds");
     }
-    String(url);
-    String(hashCode);
+    Written w;
+    w.url = String(url);
+    w.hashCode = String(hashCode);
     Int32(size);
+    w.tagPos = static_cast<int32_t>(pos_);
     Byte(tag);
     Byte(static_cast<uint8_t>(dependencies.size()));
-    for (std::string_view d : dependencies) String(d);
+    for (std::string_view d : dependencies) {
+      const std::string_view v = String(d);
+      if (dependencyViews) *dependencyViews++ = v;
+    }
+    return w;
   }
 
-  std::vector<uint8_t> Take() {
+  void Finish() const {
     assert(pos_ == bytes_.size() && "the catalogue size was computed wrong");
-    return std::move(bytes_);
   }
 
  private:
@@ -245,7 +280,8 @@ class CatalogueWriter {
     at[2] = static_cast<uint8_t>(u >> 16);
     at[3] = static_cast<uint8_t>(u >> 24);
   }
-  void String(std::string_view text) {
+  // Returns the written text as the reader would see it (an empty text as an empty view).
+  std::string_view String(std::string_view text) {
     if (text.size() > ByteArray::kMaxStringBytes) {
       throw ByteArrayError(
           ByteArrayErrorKind::StringTooLong,
@@ -254,20 +290,54 @@ class CatalogueWriter {
     uint8_t* at = Room(2 + text.size());
     at[0] = static_cast<uint8_t>(text.size());
     at[1] = static_cast<uint8_t>(text.size() >> 8);
-    if (!text.empty()) std::memcpy(at + 2, text.data(), text.size());  // an empty view may have no data pointer
+    if (text.empty()) return {};  // an empty view may have no data pointer
+    std::memcpy(at + 2, text.data(), text.size());
+    return {reinterpret_cast<const char*>(at + 2), text.size()};
   }
 
-  std::vector<uint8_t> bytes_;
+  std::span<uint8_t> bytes_;
   size_t pos_ = 0;
 };
 
 void WarnUnsafe(std::string_view path) { Warn("资源目录含有不安全的路径，已忽略: " + PrintableResPath(path)); }
 
+// Files entries of `block` into a map, each key hashed once by the caller and
+// inserted kLag entries later, its table slot having been fetched meanwhile: the
+// slots are spread over megabytes, and waiting for each in turn would cost more
+// than all the rest of a catalogue read.
+class LaggedInsert {
+ public:
+  LaggedInsert(ResInfoMap& map, const std::shared_ptr<CatalogueBlock>& block) noexcept : map_(map), block_(block) {}
+  void Add(uint64_t hash, ResInfo* entry) {
+    map_.Prefetch(hash);
+    Ready& slot = ready_[count_++ % kLag];
+    if (count_ > kLag) Insert(slot);
+    slot = {hash, entry};
+  }
+  void Flush() {
+    for (size_t k = count_ > kLag ? count_ - kLag : 0; k < count_; ++k) Insert(ready_[k % kLag]);
+    count_ = 0;
+  }
+
+ private:
+  static constexpr size_t kLag = 16;
+  struct Ready {
+    uint64_t hash;
+    ResInfo* entry;
+  };
+  void Insert(const Ready& r) { map_.insert_or_assign(std::shared_ptr<ResInfo>(block_, r.entry), r.hash); }
+
+  ResInfoMap& map_;
+  const std::shared_ptr<CatalogueBlock>& block_;
+  std::array<Ready, kLag> ready_{};
+  size_t count_ = 0;
+};
+
 // Parses the catalogue in block->bytes. With `oldCheck`, download marks of
 // unchanged entries are set and also written into `marks` (the caller's bytes).
 std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, std::span<uint8_t> marks,
                                          const ResInfoMap* oldCheck) {
-  CatalogueCursor in(block->bytes);
+  CatalogueCursor in(block->bytes.span());
   int32_t formatVersion = 0;
   try {
     formatVersion = in.Int32();
@@ -278,31 +348,18 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
         static_cast<size_t>((static_cast<int64_t>(block->bytes.size()) - kHeaderSize) / kMinEntrySize);
     const size_t capacity = std::min(static_cast<size_t>(count), possible);
     block->entries.reserve(capacity);
-    block->dependencies.reserve(CountDependencies(block->bytes, in.position(), count));
-    // Entries point at their dependency views as they are read: the list was sized
-    // by the walk above and must not move. If the walk and the read ever disagree,
-    // the data is treated as damaged rather than the views left dangling.
-    const std::string_view* const dependencyBase = block->dependencies.data();
 
     ResInfoMap result;
     result.reserve(capacity);
-    // Each key is hashed and checked once, while its bytes are in the cache, and
-    // inserted kLag entries later, its table slot having been fetched meanwhile: the
-    // slots are spread over megabytes, and waiting for each in turn would cost more
-    // than all the rest of the read. Warnings wait until the whole catalogue has read well.
-    constexpr size_t kLag = 16;
-    struct Ready {
-      uint64_t hash;
-      ResInfo* entry;
-    };
-    std::array<Ready, kLag> ready{};
-    size_t readyCount = 0;
-    auto insert = [&](const Ready& r) { result.insert_or_assign(std::shared_ptr<ResInfo>(block, r.entry), r.hash); };
+    // Each key is hashed and checked once, while its bytes are in the cache.
+    // Warnings wait until the whole catalogue has read well.
+    LaggedInsert inserter(result, block);
     std::vector<const ResInfo*> unsafe;
     for (int32_t i = 0; i < count; ++i) {
       if (block->entries.size() == capacity) Truncated();  // more entries than the bytes can hold
-      Record r = ReadRecord(in, block->dependencies, block->repaired);
-      if (block->dependencies.data() != dependencyBase) Truncated();
+      Record r = ReadRecordHead(in, block->repaired);
+      std::string_view* const dependencies = block->dependencies.Take(r.dependencyCount);
+      for (uint8_t d = 0; d < r.dependencyCount; ++d) dependencies[d] = in.String(block->repaired);
       const uint64_t hash = ResInfoMap::Hash(r.url);
       if (oldCheck) {
         const ResInfo* old = oldCheck->get(r.url, hash);
@@ -313,17 +370,14 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
       }
       ResInfo& info = block->entries.emplace_back(
           r.url, r.hashCode, r.size,
-          std::span<const std::string_view>(dependencyBase + r.firstDependency, r.dependencyCount), r.tagPos, r.tag);
+          std::span<const std::string_view>(dependencies, r.dependencyCount), r.tagPos, r.tag);
       if (!IsSafeResPath(r.url)) {
         unsafe.push_back(&info);
         continue;
       }
-      result.Prefetch(hash);
-      Ready& slot = ready[readyCount++ % kLag];
-      if (readyCount > kLag) insert(slot);
-      slot = {hash, &info};
+      inserter.Add(hash, &info);
     }
-    for (size_t k = readyCount > kLag ? readyCount - kLag : 0; k < readyCount; ++k) insert(ready[k % kLag]);
+    inserter.Flush();
     for (const ResInfo* info : unsafe) WarnUnsafe(info->url);
     return result;
   } catch (const ByteArrayError& e) {
@@ -433,7 +487,7 @@ void AssetCaching::DeleteFromCache(std::string_view url) {
 std::optional<ResInfoMap> AssetCaching::ReadABConfigData(std::span<uint8_t> bytes, const ResInfoMap* oldCheck) {
   // The entries' texts point into a copy that they own; the caller keeps its bytes.
   auto block = std::make_shared<CatalogueBlock>();
-  block->bytes.assign(bytes.begin(), bytes.end());
+  block->bytes = FileBytes(std::span<const uint8_t>(bytes));
   return ParseCatalogue(std::move(block), bytes, oldCheck);
 }
 
@@ -511,7 +565,14 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
   for (std::string_view path : order) drop(path);
   for (std::string_view path : removed) drop(path);
 
-  std::vector<uint8_t> stored;
+  // The merged file is written into the block its entries will point into, and each entry is made as it is
+  // written: the file's texts are these very views, and its tag offset is the one the writer just used. That
+  // is what rereading the stored bytes would give, without reading them again; the one case where it could
+  // differ (a text a read would repair or refuse, which no entry of a read catalogue or a diff record holds)
+  // falls back to the reread.
+  auto block = std::make_shared<CatalogueBlock>();
+  ResInfoMap merged;
+  bool reread = false;
   try {
     size_t count = 0, size = kHeaderSize;
     for (size_t k = 0; k < old.size(); ++k) {
@@ -526,28 +587,48 @@ std::optional<std::string> AssetCaching::ReadABConfigDataWithDiff(std::optional<
       const Record& r = *overrides.at(path).record;
       size += EntrySize(r.url, r.hashCode, depsOf(r));
     }
-    CatalogueWriter out(count, size);
+    block->bytes = FileBytes(size);
+    block->entries.reserve(count);
+    merged.reserve(count);
+    CatalogueWriter out(count, {block->bytes.data(), block->bytes.size()});
+    LaggedInsert inserter(merged, block);
+    auto add = [&](std::string_view url, std::string_view hashCode, int32_t entrySize, uint8_t tag,
+                   std::span<const std::string_view> deps) {
+      std::string_view* const views = block->dependencies.Take(deps.size());
+      const CatalogueWriter::Written w = out.Entry(url, hashCode, entrySize, tag, deps, views);
+      bool plain = IsAscii(w.url) && IsAscii(w.hashCode) && IsSafeResPath(w.url);
+      for (size_t d = 0; plain && d < deps.size(); ++d) plain = IsAscii(views[d]);
+      reread = reread || !plain;
+      if (reread) return;
+      ResInfo& info = block->entries.emplace_back(w.url, w.hashCode, entrySize,
+                                                  std::span<const std::string_view>(views, deps.size()), w.tagPos, tag);
+      inserter.Add(ResInfoMap::Hash(w.url), &info);
+    };
     for (size_t k = 0; k < old.size(); ++k) {
       if (replaced[k]) continue;
       const ResInfo& info = *old.begin()[static_cast<std::ptrdiff_t>(k)];
-      out.Entry(info.url, info.hashCode, info.size, info.GetNewTag(), info.dependencies);
+      add(info.url, info.hashCode, info.size, info.GetNewTag(), info.dependencies);
     }
     for (std::string_view path : order) {
       if (gone.contains(path)) continue;
       const Override& o = overrides.at(path);
-      out.Entry(path, o.record->hashCode, o.record->size, o.tag, depsOf(*o.record));
+      add(path, o.record->hashCode, o.record->size, o.tag, depsOf(*o.record));
     }
-    stored = out.Take();
+    out.Finish();
+    inserter.Flush();
   } catch (const ByteArrayError& e) {
     return std::string("merge error:") + e.what();
   }
-  if (auto error = StoreCatalogue(stored)) return "merge error:" + *error;
+  if (auto error = StoreCatalogue(block->bytes.span())) return "merge error:" + *error;
 
-  // Reread what was stored, so every entry has its true tagPos.
-  auto block = std::make_shared<CatalogueBlock>();
-  block->bytes = std::move(stored);
-  std::optional<ResInfoMap> merged = ParseCatalogue(std::move(block), {}, nullptr);
-  if (!merged) return "merge error:the merged catalogue does not read back";
+  if (reread) {
+    // Reread what was stored, so every entry has its true tagPos and texts as a read gives them.
+    auto fresh = std::make_shared<CatalogueBlock>();
+    fresh->bytes = std::move(block->bytes);
+    std::optional<ResInfoMap> read = ParseCatalogue(std::move(fresh), {}, nullptr);
+    if (!read) return "merge error:the merged catalogue does not read back";
+    merged = std::move(*read);
+  }
   oldCheck = std::move(merged);
   return std::nullopt;
 }
@@ -557,11 +638,12 @@ std::optional<std::vector<uint8_t>> AssetCaching::WriteMD5ConfigFile(const ResIn
   try {
     size_t size = kHeaderSize;
     for (const auto& info : buildFiles) size += EntrySize(info->url, info->hashCode, info->dependencies);
-    CatalogueWriter out(buildFiles.size(), size);
+    bytes.resize(size);
+    CatalogueWriter out(buildFiles.size(), bytes);
     for (const auto& info : buildFiles) {
       out.Entry(info->url, info->hashCode, info->size, info->GetNewTag(), info->dependencies);
     }
-    bytes = out.Take();
+    out.Finish();
   } catch (const ByteArrayError& e) {
     error = std::string("merge error:") + e.what();
     return std::nullopt;

@@ -106,6 +106,7 @@ void ResInfoMap::reserve(size_t count) {
 void ResInfoMap::Rehash(size_t slotCount) {
   slots_.assign(slotCount, 0);
   const size_t mask = slotCount - 1;
+  slotMask_ = mask;
   for (size_t k = 0; k < items_.size(); ++k) {
     uint64_t hash = Hash(items_[k]->url);
     size_t i = hash & mask;

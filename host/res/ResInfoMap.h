@@ -50,7 +50,8 @@ class ResInfoMap {
   /// a few keys ahead: slots are spread over megabytes, and waiting for each one
   /// in turn costs more than all the rest of the insert.
   void Prefetch(uint64_t hash) const noexcept {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    // The mask is a member of its own: GCC 12 drops a prefetch whose address it derives from the vector's size.
+    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (hash & slotMask_));
   }
 
   /// Entries in the order their paths were first inserted.
@@ -68,6 +69,7 @@ class ResInfoMap {
   // probe rejects other keys without touching their entries. The slot count is a
   // power of two and at least twice the item count.
   std::vector<uint64_t> slots_;
+  uint64_t slotMask_ = 0;  // slots_.size() - 1 once there are slots
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/anim/Keyframe.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
@@ -24,3 +25,4 @@ MORLUNE_VALUE_TYPE(velmar::Rect, "Rect")
 MORLUNE_VALUE_TYPE(velmar::RectOffset, "RectOffset")
 MORLUNE_VALUE_TYPE(velmar::Bounds, "Bounds")
 MORLUNE_VALUE_TYPE(velmar::Matrix4x4, "Matrix4x4")
+MORLUNE_VALUE_TYPE(velmar::Keyframe, "Keyframe")

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -251,6 +252,10 @@ void RenderTextureWrap::Register(zyn_context* ctx) {
 
 void MeshRendererWrap::Register(zyn_context* ctx) {
   ClassDef<velmar::MeshRenderer>("VelmarEngine", "MeshRenderer", "Renderer").Register(ctx);
+}
+
+void SkinnedMeshRendererWrap::Register(zyn_context* ctx) {
+  ClassDef<velmar::SkinnedMeshRenderer>("VelmarEngine", "SkinnedMeshRenderer", "Renderer").Register(ctx);
 }
 
 void SpriteRendererWrap::Register(zyn_context* ctx) {

@@ -26,7 +26,7 @@
   CLASS(BUILT, Engine, Renderer, "VelmarEngine.Component")                        \
   CLASS(BUILT, Engine, Prefs, "")                                                 \
   CLASS(BUILT, Engine, Sprite, "VelmarEngine.VelmarObject")                       \
-  CLASS(PENDING, Engine, AnimationCurve, "")                                      \
+  CLASS(BUILT, Engine, AnimationCurve, "")                                        \
   CLASS(PENDING, Engine, AsyncOperation, "")                                      \
   CLASS(PENDING, Engine, BoxCollider, "VelmarEngine.Collider")                    \
   CLASS(BUILT, Engine, TextAsset, "VelmarEngine.VelmarObject")                    \
@@ -35,11 +35,11 @@
   CLASS(BUILT, Engine, Texture2D, "VelmarEngine.Texture")                         \
   CLASS(BUILT, Engine, RenderTexture, "VelmarEngine.Texture")                     \
   CLASS(BUILT, Engine, MeshRenderer, "VelmarEngine.Renderer")                     \
-  CLASS(PENDING, Engine, SkinnedMeshRenderer, "VelmarEngine.Renderer")            \
+  CLASS(BUILT, Engine, SkinnedMeshRenderer, "VelmarEngine.Renderer")              \
   CLASS(PENDING, Engine, ParticleRenderer, "VelmarEngine.Renderer")               \
   CLASS(BUILT, Engine, SceneObject, "VelmarEngine.VelmarObject")                  \
   CLASS(BUILT, Engine, Transform, "VelmarEngine.Component")                       \
-  CLASS(PENDING, Engine, Animator, "VelmarEngine.Behaviour")                      \
+  CLASS(BUILT, Engine, Animator, "VelmarEngine.Behaviour")                        \
   CLASS(BUILT, Engine, Camera, "VelmarEngine.Behaviour")                          \
   CLASS(BUILT, Engine, RectFrame, "VelmarEngine.Transform")                       \
   CLASS(PENDING, Engine, ParticleSystem, "VelmarEngine.Component")                \
@@ -68,7 +68,7 @@
   CLASS(BUILT, Engine, Quaternion, "")                                            \
   CLASS(BUILT, Engine, Rect, "")                                                  \
   CLASS(BUILT, Engine, RectOffset, "")                                            \
-  CLASS(PENDING, Engine, Keyframe, "")                                            \
+  CLASS(BUILT, Engine, Keyframe, "")                                              \
   CLASS(BUILT, Engine, JavaObject, "")                                            \
   CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
   /* Scripts need these too: pointer events, input, the matrix of cameras and */  \
@@ -102,17 +102,17 @@
   CLASS(EXTRA, UI, Button, "VelmarEngine.UI.Selectable")                          \
   CLASS(EXTRA, UI, CanvasScaler, "VelmarEngine.UIBehaviour")                      \
   /* 3. Module Tween. */                                                          \
-  CLASS(PENDING, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                \
-  CLASS(PENDING, Tween, TweenAlpha, "Tween.UITweener")                            \
-  CLASS(PENDING, Tween, TweenSkinAlpha, "Tween.UITweener")                        \
-  CLASS(PENDING, Tween, TweenColor, "Tween.UITweener")                            \
-  CLASS(PENDING, Tween, TweenPath, "Tween.UITweener")                             \
-  CLASS(PENDING, Tween, TweenPosition, "Tween.UITweener")                         \
-  CLASS(PENDING, Tween, TweenTarget, "Tween.UITweener")                           \
-  CLASS(PENDING, Tween, TweenRotation, "Tween.UITweener")                         \
-  CLASS(PENDING, Tween, TweenScale, "Tween.UITweener")                            \
+  CLASS(BUILT, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                  \
+  CLASS(BUILT, Tween, TweenAlpha, "Tween.UITweener")                              \
+  CLASS(BUILT, Tween, TweenSkinAlpha, "Tween.UITweener")                          \
+  CLASS(BUILT, Tween, TweenColor, "Tween.UITweener")                              \
+  CLASS(BUILT, Tween, TweenPath, "Tween.UITweener")                               \
+  CLASS(BUILT, Tween, TweenPosition, "Tween.UITweener")                           \
+  CLASS(BUILT, Tween, TweenTarget, "Tween.UITweener")                             \
+  CLASS(BUILT, Tween, TweenRotation, "Tween.UITweener")                           \
+  CLASS(BUILT, Tween, TweenScale, "Tween.UITweener")                              \
   CLASS(PENDING, Tween, TweenSlider, "Tween.UITweener")                           \
-  CLASS(PENDING, Tween, TweenImageFillAmount, "Tween.UITweener")                  \
+  CLASS(BUILT, Tween, TweenImageFillAmount, "Tween.UITweener")                    \
   /* 4. Module Game. */                                                           \
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
   CLASS(PENDING, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")            \
@@ -134,16 +134,16 @@
   CLASS(BUILT, Game, DownloadRequest, "Game.RequestBase")                         \
   CLASS(BUILT, Game, RangeLoader, "VelmarEngine.ScriptBehaviour")                 \
   CLASS(BUILT, Game, TileMap, "VelmarEngine.ScriptBehaviour")                     \
-  CLASS(PENDING, Game, Tools, "")                                                 \
+  CLASS(BUILT, Game, Tools, "")                                                   \
   CLASS(BUILT, Game, ElementsMapper, "VelmarEngine.ScriptBehaviour")              \
   CLASS(BUILT, Game, MapViewportChecker, "VelmarEngine.ScriptBehaviour")          \
   CLASS(BUILT, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")           \
   CLASS(BUILT, Game, Timer, "")                                                   \
   CLASS(BUILT, Game, EditorUtility, "")                                           \
   CLASS(PENDING, Game, Profiler, "")                                              \
-  CLASS(PENDING, Game, SpecialAnimationPlayer, "VelmarEngine.ScriptBehaviour")    \
+  CLASS(BUILT, Game, SpecialAnimationPlayer, "VelmarEngine.ScriptBehaviour")      \
   CLASS(BUILT, Game, Invoker, "VelmarEngine.ScriptBehaviour")                     \
-  CLASS(PENDING, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                 \
+  CLASS(BUILT, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, SystemSDK, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
@@ -155,11 +155,11 @@
   CLASS(BUILT, Game, Config, "")                                                  \
   CLASS(BUILT, Game, Log, "")                                                     \
   CLASS(BUILT, Game, CustomBehaviour, "VelmarEngine.ScriptBehaviour")             \
-  CLASS(PENDING, Game, UIFixedList, "Game.CustomBehaviour")                       \
-  CLASS(PENDING, Game, UIList, "Game.CustomBehaviour")                            \
-  CLASS(PENDING, Game, UIListItem, "Game.CustomBehaviour")                        \
-  CLASS(PENDING, Game, UIGroupList, "Game.CustomBehaviour")                       \
-  CLASS(PENDING, Game, UIGroupListItem, "Game.CustomBehaviour")                   \
+  CLASS(BUILT, Game, UIFixedList, "Game.CustomBehaviour")                         \
+  CLASS(BUILT, Game, UIList, "Game.CustomBehaviour")                              \
+  CLASS(BUILT, Game, UIListItem, "Game.CustomBehaviour")                          \
+  CLASS(BUILT, Game, UIGroupList, "Game.CustomBehaviour")                         \
+  CLASS(BUILT, Game, UIGroupListItem, "Game.CustomBehaviour")                     \
   CLASS(PENDING, Game, UIPolygon, "VelmarEngine.UI.Graphic")                      \
   CLASS(BUILT, Game, DynCaller, "")                                               \
   CLASS(BUILT, Game, MemValueRegister, "")                                        \
@@ -172,6 +172,8 @@
   CLASS(BUILT, Game, FileDownloadDelegateImpl, "")                                \
   CLASS(BUILT, Game, FileUploadDelegateImpl, "")                                  \
   CLASS(BUILT, Game, IKeloContext, "")                                            \
+  /* Scripts put the press scale on the buttons they build. */                    \
+  CLASS(EXTRA, Game, UIButtonScale, "VelmarEngine.ScriptBehaviour")               \
   /* 5. Enumerations. Module VelmarEngine: the engine's and the runtime's. */     \
   ENUM(PENDING, Engine, HideFlags)                                                \
   ENUM(PENDING, Engine, MemberTypes)                                              \
@@ -276,9 +278,9 @@
   NESTED(EXTRA, UI, CanvasScaler, ScreenMatchMode)                                \
   NESTED(EXTRA, UI, CanvasScaler, Unit)                                           \
   /* Module Tween. */                                                             \
-  NESTED(PENDING, Tween, UITweener, Method)                                       \
-  NESTED(PENDING, Tween, UITweener, Style)                                        \
-  ENUM(PENDING, Tween, Direction)                                                 \
+  NESTED(BUILT, Tween, UITweener, Method)                                         \
+  NESTED(BUILT, Tween, UITweener, Style)                                          \
+  ENUM(BUILT, Tween, Direction)                                                   \
   /* Module Game. */                                                              \
   ENUM(BUILT, Game, QuakeDirection)                                               \
   ENUM(BUILT, Game, AssetPriority)

@@ -5,6 +5,7 @@
 
 #include "platform/java/DownLoaderStandIn.h"
 #include "platform/java/GameSdkStandIn.h"
+#include "platform/java/HandheldStandIn.h"
 
 namespace platform {
 
@@ -16,7 +17,8 @@ struct RegistryState {
 };
 
 void AddShipped(RegistryState& s) {
-  for (std::shared_ptr<JavaClassDef> def : {DownLoaderStandIn::MakeClass(), GameSdkStandIn::MakeClass()}) {
+  for (std::shared_ptr<JavaClassDef> def : {DownLoaderStandIn::MakeClass(), GameSdkStandIn::MakeClass(),
+                                            HandheldStandIn::MakeClass()}) {
     std::string name = def->name();
     s.classes[std::move(name)] = std::move(def);
   }

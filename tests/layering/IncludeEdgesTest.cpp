@@ -69,7 +69,7 @@ const std::map<std::string, std::vector<std::string>>& AllowedEdges() {
       {"host/res", {"engine/", "host/base", "host/script"}},
       {"host/map", {"engine/", "host/base", "host/script", "host/res"}},
       {"host/ui", {"engine/", "host/base", "host/script", "host/res"}},
-      {"host/fx", {"engine/", "host/base", "host/script", "host/res", "host/map", "host/ui"}},
+      {"host/fx", {"engine/", "platform/", "host/base", "host/script", "host/res", "host/map", "host/ui"}},
       {"host/voice", {"engine/", "platform/", "host/base", "host/script"}},
       {"host/boot", {"engine/", "platform/", "host/", "!host/wrap", "!host/HostTypes"}},
       {"host/HostTypes", {"engine/", "platform/", "host/", "!host/wrap"}},

@@ -12,6 +12,7 @@ var timers = require('./demo/timers');
 var panel = require('./demo/panel');
 var voice = require('./demo/voice');
 var worldMap = require('./demo/world');
+var motion = require('./demo/motion');
 
 // What the platform's SDK tells the game, and the host's teardown, in the log.
 Game.SystemSDK.onMessage = function (msg) { Game.Log.log('SDK 消息：' + msg); };
@@ -21,6 +22,7 @@ greeting.hello();
 var world = objects.build();
 voice.start();
 worldMap.start();
+motion.start();
 timers.run(3, function () {
   panel.load(world, function (ok) {
     if (!ok) return;  // the panel module logged why

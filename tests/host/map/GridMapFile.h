@@ -30,6 +30,7 @@ struct GridMap {
 /// One start/goal pair of a scenario file, in cells.
 struct Problem {
   int32_t startX, startY, goalX, goalY;
+  double optimal = 0;  ///< the scenario's optimal length (diagonal √2, no corner cutting); 0 when absent
 };
 
 /// Rows of text, '#' blocked and anything else walkable.
@@ -87,6 +88,7 @@ inline std::vector<Problem> LoadScenario(const std::filesystem::path& path) {
     if (std::getline(fields, bucket, '\t') && std::getline(fields, mapName, '\t') &&
         std::getline(fields, width, '\t') && std::getline(fields, height, '\t') &&
         (fields >> p.startX >> p.startY >> p.goalX >> p.goalY)) {
+      if (!(fields >> p.optimal)) p.optimal = 0;
       problems.push_back(p);
     }
   }

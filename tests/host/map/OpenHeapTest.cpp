@@ -8,62 +8,69 @@
 namespace game {
 namespace {
 
-/// Cells with the given keys; heap entries are their indices.
-std::vector<Cell> Keys(std::initializer_list<int32_t> fs) {
-  std::vector<Cell> cells;
-  for (int32_t f : fs) {
-    Cell c;
-    c.F = f;
-    cells.push_back(c);
+/// A heap over cells 0 … n-1 with the given keys, inserted in that order, and the slot array it keeps current.
+struct Fixture {
+  explicit Fixture(std::initializer_list<int32_t> fs) : keys(fs), slots(keys.size() + 4, -1) {
+    heap.Clear(slots.data());
+    for (int32_t i = 0; i < int32_t(keys.size()); ++i) heap.InsertHeap(i, keys[std::size_t(i)], heap.size());
   }
-  return cells;
-}
-
-std::vector<int32_t> PopAll(OpenHeap& heap, const std::vector<Cell>& cells) {
-  std::vector<int32_t> order;
-  for (int32_t c = heap.popHeap(cells.data()); c >= 0; c = heap.popHeap(cells.data())) order.push_back(c);
-  return order;
-}
+  std::vector<int32_t> Cells() const {
+    std::vector<int32_t> out;
+    for (const auto& e : heap.items()) out.push_back(e.cell);
+    return out;
+  }
+  /// Every waiting cell's slot is where the heap holds it.
+  void ExpectSlotsCurrent() const {
+    for (std::size_t p = 0; p < heap.size(); ++p) EXPECT_EQ(slots[std::size_t(heap.items()[p].cell)], int32_t(p));
+  }
+  std::vector<int32_t> PopAll() {
+    std::vector<int32_t> order;
+    for (auto e = heap.popHeap(); e.cell >= 0; e = heap.popHeap()) {
+      order.push_back(e.cell);
+      ExpectSlotsCurrent();
+    }
+    return order;
+  }
+  std::vector<int32_t> keys;
+  std::vector<int32_t> slots;
+  OpenHeap heap;
+};
 
 TEST(OpenHeap, PopsInKeyOrder) {
-  const auto cells = Keys({50, 10, 40, 20, 30, 60, 0});
-  OpenHeap heap;
-  for (int32_t i = 0; i < int32_t(cells.size()); ++i) heap.InsertHeap(cells.data(), i, heap.size());
-  EXPECT_EQ(PopAll(heap, cells), (std::vector<int32_t>{6, 1, 3, 4, 2, 0, 5}));
-  EXPECT_TRUE(heap.empty());
-  EXPECT_EQ(heap.popHeap(cells.data()), -1);
+  Fixture f({50, 10, 40, 20, 30, 60, 0});
+  f.ExpectSlotsCurrent();
+  EXPECT_EQ(f.PopAll(), (std::vector<int32_t>{6, 1, 3, 4, 2, 0, 5}));
+  EXPECT_TRUE(f.heap.empty());
+  EXPECT_EQ(f.heap.popHeap().cell, -1);
 }
 
 TEST(OpenHeap, TiesFavourTheRightChildAndTheOlderParent) {
   // Root 0 with children 1 and 2 of equal key: the right child (2) takes the root's place.
-  const auto cells = Keys({1, 5, 5});
-  OpenHeap heap;
-  for (int32_t i = 0; i < 3; ++i) heap.InsertHeap(cells.data(), i, heap.size());
-  EXPECT_EQ(PopAll(heap, cells), (std::vector<int32_t>{0, 2, 1}));
+  Fixture f({1, 5, 5});
+  EXPECT_EQ(f.PopAll(), (std::vector<int32_t>{0, 2, 1}));
 
   // A new cell with its parent's key stays below it.
-  const auto equal = Keys({3, 3});
-  heap.InsertHeap(equal.data(), 0, 0);
-  heap.InsertHeap(equal.data(), 1, 1);
-  EXPECT_EQ(std::vector<int32_t>(heap.items().begin(), heap.items().end()), (std::vector<int32_t>{0, 1}));
+  Fixture equal({3, 3});
+  EXPECT_EQ(equal.Cells(), (std::vector<int32_t>{0, 1}));
 }
 
 TEST(OpenHeap, KeysLoweredInPlaceAreNotReordered) {
-  auto cells = Keys({2, 5, 6});
-  OpenHeap heap;
-  for (int32_t i = 0; i < 3; ++i) heap.InsertHeap(cells.data(), i, heap.size());
-  cells[1].F = 0;  // as a path search does when it finds a cheaper way to a waiting cell
+  Fixture f({2, 5, 6});
+  // As a path search does when it finds a cheaper way to a waiting cell: the cell keeps its slot.
+  f.heap.LowerKey(std::size_t(f.slots[1]), 0);
+  EXPECT_EQ(f.Cells(), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(f.heap.KeyAt(1), 0);
   // The root is still taken first; the sinking hole then sees the new key.
-  EXPECT_EQ(PopAll(heap, cells), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(f.PopAll(), (std::vector<int32_t>{0, 1, 2}));
 }
 
 TEST(OpenHeap, InsertOverwritesASlot) {
-  const auto cells = Keys({9, 4, 7, 1});
-  OpenHeap heap;
-  for (int32_t i = 0; i < 3; ++i) heap.InsertHeap(cells.data(), i, heap.size());
+  Fixture f({9, 4, 7});
   // Slots: [1(4), 0(9), 2(7)]. Overwriting slot 1 with cell 3 (key 1) lets it climb to the root.
-  heap.InsertHeap(cells.data(), 3, 1);
-  EXPECT_EQ(std::vector<int32_t>(heap.items().begin(), heap.items().end()), (std::vector<int32_t>{3, 1, 2}));
+  f.heap.InsertHeap(3, 1, 1);
+  EXPECT_EQ(f.Cells(), (std::vector<int32_t>{3, 1, 2}));
+  EXPECT_EQ(f.slots[3], 0);
+  EXPECT_EQ(f.slots[1], 1);
 }
 
 }  // namespace

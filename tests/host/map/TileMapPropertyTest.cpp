@@ -150,7 +150,7 @@ TEST_P(TileMapGenerated, AnswersDoNotDependOnEarlierSearches) {
   TileMap wrapping;
   testmaps::Fill(wrapping, grid);
   (void)RunAll(wrapping, queries);
-  TileMapTestPeer::SetSearchStamp(wrapping, Cell::kMaxStamp - 5);
+  TileMapTestPeer::SetSearchStamp(wrapping, PathSearchGrid::kMaxStamp - 5);
   EXPECT_EQ(RunAll(wrapping, queries), expected) << "across the stamp wrap";
   EXPECT_LT(TileMapTestPeer::SearchStamp(wrapping), 1000u);
 }

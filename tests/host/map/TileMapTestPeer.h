@@ -10,8 +10,8 @@ namespace game {
 
 struct TileMapTestPeer {
   static std::vector<velmar::Vector2>& Scratch(TileMap& map) { return map.m_astTmpPathPostions; }
-  static void SetSearchStamp(TileMap& map, uint32_t stamp) { map.searchStamp_ = stamp; }
-  static uint32_t SearchStamp(const TileMap& map) { return map.searchStamp_; }
+  static void SetSearchStamp(TileMap& map, uint32_t stamp) { map.search_.SetStampForTests(stamp); }
+  static uint32_t SearchStamp(const TileMap& map) { return map.search_.stamp(); }
 };
 
 }  // namespace game

@@ -301,6 +301,41 @@ TEST(AssetCaching, DiffAddsChangesAndRemovesAndKeepsMarksOfUnchangedHashes) {
   }
 }
 
+// The merge makes its entries as it writes the file; whatever the catalogue holds, they must be what a read
+// of the stored file gives: texts, flags, sizes, dependencies, flag offsets and order.
+TEST(AssetCaching, MergedCatalogueIsWhatReadingTheStoredFileGives) {
+  struct Case {
+    const char* name;
+    std::vector<EntrySpec> catalogue;
+    std::vector<EntrySpec> added;
+  };
+  const std::vector<Case> cases = {
+      {"ascii", {{"a.ab", "h1", 1, 1, {"b.ab"}}, {"b.ab", "h2", 2, 3}, {"c.ab", "", 0, 0}}, {{"d.ab", "h4", 4, 0}}},
+      {"utf-8 texts", {{"ui/中文.ab", "h1", 1, 1, {"ui/图标.ab"}}, {"ui/图标.ab", "h2", 2, 0}}, {{"e.ab", "ü", 5, 2}}},
+      {"no entries", {}, {{"f.ab", "h", 6, 0, {"g.ab", "h.ab"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MergeFixture f(c.catalogue);
+    ASSERT_TRUE(f.catalogue.has_value());
+    ASSERT_EQ(AssetCaching::ReadABConfigDataWithDiff(f.catalogue, CatalogueBytes::Diff(c.added, {}, {})),
+              std::nullopt);
+    const ResInfoMap reread = Read(testing::TempFolder::ReadAll(f.cache.Catalogue()));
+    ASSERT_EQ(f.catalogue->size(), reread.size());
+    for (size_t k = 0; k < reread.size(); ++k) {
+      const ResInfo& merged = *f.catalogue->begin()[static_cast<std::ptrdiff_t>(k)];
+      const ResInfo& read = *reread.begin()[static_cast<std::ptrdiff_t>(k)];
+      EXPECT_EQ(merged.url, read.url);
+      EXPECT_EQ(merged.hashCode, read.hashCode) << read.url;
+      EXPECT_EQ(merged.size, read.size) << read.url;
+      EXPECT_EQ(merged.tagPos, read.tagPos) << read.url;
+      EXPECT_EQ(merged.downloaded, read.downloaded) << read.url;
+      EXPECT_EQ(merged.raw, read.raw) << read.url;
+      EXPECT_EQ(Deps(merged), Deps(read)) << read.url;
+    }
+  }
+}
+
 TEST(AssetCaching, ChangedRecordForAnUnknownPathIsAddedWithAWarning) {
   MergeFixture f({{"a.ab", "h", 1, 1}});
   Bytes diff = CatalogueBytes::Diff({}, {{"stranger.ab", "x", 3, 1}}, {});

@@ -166,6 +166,18 @@ TEST_F(ComponentFieldsTest, EveryComponentWritesBackTheValuesItWasReadWith) {
            "strings": [{"Name": "s", "Value": "文字"}], "bools": [{"Name": "b", "Value": true}],
            "numbers": [{"Name": "n", "Value": 2.5}], "rectoffsets": [{"Name": "r", "Value": [1, 2, 3, 4]}]})"},
       {"UserData", false, R"({})"},
+      {"TweenScale", false,
+       R"({"method": "BounceOut", "style": "PingPong", "delay": 0.5, "duration": 2,
+           "eventReceiver": {"path": "cam"}, "callWhenFinished": "OnDone", "from": [0, 0, 0], "to": [2, 2, 2]})"},
+      {"TweenRotation", false, R"({"from": [0, 90, 0], "to": [0, 180, 0], "quaternionLerp": true})"},
+      {"TweenAlpha", false, R"({"from": 0, "to": 0.5, "method": "EaseIn"})"},
+      {"UIButtonScale", false,
+       R"({"tweenTarget": {"path": "art"}, "pressed": [0.9, 0.9, 1], "duration": 0.2, "backDeltaFactor": 0.5})"},
+      {"LagPosition", false, R"({"speed": [5, 5, 5], "ignoreTimeScale": true})"},
+      {"UGUIAltas", false,
+       R"({"names": ["ok"], "sprites": [{"bundle": "ui/common.ab", "asset": "ok.png"}]})"},
+      {"TextLocalization", false, R"({"Key": "确定"})"},
+      {"UiTemplSrc", false, R"({"TemplateName": "ui/DemoPanel"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.fields);

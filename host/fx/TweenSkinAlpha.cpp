@@ -1,0 +1,58 @@
+#include "host/fx/TweenSkinAlpha.h"
+
+#include "engine/core/MathUtil.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/FieldTable.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kAlpha = "_Alpha";
+
+}  // namespace
+
+void TweenSkinAlpha::DeclareFields(velmar::FieldTable& t) {
+  t.Add("from", &TweenSkinAlpha::from);
+  t.Add("to", &TweenSkinAlpha::to);
+}
+
+void TweenSkinAlpha::Cache() {
+  mCached = true;
+  mMats.clear();
+  for (velmar::Component* c : sceneObject()->GetComponentsInChildren(velmar::SkinnedMeshRenderer::StaticType(), true)) {
+    velmar::Ref<velmar::Material> m = static_cast<velmar::SkinnedMeshRenderer*>(c)->material();
+    if (m) mMats.push_back(std::move(m));
+  }
+}
+
+float TweenSkinAlpha::value() {
+  if (!mCached) Cache();
+  return mMats.empty() ? 1.0f : mMats.front()->GetFloat(kAlpha);
+}
+
+void TweenSkinAlpha::SetValue(float v) {
+  if (!mCached) {
+    Cache();
+    return;
+  }
+  for (const auto& m : mMats) m->SetFloat(kAlpha, v);
+}
+
+void TweenSkinAlpha::OnUpdate(float factor, bool /*isFinished*/) {
+  SetValue(velmar::Mathf::LerpUnclamped(from, to, factor));
+}
+
+TweenSkinAlpha* TweenSkinAlpha::Begin(velmar::SceneObject* go, float duration, float alpha) {
+  TweenSkinAlpha* comp = UITweener::Begin<TweenSkinAlpha>(go, duration);
+  if (!comp) return nullptr;
+  comp->from = comp->value();
+  comp->to = alpha;
+  if (duration <= 0) {
+    comp->Sample(1, true);
+    comp->SetEnabled(false);
+  }
+  return comp;
+}
+
+}  // namespace game
