@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ class UITextTest : public velmar::test::UITest {
     ASSERT_TRUE(font_) << "the default font is missing";
     canvas_ = MakeCanvas();
   }
+  static std::string ToUtf8(const std::u16string& s) { return UITextMarkup::ToUtf8(s); }
   UIText* Make(const std::string& s, Vector2 size = {1000, 500}, int32_t fontSize = kSize) {
     auto* t = MakeElement<UIText>(canvas_->transform(), "text", {0, 0}, size);
     t->SetFontSize(fontSize);
@@ -231,6 +234,30 @@ TEST_F(UITextTest, EmoticonsMatchFirstNameAndDropTheirLine) {
   ASSERT_EQ(t->lineList().size(), 1u);
   EXPECT_EQ(t->lineList()[0].size(), 2u);
   EXPECT_TRUE(t->textures().empty());
+}
+
+// The text's own glyph requests grow the atlas in the middle of a layout: by the end of the frame every quad of
+// the mesh points at where its glyph is now.
+TEST_F(UITextTest, AMeshRebuildThatGrowsTheAtlasEndsWithCurrentCoordinates) {
+  std::ifstream in(velmar::Font::kDefaultFontPath, std::ios::binary);
+  auto own = velmar::MakeRef<velmar::Font>(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {}));
+  own->SetAtlasLimitsForTests(64, 1024);
+  std::u16string many;
+  for (char16_t c = 0x4E01; c < 0x4E01 + 60; ++c) many.push_back(c);
+  UIText* t = Make(ToUtf8(many), {2000, 1000});
+  t->SetFont(own);
+  const uint32_t before = own->atlasGeneration();
+  Frames(1);
+  ASSERT_NE(before, own->atlasGeneration());
+  const auto& v = t->mesh().vertices;
+  ASSERT_EQ(v.size(), 4u * 60);
+  EXPECT_FALSE(t->needRebuildText());
+  for (size_t k = 0; k < 60; ++k) {
+    velmar::CharacterInfo now;
+    ASSERT_TRUE(own->GetCharacterInfo(many[k], now, kSize));
+    EXPECT_EQ(v[k * 4].uv0, now.uvBottomLeft) << k;
+    EXPECT_EQ(v[k * 4 + 2].uv0, now.uvTopRight) << k;
+  }
 }
 
 TEST_F(UITextTest, LateProcessMakesTheEmoticonCopies) {
