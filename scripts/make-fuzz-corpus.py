@@ -96,6 +96,7 @@ def main() -> int:
             if subprocess.run([str(pack), "compile", str(p), str(out_bytes)], env=env,
                               capture_output=True).returncode == 0:
                 put("zyn_loadfun_fuzz", p.stem, out_bytes.read_bytes())
+        put("sdk_message_fuzz", "apkinfo", next((out / "cdn" / "apk").rglob("apkinfo.json")).read_bytes())
         inner = tmp / "inner.bytes"
         run("compile", ROOT / "content" / "common" / "zyn" / "inner.js", inner)
         put("zyn_loadfun_fuzz", "inner", inner.read_bytes())
@@ -120,6 +121,8 @@ def main() -> int:
     put("asset_payload_fuzz", "wav", bytes([1]) + wav())
     put("asset_payload_fuzz", "png", bytes([0]) + png())
 
+    put("sdk_message_fuzz", "initsdk", b'{"msgtype":1,"data":{}}')
+    put("sdk_message_fuzz", "versionupdate", b'{ "msgtype" : 7, "url": "x"}')
     for name, text in {"plain": b"3", "bom": b"\xef\xbb\xbf42\r\n", "negative": b" -7 ", "big": b"2147483647"}.items():
         put("version_fuzz", name, text)
     return 0
