@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "host/boot/ByteArrayUtf8.h"
+#include "engine/core/Utf8.h"
 #include "host/res/BuildinAssetManager.h"
 #include "host/res/SafeResPath.h"
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const auto& [path, hash] : index) {
     Check(game::IsSafeResPath(path));
-    Check(game::IsValidUtf8(path) && game::IsValidUtf8(hash));
+    Check(velmar::IsValidUtf8(path) && velmar::IsValidUtf8(hash));
   }
   return 0;
 }

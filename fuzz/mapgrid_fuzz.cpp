@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "host/boot/ByteArray.h"
+#include "host/base/ByteArray.h"
 #include "host/map/TileMap.h"
 
 namespace {

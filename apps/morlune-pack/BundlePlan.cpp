@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "apps/morlune-pack/PackError.h"
-#include "host/boot/ByteArray.h"
+#include "host/base/ByteArray.h"
 #include "host/res/ResLoader.h"
 #include "host/res/SafeResPath.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "apps/morlune-pack/PackError.h"
-#include "host/boot/ByteArray.h"
-#include "host/boot/ByteArrayMemoryStream.h"
+#include "host/base/ByteArray.h"
+#include "host/base/ByteArrayMemoryStream.h"
 #include "host/res/AssetCaching.h"
 
 namespace pack {

@@ -7,8 +7,8 @@
 
 #include "apps/morlune-pack/PackError.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/FileUtil.h"
-#include "host/boot/ByteArrayUtf8.h"
 
 namespace pack {
 
@@ -93,7 +93,7 @@ bool IsUnder(std::string_view path, std::string_view folder) noexcept {
 std::string PathProblem(std::string_view path) {
   if (path.empty()) return "empty path";
   if (path.front() == '/') return "absolute path";
-  if (!game::IsValidUtf8(path)) return "not UTF-8";
+  if (!velmar::IsValidUtf8(path)) return "not UTF-8";
   size_t start = 0;
   for (size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '/') {

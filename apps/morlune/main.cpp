@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "apps/morlune/ExecCommand.h"
 #include "apps/morlune/RunCommand.h"
-#include "host/script/HostTypes.h"
-#include "host/script/ScriptRunner.h"
+#include "host/HostTypes.h"
 
 namespace {
 
@@ -22,17 +22,8 @@ constexpr const char* kUsage =
     "                 without --cdn/--buildin the demo of the build tree\n"
     "     --cdn URL --buildin DIR --data DIR --platform desktop|android --input FILE\n"
     "     --frames N --seconds S --virtual-time MS --yes|--no (answer message boxes)\n"
-    "  exec FILE      run FILE as the root script module with every class registered and\n"
-    "                 the engine loop running; ends when a script calls\n"
-    "                 VelmarEngine.Application.Quit(code) (exit status = code) or at a limit (124)\n"
-    "     --scripts DIR       another folder to find modules in (after FILE's own folder)\n"
-    "     --data DIR          the persistent data folder\n"
-    "     --resources DIR     the application's own templates, loaded by name (Resources.Load)\n"
-    "     --input FILE        timed input events, one JSON object a line\n"
-    "     --frames N          stop after N frames\n"
-    "     --seconds S         stop after S seconds of clock time\n"
-    "     --virtual-time MS   run on the virtual clock, MS per frame (deterministic)\n"
-    "     --fixed-step MS     the engine's fixed step (default 20)\n"
+    "  exec FILE      run one script with every class registered and the engine loop running\n"
+    "                 (morlune exec --help lists its options)\n"
     "\n"
     "options:\n"
     "  --help       show this text\n"
@@ -41,60 +32,6 @@ constexpr const char* kUsage =
 int Usage(const char* error) {
   std::fprintf(stderr, "morlune: %s\n\n%s", error, kUsage);
   return 2;
-}
-
-bool ParseNumber(const char* text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text, &end);
-  return end && end != text && *end == '\0';
-}
-
-int Exec(int argc, char** argv) {
-  game::ScriptRunOptions o;
-  for (int i = 0; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "morlune exec: %s needs a value\n", name);
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    double n = 0;
-    if (a == "--scripts") {
-      const char* v = value("--scripts");
-      if (!v) return 2;
-      o.scriptDirs.emplace_back(v);
-    } else if (a == "--data") {
-      const char* v = value("--data");
-      if (!v) return 2;
-      o.dataDir = v;
-    } else if (a == "--resources") {
-      const char* v = value("--resources");
-      if (!v) return 2;
-      o.resourcesDir = v;
-    } else if (a == "--input") {
-      const char* v = value("--input");
-      if (!v) return 2;
-      o.inputFile = v;
-    } else if (a == "--frames" || a == "--seconds" || a == "--virtual-time" || a == "--fixed-step") {
-      const char* v = value(argv[i]);
-      if (!v) return 2;
-      if (!ParseNumber(v, n) || n < 0) return Usage("a number >= 0 was expected");
-      if (a == "--frames") o.maxFrames = static_cast<int64_t>(n);
-      if (a == "--seconds") o.maxSeconds = n;
-      if (a == "--virtual-time") o.virtualStepMs = n;
-      if (a == "--fixed-step") o.fixedStepMs = n;
-    } else if (!a.empty() && a.front() == '-') {
-      return Usage(("unknown option " + std::string(a)).c_str());
-    } else if (o.file.empty()) {
-      o.file = std::string(a);
-    } else {
-      return Usage("exec takes one script file");
-    }
-  }
-  if (o.file.empty()) return Usage("exec needs a script file");
-  return game::RunScript(o);
 }
 
 }  // namespace
@@ -115,7 +52,7 @@ int main(int argc, char** argv) {
   }
   // Before any command loads a document that names components by class.
   game::RegisterHostTypes();
-  if (arg == "exec") return Exec(argc - 2, argv + 2);
+  if (arg == "exec") return morlune::Exec(argc - 2, argv + 2);
   if (arg == "run") return morlune::Run(argc - 2, argv + 2);
   return Usage(("unknown command '" + std::string(arg) + "'").c_str());
 }

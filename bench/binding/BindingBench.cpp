@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/morlune/ExecCommand.h"
 #include "bench/support/MedianTimes.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Player.h"
@@ -21,9 +22,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "host/script/Engine.h"
-#include "host/script/ScriptRunner.h"
 #include "host/script/ZynScriptManager.h"
-#include "host/script/wrap/WrapCore.h"
+#include "host/wrap/WrapCore.h"
 
 namespace {
 

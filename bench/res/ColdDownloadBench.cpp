@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Player.h"
 #include "engine/net/WebRequest.h"
-#include "host/boot/Config.h"
+#include "host/base/Config.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/AssetWriterThread.h"
 #include "host/res/Md5.h"

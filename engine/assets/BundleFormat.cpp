@@ -3,7 +3,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "engine/assets/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace velmar {
 

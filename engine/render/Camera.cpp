@@ -123,6 +123,5 @@ void Camera::DeclareFields(FieldTable& t) {
   t.Add("rect", &Camera::rect, &Camera::SetRect);
 }
 
-VELMAR_SERIALIZABLE(Camera);
 
 }  // namespace velmar

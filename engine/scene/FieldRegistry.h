@@ -1,5 +1,6 @@
 // FieldRegistry: which serialized fields each class has. A class registers its
-// field table once (VELMAR_SERIALIZABLE, or Register at start-up); templates,
+// field table once, from its layer's list of component classes at start-up
+// (velmar::RegisterEngineTypes, game::RegisterHostTypes); templates,
 // the template writer and Instantiate look the fields up by runtime type,
 // through the chain of base classes.
 #pragma once
@@ -19,19 +20,17 @@ class FieldRegistry {
   /// once, on first use. Main thread or static initialisation.
   static void Register(const Type& type, Declare declare);
   /// Registers T::DeclareFields for T; also registers T's runtime type, so that
-  /// templates find the class by name. Returns true, for static initialisers.
+  /// templates find the class by name.
   template <typename T>
-  static bool Register() {
+  static void Register() {
     Register(T::StaticType(), &T::DeclareFields);
-    return true;
   }
 
   /// Registers T's runtime type and, when T declares fields, T::DeclareFields
   /// unless fields of T are registered already. The start-up registration of
   /// a layer calls it for every component of the layer: it makes each known to
-  /// Type::Find, and the reference to DeclareFields keeps the class's object
-  /// file (with its VELMAR_SERIALIZABLE) in a program linked from a static
-  /// library. Main thread.
+  /// Type::Find, which a program linked from a static library needs for classes
+  /// its own code never mentions. Main thread.
   template <typename T>
   static void Ensure() {
     if constexpr (requires(FieldTable & t) { T::DeclareFields(t); }) {
@@ -53,8 +52,3 @@ class FieldRegistry {
 };
 
 }  // namespace velmar
-
-/// Registers a class's DeclareFields at start-up. Put it in the class's .cpp
-/// file, inside the class's namespace: `VELMAR_SERIALIZABLE(Mover);`
-#define VELMAR_SERIALIZABLE(Class) \
-  [[maybe_unused]] static const bool velmarSerializable##Class = ::velmar::FieldRegistry::Register<Class>()

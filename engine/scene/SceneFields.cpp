@@ -1,7 +1,6 @@
 // The serialized fields of the scene layer's own classes. The registry lists
-// them itself instead of through VELMAR_SERIALIZABLE: every program has these
-// classes, and their fields must not hang on which object files the linker
-// happened to keep.
+// them itself, in the scene layer, since every program has these classes; the
+// other layers' component classes register theirs from their one list at start-up.
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"

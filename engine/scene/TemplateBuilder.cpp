@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/AssetReferences.h"
-#include "engine/scene/EngineComponentTypes.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/Transform.h"
 
@@ -14,10 +13,7 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace
 
-TemplateBuilder::TemplateBuilder(std::string document, bool scene) : document_(std::move(document)), scene_(scene) {
-  // Documents name component classes the program's own code may never mention.
-  RegisterEngineComponentTypes();
-}
+TemplateBuilder::TemplateBuilder(std::string document, bool scene) : document_(std::move(document)), scene_(scene) {}
 
 bool TemplateBuilder::Fail(const std::string& where, const std::string& what) {
   failure_ = document_ + ": " + where + ": " + what;

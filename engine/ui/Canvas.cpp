@@ -143,6 +143,5 @@ void Canvas::DeclareFields(FieldTable& t) {
   t.Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit);
 }
 
-VELMAR_SERIALIZABLE(Canvas);
 
 }  // namespace velmar

@@ -53,6 +53,5 @@ void CanvasGroup::DeclareFields(FieldTable& t) {
   t.Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);
 }
 
-VELMAR_SERIALIZABLE(CanvasGroup);
 
 }  // namespace velmar

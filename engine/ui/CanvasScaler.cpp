@@ -104,6 +104,5 @@ void CanvasScaler::DeclareFields(FieldTable& t) {
   t.Add("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit, &CanvasScaler::SetReferencePixelsPerUnit);
 }
 
-VELMAR_SERIALIZABLE(CanvasScaler);
 
 }  // namespace velmar

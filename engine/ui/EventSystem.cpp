@@ -286,6 +286,5 @@ void EventSystem::DeclareFields(FieldTable& t) {
   t.Add("sendNavigationEvents", &EventSystem::sendNavigationEvents, &EventSystem::SetSendNavigationEvents);
 }
 
-VELMAR_SERIALIZABLE(EventSystem);
 
 }  // namespace velmar

@@ -142,6 +142,5 @@ void Graphic::DeclareFields(FieldTable& t) {
   t.Add("material", &Graphic::material, &Graphic::SetMaterial);
 }
 
-VELMAR_SERIALIZABLE(Graphic);
 
 }  // namespace velmar

@@ -143,6 +143,5 @@ void Image::DeclareFields(FieldTable& t) {
   t.Add("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin);
 }
 
-VELMAR_SERIALIZABLE(Image);
 
 }  // namespace velmar

@@ -46,6 +46,5 @@ void LayoutElement::DeclareFields(FieldTable& t) {
   t.Add("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
 }
 
-VELMAR_SERIALIZABLE(LayoutElement);
 
 }  // namespace velmar

@@ -15,6 +15,5 @@ void MaskableGraphic::DeclareFields(FieldTable& t) {
   t.Add("maskable", &MaskableGraphic::maskable, &MaskableGraphic::SetMaskable);
 }
 
-VELMAR_SERIALIZABLE(MaskableGraphic);
 
 }  // namespace velmar

@@ -34,6 +34,5 @@ void RawImage::DeclareFields(FieldTable& t) {
   t.Add("uvRect", &RawImage::uvRect, &RawImage::SetUvRect);
 }
 
-VELMAR_SERIALIZABLE(RawImage);
 
 }  // namespace velmar

@@ -196,6 +196,5 @@ void RectFrame::DeclareFields(FieldTable& t) {
                }});
 }
 
-VELMAR_SERIALIZABLE(RectFrame);
 
 }  // namespace velmar

@@ -132,6 +132,5 @@ void Selectable::DeclareFields(FieldTable& t) {
   t.Add("targetGraphic", &Selectable::targetGraphic, &Selectable::SetTargetGraphic);
 }
 
-VELMAR_SERIALIZABLE(Selectable);
 
 }  // namespace velmar

@@ -147,6 +147,5 @@ void Text::DeclareFields(FieldTable& t) {
   t.Add("alignByGeometry", &Text::alignByGeometry, &Text::SetAlignByGeometry);
 }
 
-VELMAR_SERIALIZABLE(Text);
 
 }  // namespace velmar

@@ -9,9 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "host/base/Config.h"
+#include "host/base/Log.h"
 #include "host/boot/ApkInfo.h"
-#include "host/boot/Config.h"
-#include "host/boot/Log.h"
 #include "host/boot/SystemSDK.h"
 #include "host/boot/UrlUtil.h"
 #include "host/boot/VersionComparer.h"

@@ -4,7 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/res/ResLoader.h"
 #include "host/script/ElementsMapper.h"
 #include "host/ui/UIClickListener.h"

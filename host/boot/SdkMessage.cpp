@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/boot/SdkMsgType.h"
 #include "host/boot/SystemSDK.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/loop/Time.h"
-#include "host/boot/ProfileSample.h"
+#include "host/base/ProfileSample.h"
 #include "host/boot/TimerContainer.h"
 #include "host/boot/root.h"
 

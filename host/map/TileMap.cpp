@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
-#include "host/boot/ByteArray.h"
+#include "host/base/ByteArray.h"
 
 namespace game {
 

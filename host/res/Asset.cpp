@@ -12,7 +12,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/res/ResLoader.h"
 
 namespace game {

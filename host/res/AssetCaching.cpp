@@ -12,13 +12,13 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
-#include "host/boot/ByteArray.h"
-#include "host/boot/ByteArrayFileStream.h"
-#include "host/boot/ByteArrayUtf8.h"
-#include "host/boot/Config.h"
-#include "host/boot/Log.h"
+#include "host/base/ByteArray.h"
+#include "host/base/ByteArrayFileStream.h"
+#include "host/base/Config.h"
+#include "host/base/Log.h"
 #include "host/res/Lzma.h"
 #include "host/res/SafeResPath.h"
 
@@ -137,8 +137,8 @@ class CatalogueCursor {
     if (bytes_.size() - pos_ < n) Truncated();
     std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
     pos_ += n;
-    if (IsAscii(text) || IsValidUtf8(text)) return text;
-    return repaired.emplace_back(SanitizeUtf8(std::string(text)));
+    if (IsAscii(text) || velmar::IsValidUtf8(text)) return text;
+    return repaired.emplace_back(velmar::SanitizeUtf8(std::string(text)));
   }
   [[nodiscard]] size_t position() const noexcept { return pos_; }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/res/XferCaching.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 
 #include "engine/net/WebRequest.h"
 #include "engine/scene/SceneObject.h"
-#include "host/boot/ByteArray.h"
-#include "host/boot/ByteArrayError.h"
-#include "host/boot/Log.h"
+#include "host/base/ByteArray.h"
+#include "host/base/ByteArrayError.h"
+#include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/AssetWriter.h"
 #include "host/res/ResInfo.h"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <memory>
 
-#include "host/boot/ByteArray.h"
-#include "host/boot/ByteArrayMemoryStream.h"
+#include "host/base/ByteArray.h"
+#include "host/base/ByteArrayMemoryStream.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "host/res/RequestBase.h"
 
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "engine/net/WebRequest.h"
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/AssetWriter.h"
 #include "host/res/ResLoader.h"

@@ -5,7 +5,7 @@
 
 #include "engine/assets/AssetBundleRequest.h"
 #include "engine/net/WebRequest.h"
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/ResLoader.h"
 #include "host/res/XferCaching.h"

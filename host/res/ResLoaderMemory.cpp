@@ -2,7 +2,7 @@
 // clean-up that cancels every request and drops every asset that may go.
 #include <malloc.h>
 
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/ResLoader.h"
 

@@ -115,6 +115,5 @@ void CustomBehaviour::DeclareFields(velmar::FieldTable& t) {
   t.Add("rectoffsets", &CustomBehaviour::rectoffsets);
 }
 
-VELMAR_SERIALIZABLE(CustomBehaviour);
 
 }  // namespace game

@@ -94,6 +94,5 @@ void ElementsMapper::DeclareFields(velmar::FieldTable& t) {
                }});
 }
 
-VELMAR_SERIALIZABLE(ElementsMapper);
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/platform/FileUtil.h"
-#include "host/boot/BugReport.h"
+#include "host/base/BugReport.h"
 #include "host/script/Bind.h"
 #include "host/script/BindObjectsMgr.h"
 #include "host/script/Failure.h"

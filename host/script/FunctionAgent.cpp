@@ -1,6 +1,6 @@
 #include "host/script/FunctionAgent.h"
 
-#include "host/boot/BugReport.h"
+#include "host/base/BugReport.h"
 #include "host/script/Engine.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/net/WebRequest.h"
-#include "host/boot/Config.h"
+#include "host/base/Config.h"
 #include "host/res/BuildinAssetManager.h"
 #include "host/res/ResLoader.h"
 #include "tests/e2e/TestCdn.h"

@@ -14,7 +14,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TextAsset.h"
-#include "host/boot/ByteArray.h"
+#include "host/base/ByteArray.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/Lzma.h"
 #include "host/res/Md5.h"

@@ -33,7 +33,6 @@ void TemplateJournal::Awake() {
 void TemplateJournal::OnEnable() { Lines().push_back("OnEnable " + label); }
 void TemplateJournal::OnDestroy() { Lines().push_back("OnDestroy " + label); }
 
-VELMAR_SERIALIZABLE(TemplateJournal);
 
 void FieldKindsProbe::DeclareFields(FieldTable& t) {
   t.Add("b", &FieldKindsProbe::b);
@@ -65,6 +64,5 @@ void FieldKindsProbe::DeclareFields(FieldTable& t) {
   t.Add("clamped", &FieldKindsProbe::clamped, &FieldKindsProbe::SetClamped);
 }
 
-VELMAR_SERIALIZABLE(FieldKindsProbe);
 
 }  // namespace velmar::test

@@ -7,7 +7,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
-#include "host/boot/BugReport.h"
+#include "host/base/BugReport.h"
 #include "host/boot/Logo.h"
 #include "host/boot/SystemSDK.h"
 #include "host/boot/Timer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/boot/SdkMsgType.h"
 #include "host/boot/SystemSDK.h"
 #include "tests/support/EngineFixture.h"

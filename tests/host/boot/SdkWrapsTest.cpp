@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "apps/morlune/ExecCommand.h"
 #include "engine/platform/Application.h"
+#include "host/base/Log.h"
 #include "host/boot/IosSdk.h"
-#include "host/boot/Log.h"
 #include "host/boot/SdkMessage.h"
 #include "host/boot/SystemSDK.h"
-#include "host/script/ScriptRunner.h"
 #include "platform/PlatformMessages.h"
 #include "platform/java/DownLoaderStandIn.h"
 #include "platform/java/GameSdkStandIn.h"

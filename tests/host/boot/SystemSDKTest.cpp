@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Application.h"
-#include "host/boot/Log.h"
+#include "host/base/Log.h"
 #include "host/boot/SdkMessage.h"
 #include "host/boot/SdkMsgType.h"
 #include "host/script/Failure.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "apps/morlune/ExecCommand.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "host/map/TileMap.h"
 #include "host/script/Engine.h"
-#include "host/script/ScriptRunner.h"
 #include "host/script/ZynScriptManager.h"
 #include "tests/support/EngineFixture.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "host/boot/ByteArray.h"
-#include "host/boot/ByteArrayFileStream.h"
-#include "host/boot/ByteArrayMemoryStream.h"
+#include "host/base/ByteArray.h"
+#include "host/base/ByteArrayFileStream.h"
+#include "host/base/ByteArrayMemoryStream.h"
 #include "tests/host/TempFolder.h"
 
 namespace game {

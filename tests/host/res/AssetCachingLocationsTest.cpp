@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/platform/Application.h"
-#include "host/boot/Config.h"
+#include "host/base/Config.h"
 #include "host/res/AssetCaching.h"
 #include "tests/host/TempFolder.h"
 

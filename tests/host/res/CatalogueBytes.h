@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/boot/ByteArray.h"
-#include "host/boot/ByteArrayMemoryStream.h"
+#include "host/base/ByteArray.h"
+#include "host/base/ByteArrayMemoryStream.h"
 
 namespace game::testing {
 

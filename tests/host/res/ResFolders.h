@@ -16,7 +16,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
-#include "host/boot/Config.h"
+#include "host/base/Config.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/AssetWriterThread.h"
 #include "host/res/BuildinAssetManager.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "host/script/wrap/WrapCore.h"
+#include "host/wrap/WrapCore.h"
 
 namespace game {
 namespace {

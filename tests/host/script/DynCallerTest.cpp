@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "host/script/CustomBehaviour.h"
 #include "host/script/DynCaller.h"
-#include "host/script/wrap/WrapCore.h"
+#include "host/wrap/WrapCore.h"
 #include "tests/host/script/ScriptFixture.h"
 
 namespace game::test {

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/morlune/ExecCommand.h"
 #include "engine/platform/FileUtil.h"
-#include "host/boot/BugReport.h"
+#include "host/base/BugReport.h"
 #include "host/script/BindObjectsMgr.h"
 #include "host/script/Engine.h"
 #include "host/script/Native.h"
 #include "host/script/ScriptCompiler.h"
-#include "host/script/ScriptRunner.h"
 #include "host/script/ZynScriptManager.h"
 #include "tests/support/EngineFixture.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/scene/SceneObject.h"
-#include "host/script/wrap/WrapCore.h"
+#include "host/wrap/WrapCore.h"
 #include "tests/host/script/ScriptFixture.h"
 
 namespace game::test {

@@ -19,7 +19,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TemplateWriter.h"
 #include "engine/ui/RectFrame.h"
-#include "host/script/HostTypes.h"
+#include "host/HostTypes.h"
 #include "tests/support/EngineFixture.h"
 
 namespace game {

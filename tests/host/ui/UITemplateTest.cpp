@@ -10,8 +10,8 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
+#include "host/HostTypes.h"
 #include "host/script/ElementsMapper.h"
-#include "host/script/HostTypes.h"
 #include "host/ui/UIClickListener.h"
 #include "tests/engine/ui/UITestSupport.h"
 

@@ -1,0 +1,54 @@
+#include "engine/EngineTypes.h"
+
+#include <mutex>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/MaskableGraphic.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectFrame.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace velmar {
+
+void RegisterEngineTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Scene layer (its fields are the registry's own).
+    FieldRegistry::Ensure<Transform>();
+    FieldRegistry::Ensure<Behaviour>();
+    FieldRegistry::Ensure<ScriptBehaviour>();
+    // Render layer.
+    FieldRegistry::Ensure<Camera>();
+    // UI layer, bases before the classes that derive from them.
+    FieldRegistry::Ensure<RectFrame>();
+    FieldRegistry::Ensure<UIBehaviour>();
+    FieldRegistry::Ensure<Canvas>();
+    FieldRegistry::Ensure<CanvasScaler>();
+    FieldRegistry::Ensure<CanvasGroup>();
+    FieldRegistry::Ensure<Graphic>();
+    FieldRegistry::Ensure<MaskableGraphic>();
+    FieldRegistry::Ensure<Text>();
+    FieldRegistry::Ensure<Image>();
+    FieldRegistry::Ensure<RawImage>();
+    FieldRegistry::Ensure<Selectable>();
+    FieldRegistry::Ensure<Button>();
+    FieldRegistry::Ensure<LayoutElement>();
+    FieldRegistry::Ensure<EventSystem>();
+  });
+}
+
+}  // namespace velmar

@@ -1,0 +1,49 @@
+#include "host/HostTypes.h"
+
+#include <mutex>
+
+#include "engine/EngineTypes.h"
+#include "engine/scene/FieldRegistry.h"
+#include "host/boot/Invoker.h"
+#include "host/boot/IosSdk.h"
+#include "host/boot/Logo.h"
+#include "host/boot/SystemSDK.h"
+#include "host/boot/root.h"
+#include "host/map/TileMap.h"
+#include "host/res/BuildinAssetManager.h"
+#include "host/res/RangeLoader.h"
+#include "host/res/ResLoader.h"
+#include "host/res/SceneObjectLinkLoader.h"
+#include "host/script/CustomBehaviour.h"
+#include "host/script/ElementsMapper.h"
+#include "host/script/UserData.h"
+#include "host/ui/UIClickListener.h"
+
+namespace game {
+
+void RegisterHostTypes() {
+  velmar::RegisterEngineTypes();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    using velmar::FieldRegistry;
+    // Script-facing data components and the UI listener.
+    FieldRegistry::Ensure<CustomBehaviour>();
+    FieldRegistry::Ensure<ElementsMapper>();
+    FieldRegistry::Ensure<UserData>();  // script values only: nothing a document could hold
+    // Its rectangle is taken at every press, so a stored one would never be read.
+    FieldRegistry::Ensure<UIClickListener>();
+    // The other host components scenes and templates may carry.
+    FieldRegistry::Ensure<root>();
+    FieldRegistry::Ensure<Logo>();
+    FieldRegistry::Ensure<Invoker>();
+    FieldRegistry::Ensure<IosSdk>();
+    FieldRegistry::Ensure<SystemSDK>();
+    FieldRegistry::Ensure<BuildinAssetManager>();
+    FieldRegistry::Ensure<RangeLoader>();
+    FieldRegistry::Ensure<ResLoader>();
+    FieldRegistry::Ensure<SceneObjectLinkLoader>();
+    FieldRegistry::Ensure<TileMap>();
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "host/base/BugReport.h"
+
+#include "host/base/Log.h"
+
+namespace game {
+
+void BugReport::Report(std::string_view error) {
+  if (happened) return;
+  happened = true;
+  Log::logError(error);
+}
+
+}  // namespace game

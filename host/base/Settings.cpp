@@ -1,0 +1,98 @@
+#include "host/base/Settings.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/net/WebRequest.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
+#include "host/base/Config.h"
+#include "host/base/MemValueRegister.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kRegisterPrefix = "register.";
+
+std::map<std::string, std::string, std::less<>>& Values() {
+  static std::map<std::string, std::string, std::less<>> values;
+  return values;
+}
+
+// A register value typed as scripts would store it: true/false a bool, a whole
+// number that fits an int32 an int, anything else the text itself.
+void RegisterValue(const std::string& key, const std::string& value) {
+  if (value == "true" || value == "false") {
+    MemValueRegister::RegBool(key, value == "true");
+    return;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long long n = value.empty() ? 0 : std::strtoll(value.c_str(), &end, 10);
+  if (!value.empty() && end && *end == '\0' && errno == 0 && n >= INT32_MIN && n <= INT32_MAX && value.front() != ' ') {
+    MemValueRegister::RegInt(key, static_cast<int32_t>(n));
+    return;
+  }
+  MemValueRegister::RegString(key, value);
+}
+
+}  // namespace
+
+const std::map<std::string, std::string, std::less<>>& Settings::Known() {
+  static const std::map<std::string, std::string, std::less<>> known = {
+      {"cdn", "the resource CDN base URL"},
+      {"caFile", "a CA certificate file for https (besides the system's)"},
+      {"version", "the application version (four numbers)"},
+      {"consolePassword", "the debug console's password"},
+      {"consoleGesture", "the debug console's unlock gesture (three finger counts, e.g. 3,2,4)"},
+      {"voiceAppId", "the voice chat SDK's application id"},
+      {"voiceAppKey", "the voice chat SDK's application key"},
+  };
+  return known;
+}
+
+std::string Settings::Set(std::string_view key, std::string_view value) {
+  const std::string k(key), v(value);
+  if (k.rfind(kRegisterPrefix, 0) == 0 && k.size() > kRegisterPrefix.size()) {
+    RegisterValue(k.substr(kRegisterPrefix.size()), v);
+    return {};
+  }
+  if (!Known().contains(k)) return "unknown setting '" + k + "'";
+  if (k == "cdn") Config::SetRemoteResUrl(v);
+  if (k == "caFile") velmar::WebRequest::SetCaFile(v);
+  if (k == "version") velmar::Application::SetVersion(v);
+  Values()[k] = v;
+  return {};
+}
+
+std::string Settings::LoadFile(const std::string& path) {
+  auto text = velmar::FileUtil::ReadAllText(path);
+  if (!text) return "cannot read the settings file " + path;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object()) return "the settings file " + path + " is not a JSON object";
+  for (const auto& [key, value] : doc.items()) {
+    std::string text;
+    if (value.is_string()) {
+      text = value.get<std::string>();
+    } else if (value.is_boolean() || value.is_number()) {
+      text = value.dump();
+    } else {
+      return "setting '" + key + "' in " + path + " must be a string, a number or a boolean";
+    }
+    if (std::string err = Set(key, text); !err.empty()) return err + " in " + path;
+  }
+  return {};
+}
+
+std::string Settings::Get(std::string_view key) {
+  auto it = Values().find(key);
+  return it == Values().end() ? std::string() : it->second;
+}
+
+void Settings::ResetForTests() { Values().clear(); }
+
+}  // namespace game

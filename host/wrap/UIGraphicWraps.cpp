@@ -1,0 +1,87 @@
+// The drawing UI elements of module VelmarEngine.UI: Graphic, MaskableGraphic, Text, Image and RawImage.
+// Like every engine UI class they have no script constructor: scripts add them as components.
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/MaskableGraphic.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "host/wrap/WrapCore.h"
+#include "host/wrap/Wraps.h"
+
+namespace game::wrap {
+
+using velmar::Graphic;
+using velmar::Image;
+using velmar::RawImage;
+using velmar::Ref;
+using velmar::Text;
+
+namespace {
+
+std::string TextGet(Text& t) { return t.text(); }
+Ref<velmar::Font> FontGet(Text& t) { return t.font(); }
+Ref<velmar::Material> MaterialGet(Graphic& g) { return g.material(); }
+Ref<velmar::Sprite> SpriteGet(Image& i) { return i.sprite(); }
+Ref<velmar::Texture> TextureGet(RawImage& r) { return r.texture(); }
+
+}  // namespace
+
+void GraphicWrap::Register(zyn_context* ctx) {
+  ClassDef<Graphic>("VelmarEngine.UI", "Graphic", "VelmarEngine.UIBehaviour")
+      .property<&Graphic::color, &Graphic::SetColor>("color")
+      .property<&Graphic::raycastTarget, &Graphic::SetRaycastTarget>("raycastTarget")
+      .property<&MaterialGet, &Graphic::SetMaterial>("material")
+      .readonly<&Graphic::canvas>("canvas")
+      .method<&Graphic::SetAllDirty>("SetAllDirty")
+      .method<&Graphic::SetLayoutDirty>("SetLayoutDirty")
+      .method<&Graphic::SetVerticesDirty>("SetVerticesDirty")
+      .method<&Graphic::SetMaterialDirty>("SetMaterialDirty")
+      .method<&Graphic::CrossFadeColor>("CrossFadeColor")
+      .Register(ctx);
+}
+
+void MaskableGraphicWrap::Register(zyn_context* ctx) {
+  ClassDef<velmar::MaskableGraphic>("VelmarEngine.UI", "MaskableGraphic", "Graphic")
+      .property<&velmar::MaskableGraphic::maskable, &velmar::MaskableGraphic::SetMaskable>("maskable")
+      .Register(ctx);
+}
+
+void TextWrap::Register(zyn_context* ctx) {
+  ClassDef<Text>("VelmarEngine.UI", "Text", "MaskableGraphic")
+      .property<&TextGet, &Text::SetText>("text")
+      .property<&FontGet, &Text::SetFont>("font")
+      .property<&Text::fontSize, &Text::SetFontSize>("fontSize")
+      .property<&Text::fontStyle, &Text::SetFontStyle>("fontStyle")
+      .property<&Text::alignment, &Text::SetAlignment>("alignment")
+      .property<&Text::horizontalOverflow, &Text::SetHorizontalOverflow>("horizontalOverflow")
+      .property<&Text::verticalOverflow, &Text::SetVerticalOverflow>("verticalOverflow")
+      .property<&Text::lineSpacing, &Text::SetLineSpacing>("lineSpacing")
+      .property<&Text::supportRichText, &Text::SetSupportRichText>("supportRichText")
+      .property<&Text::alignByGeometry, &Text::SetAlignByGeometry>("alignByGeometry")
+      .readonly<&Text::preferredWidth>("preferredWidth")
+      .readonly<&Text::preferredHeight>("preferredHeight")
+      .Register(ctx);
+}
+
+void ImageWrap::Register(zyn_context* ctx) {
+  ClassDef<Image>("VelmarEngine.UI", "Image", "MaskableGraphic")
+      .property<&SpriteGet, &Image::SetSprite>("sprite")
+      .property<&Image::type, &Image::SetType>("type")
+      .property<&Image::fillMethod, &Image::SetFillMethod>("fillMethod")
+      .property<&Image::fillAmount, &Image::SetFillAmount>("fillAmount")
+      .property<&Image::fillClockwise, &Image::SetFillClockwise>("fillClockwise")
+      .property<&Image::fillOrigin, &Image::SetFillOrigin>("fillOrigin")
+      .property<&Image::preserveAspect, &Image::SetPreserveAspect>("preserveAspect")
+      .property<&Image::fillCenter, &Image::SetFillCenter>("fillCenter")
+      .Register(ctx);
+}
+
+void RawImageWrap::Register(zyn_context* ctx) {
+  ClassDef<RawImage>("VelmarEngine.UI", "RawImage", "MaskableGraphic")
+      .property<&TextureGet, &RawImage::SetTexture>("texture")
+      .property<&RawImage::uvRect, &RawImage::SetUvRect>("uvRect")
+      .Register(ctx);
+}
+
+}  // namespace game::wrap
