@@ -31,6 +31,7 @@
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
 #include "platform/PlatformMessages.h"
+#include "platform/crash/CrashReporter.h"
 
 #ifndef MORLUNE_DEMO_DIR
 #define MORLUNE_DEMO_DIR "demo"
@@ -56,6 +57,7 @@ struct RunOptions {
   std::string settingsFile;                                         // --settings
   std::vector<std::pair<std::string, std::string>> settings;        // --set, in order given
   std::string logLevel;                                             // --log-level
+  std::string userId;                                               // --user-id
   std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
 };
 
@@ -64,7 +66,7 @@ constexpr const char* kRunUsage =
     "                   [--set KEY=VALUE ...]\n"
     "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
     "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
-    "                   [--log-level error|warning|log|none]\n"
+    "                   [--log-level error|warning|log|none] [--user-id ID]\n"
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
     "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n";
 
@@ -151,12 +153,13 @@ int Run(int argc, char** argv) {
       const size_t eq = kv.find('=');
       if (eq == std::string_view::npos || eq == 0) return Usage("--set needs KEY=VALUE");
       o.settings.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
-    } else if (a == "--settings" || a == "--log-level" || a == "--resources") {
+    } else if (a == "--settings" || a == "--log-level" || a == "--resources" || a == "--user-id") {
       const char* v = value();
       if (!v) return Usage(std::string(a) + " needs a value");
       if (a == "--resources") o.resourcesDir = v;
       if (a == "--settings") o.settingsFile = v;
       if (a == "--log-level") o.logLevel = v;
+      if (a == "--user-id") o.userId = v;
     } else if (a == "--sdk-message") {
       const char* v = value();
       const std::string_view tj = v ? v : "";
@@ -201,6 +204,9 @@ int Run(int argc, char** argv) {
   if (!o.buildinDir.empty()) velmar::Application::SetStreamingAssetsPath(o.buildinDir);
   if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
 
+  // The player's id for crash reports, as a launcher that knows the account gives it; the game's own
+  // setter replaces it once the scripts run.
+  if (!o.userId.empty()) platform::CrashReporter::SetUserId(o.userId);
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   if (!o.inputFile.empty()) {
     if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {

@@ -98,6 +98,11 @@ void ChildProcess::Stop(std::chrono::milliseconds grace) {
   }
 }
 
+int ChildProcess::Kill(int signal) {
+  if (Running()) kill(pid_, signal);
+  return Wait();
+}
+
 int RunToEnd(const std::vector<std::string>& argv, const std::filesystem::path& log) {
   ChildProcess p(argv, log);
   return p.Wait();

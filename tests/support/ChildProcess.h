@@ -28,6 +28,9 @@ class ChildProcess {
   int Wait();
   /// SIGTERM, then SIGKILL if it has not gone within `grace`; waits for it.
   void Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
+  /// Sends `signal` (SIGKILL unless given) and waits for the death; returns Wait()'s code. Nothing when it
+  /// has exited already.
+  int Kill(int signal = 9);
 
  private:
   pid_t pid_ = -1;
