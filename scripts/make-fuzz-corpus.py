@@ -6,7 +6,8 @@ usage: scripts/make-fuzz-corpus.py BUILD_DIR   (a build folder with apps/morlune
 The seeds are real files of the formats each target reads (catalogues, a diff, the built-in index, LZMA
 streams, bundles, templates, map grid data, bytecode), plus small hand-made edge cases, so that a campaign
 starts past the formats' headers instead of spending its first minutes finding them. The output is kept in
-the repository; run this again when a format changes.
+the repository beside the minimised finds of earlier campaigns (which this leaves alone); run it again when
+a format changes.
 """
 import lzma
 import os
@@ -50,7 +51,6 @@ def main() -> int:
     build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build-fuzz").resolve()
     pack = build / "apps" / "morlune-pack"
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-    shutil.rmtree(CORPUS, ignore_errors=True)
     with tempfile.TemporaryDirectory() as tmp:
         tmp = pathlib.Path(tmp)
         content = tmp / "content"
