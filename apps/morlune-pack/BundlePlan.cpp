@@ -141,12 +141,22 @@ std::vector<PlannedBundle> PlanBundles(const fs::path& content, const PackConfig
   const std::string configFile = (content / "pack.json").string();
   std::map<std::string, PlannedBundle> bundles;
   std::map<std::string, std::pair<std::string, std::string>> owner;  // bundle path → (group key, first file)
-  for (const std::string& rel : ListFiles(content)) {
+  std::vector<std::string> files = ListFiles(content);
+  const std::string loaderBytecode =
+      std::string(kCommonLoaderPath.substr(0, kCommonLoaderPath.size() - kScriptExt.size())) + std::string(kBytecodeExt);
+  const bool ownLoader = std::binary_search(files.begin(), files.end(), std::string(kCommonLoaderPath)) ||
+                         std::binary_search(files.begin(), files.end(), loaderBytecode);
+  if (!ownLoader) files.insert(std::upper_bound(files.begin(), files.end(), kCommonLoaderPath), std::string(kCommonLoaderPath));
+  for (const std::string& rel : files) {
     // File names are outside input: they become catalogue paths and object names.
     if (std::string problem = PathProblem(rel); !problem.empty()) {
       throw PackError(Printable((content / rel).string()) + ": unsafe file name (" + problem + ")");
     }
     Placement p = Place(content, rel, config);
+    if (!ownLoader && rel == kCommonLoaderPath) {
+      p.file.carried = CommonLoaderSource();
+      p.file.source = "(the common loader morlune-pack carries)/" + rel;
+    }
     std::string path = game::ResLoader::GetNewPathExt(p.key);
     if (!game::IsSafeResPath(path) || !PathProblem(path).empty() ||
         path.size() + kObjectPrefix.size() > game::ByteArray::kMaxStringBytes) {

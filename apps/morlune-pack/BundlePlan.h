@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/morlune-pack/PackConfig.h"
@@ -18,7 +19,14 @@ struct PlannedFile {
   std::string objectName;        ///< "assets/assetsources/" + lower-case path (empty for raw files)
   std::string kind;              ///< runtime type it loads as (empty for raw files)
   bool script = false;           ///< a script source, compiled to bytecode
+  /// The bytes of a file the tool carries itself (the common loader); empty for files read from `source`.
+  std::string_view carried;
 };
+
+/// Where the common loader every game ships goes in a content folder, and what it is: the tool carries
+/// it, so a content folder without its own packs a game that boots.
+inline constexpr std::string_view kCommonLoaderPath = "tsbytes/zyn/inner.js";
+[[nodiscard]] std::string_view CommonLoaderSource() noexcept;
 
 struct PlannedBundle {
   std::string path;                       ///< the catalogue key: lower case, ending ".ab"
@@ -29,7 +37,8 @@ struct PlannedBundle {
 };
 
 /// Walks `content` (files and folders whose name starts with "." and the top-level
-/// "pack.json" are left out) and plans its bundles, sorted by path. Throws
+/// "pack.json" are left out) and plans its bundles, sorted by path. Content without
+/// its own loader ("tsbytes/zyn/inner.js" or ".bytes") gets the one the tool carries. Throws
 /// PackError naming the file or pack.json member at fault: an unsafe or non-UTF-8
 /// file name, two files that would make the same bundle or object, a dependency or
 /// built-in entry that names no bundle, a dependency cycle.

@@ -71,7 +71,8 @@ std::vector<uint8_t> BundleBytes(const PlannedBundle& bundle) {
   if (bundle.raw) return Read(bundle.files.front().source);
   velmar::BundleWriter writer;
   for (const PlannedFile& file : bundle.files) {
-    std::vector<uint8_t> bytes = Read(file.source);
+    std::vector<uint8_t> bytes =
+        file.carried.empty() ? Read(file.source) : std::vector<uint8_t>(file.carried.begin(), file.carried.end());
     if (file.script) {
       // The chunk name is the content-relative path: where the content lies must
       // not change the bytes.

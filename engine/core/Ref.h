@@ -83,7 +83,10 @@ template <typename T, typename U>
 
 }  // namespace velmar
 
+/// Agrees with Ref's equality: every reference that compares equal to null (none, or a destroyed object)
+/// hashes alike. A destroyed object thus changes its hash, as it changes its equality: take it out of a
+/// hashed container before destroying it, or look it up by its raw pointer.
 template <typename T>
 struct std::hash<velmar::Ref<T>> {
-  size_t operator()(const velmar::Ref<T>& r) const noexcept { return std::hash<T*>()(r.Get()); }
+  size_t operator()(const velmar::Ref<T>& r) const noexcept { return r.IsAlive() ? std::hash<T*>()(r.Get()) : 0; }
 };

@@ -1,6 +1,8 @@
 // The start-up sequence of the boot component: from the first frame to the
 // scripts. Steps chain through completion callbacks and delayed calls by name;
 // nothing blocks. Local failures restart the boot scene, network failures ask.
+#include "host/boot/root.h"
+
 #include <cmath>
 #include <memory>
 #include <variant>
@@ -15,7 +17,6 @@
 #include "host/boot/FixedMessageBox.h"
 #include "host/boot/InstallerCheckHost.h"
 #include "host/boot/Timer.h"
-#include "host/boot/root.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/BuildinAssetManager.h"
 #include "host/res/ResLoader.h"

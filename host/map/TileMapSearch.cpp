@@ -10,12 +10,12 @@
 #pragma GCC optimize("fp-contract=off")
 #endif
 
+#include "host/map/TileMap.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
-
-#include "host/map/TileMap.h"
 
 namespace game {
 

@@ -73,35 +73,6 @@ bool IsAscii(std::string_view s) noexcept {
   return (bits & 0x8080808080808080ULL) == 0;
 }
 
-// The bytes of `word` equal to `c`, as the high bit of each such byte (exact: no
-// borrow from one byte reaches the next).
-constexpr uint64_t BytesEqual(uint64_t word, uint8_t c) noexcept {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const uint64_t x = word ^ (0x0101010101010101ULL * c);
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
-// A word-at-a-time form of IsSafeResPath's test for the common case: a non-empty
-// path not starting with '/' and free of "..", backslashes and NULs is safe. False
-// means "look closer", not "unsafe" (a name like "a..b.ab" is fine): the caller
-// then asks IsSafeResPath. Words step by 7 bytes, so that every pair of adjacent
-// bytes lies inside one word.
-bool PlainResPath(std::string_view path) noexcept {
-  if (path.size() < 8) return false;  // few and short: the exact test is cheap enough
-  if (path.front() == '/') return false;
-  uint64_t bad = 0;
-  auto check = [&](size_t at) {
-    uint64_t word;
-    std::memcpy(&word, path.data() + at, 8);
-    const uint64_t dots = BytesEqual(word, '.');
-    bad |= BytesEqual(word, '\\') | BytesEqual(word, 0) | (dots & (dots >> 8));
-  };
-  for (size_t at = 0; at + 8 <= path.size(); at += 7) check(at);
-  check(path.size() - 8);
-  return bad == 0;
-}
-
-bool SafePath(std::string_view path) noexcept { return PlainResPath(path) || IsSafeResPath(path); }
 
 [[noreturn]] void Truncated() {
   throw ByteArrayError(ByteArrayErrorKind::EndOfStream, "read past the end of the stream");
@@ -343,7 +314,7 @@ std::optional<ResInfoMap> ParseCatalogue(std::shared_ptr<CatalogueBlock> block, 
       ResInfo& info = block->entries.emplace_back(
           r.url, r.hashCode, r.size,
           std::span<const std::string_view>(dependencyBase + r.firstDependency, r.dependencyCount), r.tagPos, r.tag);
-      if (!SafePath(r.url)) {
+      if (!IsSafeResPath(r.url)) {
         unsafe.push_back(&info);
         continue;
       }

@@ -1,12 +1,13 @@
 // ResLoader: loading the catalogue from the cache or updating it from the CDN,
 // and the plain text fetch of a full URL.
+#include "host/res/ResLoader.h"
+
 #include <chrono>
 
 #include "engine/net/WebRequest.h"
 #include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/AssetWriter.h"
-#include "host/res/ResLoader.h"
 #include "host/res/XferCaching.h"
 
 namespace game {

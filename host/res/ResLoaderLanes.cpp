@@ -1,13 +1,14 @@
 // ResLoader: the lanes and the routines that work on their requests — the
 // pre-download of a load request's missing files, the load of its items, and the
 // download of a download request's files.
+#include "host/res/ResLoader.h"
+
 #include <cassert>
 
 #include "engine/assets/AssetBundleRequest.h"
 #include "engine/net/WebRequest.h"
 #include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
-#include "host/res/ResLoader.h"
 #include "host/res/XferCaching.h"
 
 namespace game {

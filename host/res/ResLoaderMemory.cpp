@@ -1,10 +1,11 @@
 // ResLoader: the asset table — lookup, release, timed collection, and the full
 // clean-up that cancels every request and drops every asset that may go.
+#include "host/res/ResLoader.h"
+
 #include <malloc.h>
 
 #include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
-#include "host/res/ResLoader.h"
 
 namespace game {
 

@@ -41,7 +41,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The engine whose context callbacks use; set by a successful Create, never cleared.
+  /// The engine whose context callbacks use: set by a successful Create, cleared when that engine is
+  /// destroyed. Main thread only, like everything that touches the VM.
   static inline Engine* engine = nullptr;
 
   /// Creates the VM, installs the built-ins, runs the inner loader "zyn/inner".

@@ -1,281 +1,226 @@
-// Core engine classes of module VelmarEngine: objects, types, components,
-// scene objects and transforms.
-#include "engine/assets/Template.h"
-#include "engine/core/Type.h"
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/ScriptBehaviour.h"
-#include "engine/scene/Transform.h"
-#include "host/script/Failure.h"
+// Value types of module VelmarEngine: vectors, quaternion, colours, rect, bounds, matrix.
+#include <string>
+
+#include "engine/core/NumberFormat.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
 
 namespace game::wrap {
 
-using velmar::Ref;
-using velmar::VelmarObject;
+using velmar::Bounds;
+using velmar::Color;
+using velmar::Color32;
+using velmar::Matrix4x4;
+using velmar::Quaternion;
+using velmar::Rect;
+using velmar::RectOffset;
+using velmar::Vector2;
+using velmar::Vector3;
+using velmar::Vector4;
 
 namespace {
 
-// ---- VelmarObject
-std::string NameGet(VelmarObject& o) { return o.GetName(); }
-void NameSet(VelmarObject& o, std::string n) { o.SetName(std::move(n)); }
-void Destroy1(VelmarObject* o) { velmar::SceneObject::Destroy(o); }
-void Destroy2(VelmarObject* o, float delay) { velmar::SceneObject::Destroy(o, delay); }
-void DestroyImmediate(VelmarObject* o) { velmar::SceneObject::DestroyImmediate(o); }
-void DontDestroyOnLoad(VelmarObject* o) {
-  if (auto* so = dynamic_cast<velmar::SceneObject*>(o)) {
-    so->DontDestroyOnLoad();
-  } else if (auto* c = dynamic_cast<velmar::Component*>(o); c && c->sceneObject()) {
-    c->sceneObject()->DontDestroyOnLoad();
-  }
-}
-/// A copy of a template (a new tree from it), a scene object (a deep copy) or a component (the copy of its
-/// scene object, and the copy's component of the same class). Null when a template cannot be built (the
-/// reason is in the log), as the engine's own Instantiate gives it.
-Ref<VelmarObject> InstantiateUnder(VelmarObject* original, velmar::Transform* parent, bool worldPositionStays) {
-  if (VelmarObject::IsNull(original)) throw NullReference("The object to instantiate is null");
-  if (parent && VelmarObject::IsNull(parent)) throw NullReference("The parent to instantiate under was destroyed");
-  if (auto* t = dynamic_cast<velmar::Template*>(original)) {
-    return Ref<VelmarObject>(velmar::Instantiate(*t, parent, worldPositionStays));
-  }
-  if (auto* o = dynamic_cast<velmar::SceneObject*>(original)) {
-    return Ref<VelmarObject>(velmar::Instantiate(*o, parent, worldPositionStays));
-  }
-  if (auto* c = dynamic_cast<velmar::Component*>(original); c && c->sceneObject()) {
-    Ref<velmar::SceneObject> copy = velmar::Instantiate(*c->sceneObject(), parent, worldPositionStays);
-    return Ref<VelmarObject>(copy ? copy->GetComponent(c->GetType()) : nullptr);
-  }
-  throw InvalidCast("Instantiate takes a template, a scene object or a component, not a " + original->GetType().Name());
-}
-Ref<VelmarObject> Instantiate1(VelmarObject* original) { return InstantiateUnder(original, nullptr, false); }
-Ref<VelmarObject> Instantiate2(VelmarObject* original, velmar::Transform* parent) {
-  return InstantiateUnder(original, parent, false);
-}
-Ref<VelmarObject> Instantiate3(VelmarObject* original, velmar::Transform* parent, bool worldPositionStays) {
-  return InstantiateUnder(original, parent, worldPositionStays);
-}
-double InstanceId(VelmarObject& o) { return static_cast<double>(o.GetInstanceID()); }
-std::string ObjToString(VelmarObject& o) { return o.ToString(); }
-/// Equality as scripts see it: destroyed objects equal null.
-bool ObjEquals(VelmarObject* a, VelmarObject* b) {
-  bool an = VelmarObject::IsNull(a), bn = VelmarObject::IsNull(b);
-  return an || bn ? an == bn : a == b;
-}
-bool IsNullObj(VelmarObject* o) { return VelmarObject::IsNull(o); }
+std::string N(float f) { return velmar::FormatNumber(static_cast<double>(f), "F1"); }
 
-// ---- Type
-std::string TypeName(velmar::Type& t) { return t.Name(); }
-std::string TypeFullName(velmar::Type& t) {
-  const std::string* path = ZynScriptManager::GetZynType(t);
-  return path ? *path : t.Name();
-}
-bool TypeIsComponent(velmar::Type& t) { return t.IsComponent(); }
-Ref<velmar::Type> TypeBase(velmar::Type& t) { return Ref<velmar::Type>(const_cast<velmar::Type*>(t.Base())); }
-bool TypeIsSubclassOf(velmar::Type& t, velmar::Type* other) {
-  return other && &t != other && t.IsOrDerivesFrom(*other);
-}
-bool TypeIsAssignableFrom(velmar::Type& t, velmar::Type* other) { return other && other->IsOrDerivesFrom(t); }
-Ref<velmar::Type> TypeFind(std::string path) {
-  const velmar::Type* t = ZynScriptManager::GetCsType(path);
-  if (!t) t = velmar::Type::Find(path);
-  return Ref<velmar::Type>(const_cast<velmar::Type*>(t));
+// Engine conventions for a value's text: "(x, y, z)" with one decimal.
+std::string ToString2(Vector2& v) { return "(" + N(v.x) + ", " + N(v.y) + ")"; }
+std::string ToString3(Vector3& v) { return "(" + N(v.x) + ", " + N(v.y) + ", " + N(v.z) + ")"; }
+std::string ToString4(Vector4& v) { return "(" + N(v.x) + ", " + N(v.y) + ", " + N(v.z) + ", " + N(v.w) + ")"; }
+std::string ToStringQ(Quaternion& q) { return "(" + N(q.x) + ", " + N(q.y) + ", " + N(q.z) + ", " + N(q.w) + ")"; }
+std::string ToStringC(Color& c) { return "RGBA(" + N(c.r) + ", " + N(c.g) + ", " + N(c.b) + ", " + N(c.a) + ")"; }
+
+float Mag3(Vector3& v) { return v.magnitude(); }
+float SqrMag3(Vector3& v) { return v.sqrMagnitude(); }
+Vector3 Normalized3(Vector3& v) { return v.normalized(); }
+void Normalize3(Vector3& v) { v = v.normalized(); }
+void Set3(Vector3& v, float x, float y, float z) { v = {x, y, z}; }
+Vector3 Add3(Vector3 a, Vector3 b) { return a + b; }
+Vector3 Sub3(Vector3 a, Vector3 b) { return a - b; }
+Vector3 Mul3(Vector3 a, float s) { return a * s; }
+Vector3 Zero3() { return Vector3::zero(); }
+Vector3 One3() { return Vector3::one(); }
+Vector3 Up3() { return Vector3::up(); }
+Vector3 Forward3() { return Vector3::forward(); }
+Vector3 Right3() { return Vector3::right(); }
+bool Equals3(Vector3& a, Vector3 b) { return a == b; }
+
+float Mag2(Vector2& v) { return v.magnitude(); }
+Vector2 Normalized2(Vector2& v) { return v.normalized(); }
+void Set2(Vector2& v, float x, float y) { v = {x, y}; }
+Vector2 Zero2() { return Vector2::zero(); }
+Vector2 One2() { return Vector2::one(); }
+Vector2 Add2(Vector2 a, Vector2 b) { return a + b; }
+Vector2 Sub2(Vector2 a, Vector2 b) { return a - b; }
+
+Quaternion IdentityQ() { return Quaternion::identity(); }
+Quaternion EulerQ(float x, float y, float z) { return Quaternion::Euler(x, y, z); }
+Quaternion EulerQv(Vector3 e) { return Quaternion::Euler(e); }
+Vector3 EulerAnglesGet(Quaternion& q) { return q.eulerAngles(); }
+void EulerAnglesSet(Quaternion& q, Vector3 e) { q = Quaternion::Euler(e); }
+Quaternion MulQ(Quaternion a, Quaternion b) { return a * b; }
+Vector3 RotateQ(Quaternion q, Vector3 v) { return q * v; }
+/// The angle comes back in the result array, the axis in the box passed.
+void ToAngleAxis(Quaternion& q, float& angle, Vector3& axis) {
+  Quaternion n = q.normalized();
+  float w = velmar::Mathf::Clamp(n.w, -1.0f, 1.0f);
+  angle = 2.0f * std::acos(w) * velmar::Mathf::Rad2Deg;
+  float s = std::sqrt(1.0f - w * w);
+  axis = s < 1e-6f ? Vector3::right() : Vector3{n.x / s, n.y / s, n.z / s};
 }
 
-// ---- Component
-velmar::SceneObject* CompSceneObject(velmar::Component& c) { return c.sceneObject(); }
-velmar::Transform* CompTransform(velmar::Component& c) { return c.transform(); }
-velmar::Component* CompGetComponent(velmar::Component& c, velmar::Type* t) {
-  return t && c.sceneObject() ? c.sceneObject()->GetComponent(*t) : nullptr;
-}
-
-// ---- Behaviour
-bool EnabledGet(velmar::Behaviour& b) { return b.enabled(); }
-void EnabledSet(velmar::Behaviour& b, bool on) { b.SetEnabled(on); }
-bool ActiveAndEnabled(velmar::Behaviour& b) { return b.isActiveAndEnabled(); }
-
-// ---- ScriptBehaviour
-void SbInvoke(velmar::ScriptBehaviour& b, std::string name, float t) { b.Invoke(name, t); }
-void SbInvokeRepeating(velmar::ScriptBehaviour& b, std::string name, float t, float r) {
-  b.InvokeRepeating(name, t, r);
-}
-void SbCancel0(velmar::ScriptBehaviour& b) { b.CancelInvoke(); }
-void SbCancel1(velmar::ScriptBehaviour& b, std::string name) { b.CancelInvoke(name); }
-bool SbIsInvoking0(velmar::ScriptBehaviour& b) { return b.IsInvoking(); }
-bool SbIsInvoking1(velmar::ScriptBehaviour& b, std::string name) { return b.IsInvoking(name); }
-void SbStopAll(velmar::ScriptBehaviour& b) { b.StopAllCoroutines(); }
-
-// ---- SceneObject
-Ref<velmar::SceneObject> NewSceneObject0() { return velmar::SceneObject::Create("New Game Object"); }
-Ref<velmar::SceneObject> NewSceneObject1(std::string name) { return velmar::SceneObject::Create(std::move(name)); }
-velmar::Transform* SoTransform(velmar::SceneObject& o) { return o.transform(); }
-bool SoActiveSelf(velmar::SceneObject& o) { return o.activeSelf(); }
-bool SoActiveInHierarchy(velmar::SceneObject& o) { return o.activeInHierarchy(); }
-void SoSetActive(velmar::SceneObject& o, bool on) { o.SetActive(on); }
-int32_t SoLayerGet(velmar::SceneObject& o) { return o.layer(); }
-void SoLayerSet(velmar::SceneObject& o, int32_t l) { o.SetLayer(l); }
-std::string SoTagGet(velmar::SceneObject& o) { return o.tag(); }
-void SoTagSet(velmar::SceneObject& o, std::string t) { o.SetTag(std::move(t)); }
-velmar::Component* SoAddComponent(velmar::SceneObject& o, velmar::Type* t) {
-  if (!t) throw NullReference("AddComponent needs a type");
-  return o.AddComponent(*t);
-}
-velmar::Component* SoGetComponent(velmar::SceneObject& o, velmar::Type* t) {
-  if (!t) throw NullReference("GetComponent needs a type");
-  return o.GetComponent(*t);
-}
-velmar::Component* SoGetComponentInChildren(velmar::SceneObject& o, velmar::Type* t) {
-  if (!t) throw NullReference("GetComponentInChildren needs a type");
-  return o.GetComponentInChildren(*t);
-}
-velmar::Component* SoGetComponentInParent(velmar::SceneObject& o, velmar::Type* t) {
-  if (!t) throw NullReference("GetComponentInParent needs a type");
-  return o.GetComponentInParent(*t);
-}
-velmar::SceneObject* SoFind(std::string path) { return velmar::SceneObject::Find(path); }
-
-// ---- Transform
-velmar::Vector3 TPos(velmar::Transform& t) { return t.position(); }
-void TPosSet(velmar::Transform& t, velmar::Vector3 v) { t.SetPosition(v); }
-velmar::Vector3 TLocalPos(velmar::Transform& t) { return t.localPosition(); }
-void TLocalPosSet(velmar::Transform& t, velmar::Vector3 v) { t.SetLocalPosition(v); }
-velmar::Quaternion TRot(velmar::Transform& t) { return t.rotation(); }
-void TRotSet(velmar::Transform& t, velmar::Quaternion q) { t.SetRotation(q); }
-velmar::Quaternion TLocalRot(velmar::Transform& t) { return t.localRotation(); }
-void TLocalRotSet(velmar::Transform& t, velmar::Quaternion q) { t.SetLocalRotation(q); }
-velmar::Vector3 TLocalScale(velmar::Transform& t) { return t.localScale(); }
-void TLocalScaleSet(velmar::Transform& t, velmar::Vector3 v) { t.SetLocalScale(v); }
-velmar::Vector3 TEuler(velmar::Transform& t) { return t.eulerAngles(); }
-void TEulerSet(velmar::Transform& t, velmar::Vector3 v) { t.SetEulerAngles(v); }
-velmar::Vector3 TLocalEuler(velmar::Transform& t) { return t.localEulerAngles(); }
-void TLocalEulerSet(velmar::Transform& t, velmar::Vector3 v) { t.SetLocalEulerAngles(v); }
-velmar::Vector3 TLossy(velmar::Transform& t) { return t.lossyScale(); }
-velmar::Transform* TParent(velmar::Transform& t) { return t.parent(); }
-void TParentSet(velmar::Transform& t, velmar::Transform* p) { t.SetParent(p, true); }
-void TSetParent1(velmar::Transform& t, velmar::Transform* p) { t.SetParent(p, true); }
-void TSetParent2(velmar::Transform& t, velmar::Transform* p, bool stays) { t.SetParent(p, stays); }
-int32_t TChildCount(velmar::Transform& t) { return t.childCount(); }
-velmar::Transform* TGetChild(velmar::Transform& t, int32_t i) {
-  if (i < 0 || i >= t.childCount()) throw std::out_of_range("Transform child out of bounds");
-  return t.GetChild(i);
-}
-velmar::Transform* TFind(velmar::Transform& t, std::string path) { return t.Find(path); }
-int32_t TSiblingGet(velmar::Transform& t) { return t.GetSiblingIndex(); }
-void TSiblingSet(velmar::Transform& t, int32_t i) { t.SetSiblingIndex(i); }
-void TFirst(velmar::Transform& t) { t.SetAsFirstSibling(); }
-void TLast(velmar::Transform& t) { t.SetAsLastSibling(); }
-velmar::Transform* TRoot(velmar::Transform& t) { return t.root(); }
-velmar::Vector3 TTransformPoint(velmar::Transform& t, velmar::Vector3 p) { return t.TransformPoint(p); }
-velmar::Vector3 TInverseTransformPoint(velmar::Transform& t, velmar::Vector3 p) { return t.InverseTransformPoint(p); }
-velmar::Vector3 TForward(velmar::Transform& t) { return t.forward(); }
-velmar::Vector3 TUp(velmar::Transform& t) { return t.up(); }
-velmar::Vector3 TRight(velmar::Transform& t) { return t.right(); }
-bool TIsChildOf(velmar::Transform& t, velmar::Transform* p) { return t.IsChildOf(p); }
-void TDetach(velmar::Transform& t) { t.DetachChildren(); }
+Color WhiteC() { return Color::white(); }
+Color BlackC() { return Color::black(); }
+Color ClearC() { return Color::clear(); }
 
 }  // namespace
 
-void VelmarObjectWrap::Register(zyn_context* ctx) {
-  ClassDef<VelmarObject>("VelmarEngine", "VelmarObject")
-      .constructor<&New<VelmarObject>>()
-      .property<&NameGet, &NameSet>("name")
-      .method<&InstanceId>("GetInstanceID")
-      .method<&ObjToString>("ToString")
-      .static_method<&Destroy1, &Destroy2>("Destroy")
-      .static_method<&DestroyImmediate>("DestroyImmediate")
-      .static_method<&DontDestroyOnLoad>("DontDestroyOnLoad")
-      .static_method<&Instantiate1, &Instantiate2, &Instantiate3>("Instantiate")
-      .static_method<&ObjEquals>("Equals")
-      .static_method<&IsNullObj>("IsNull")
+void Vector2Wrap::Register(zyn_context* ctx) {
+  ClassDef<Vector2>("VelmarEngine", "Vector2")
+      .constructor<&New<Vector2>, &New<Vector2, float, float>>()
+      .field<&Vector2::x>("x")
+      .field<&Vector2::y>("y")
+      .readonly<&Mag2>("magnitude")
+      .readonly<&Normalized2>("normalized")
+      .static_property<&Zero2>("zero")
+      .static_property<&One2>("one")
+      .method<&Set2>("Set")
+      .method<&ToString2>("ToString")
+      .static_method<&Vector2::Distance>("Distance")
+      .static_method<&Vector2::Dot>("Dot")
+      .static_method<&Vector2::Lerp>("Lerp")
+      .static_method<&Add2>("Add")
+      .static_method<&Sub2>("Sub")
       .Register(ctx);
 }
 
-void TypeWrap::Register(zyn_context* ctx) {
-  ClassDef<velmar::Type>("VelmarEngine", "Type")
-      .readonly<&TypeName>("Name")
-      .readonly<&TypeFullName>("FullName")
-      .readonly<&TypeBase>("BaseType")
-      .readonly<&TypeIsComponent>("IsComponent")
-      .method<&TypeIsSubclassOf>("IsSubclassOf")
-      .method<&TypeIsAssignableFrom>("IsAssignableFrom")
-      .static_method<&TypeFind>("GetType")
+void Vector3Wrap::Register(zyn_context* ctx) {
+  ClassDef<Vector3>("VelmarEngine", "Vector3")
+      .constructor<&New<Vector3>, &New<Vector3, float, float>, &New<Vector3, float, float, float>>()
+      .field<&Vector3::x>("x")
+      .field<&Vector3::y>("y")
+      .field<&Vector3::z>("z")
+      .readonly<&Mag3>("magnitude")
+      .readonly<&SqrMag3>("sqrMagnitude")
+      .readonly<&Normalized3>("normalized")
+      .static_property<&Zero3>("zero")
+      .static_property<&One3>("one")
+      .static_property<&Up3>("up")
+      .static_property<&Forward3>("forward")
+      .static_property<&Right3>("right")
+      .method<&Set3>("Set")
+      .method<&Normalize3>("Normalize")
+      .method<&Equals3>("Equals")
+      .method<&ToString3>("ToString")
+      .static_method<&Vector3::Distance>("Distance")
+      .static_method<&Vector3::Dot>("Dot")
+      .static_method<&Vector3::Cross>("Cross")
+      .static_method<&Vector3::Lerp>("Lerp")
+      .static_method<&Vector3::MoveTowards>("MoveTowards")
+      .static_method<&Vector3::Angle>("Angle")
+      .static_method<&Add3>("Add")
+      .static_method<&Sub3>("Sub")
+      .static_method<&Mul3>("Scale")
       .Register(ctx);
 }
 
-void ComponentWrap::Register(zyn_context* ctx) {
-  ClassDef<velmar::Component>("VelmarEngine", "Component", "VelmarObject")
-      .constructor<&New<velmar::Component>>()
-      .readonly<&CompSceneObject>("sceneObject")
-      .readonly<&CompTransform>("transform")
-      .method<&CompGetComponent>("GetComponent")
+void Vector4Wrap::Register(zyn_context* ctx) {
+  ClassDef<Vector4>("VelmarEngine", "Vector4")
+      .constructor<&New<Vector4>, &New<Vector4, float, float, float, float>>()
+      .field<&Vector4::x>("x")
+      .field<&Vector4::y>("y")
+      .field<&Vector4::z>("z")
+      .field<&Vector4::w>("w")
+      .method<&ToString4>("ToString")
+      .static_method<&Vector4::Dot>("Dot")
       .Register(ctx);
 }
 
-void BehaviourWrap::Register(zyn_context* ctx) {
-  ClassDef<velmar::Behaviour>("VelmarEngine", "Behaviour", "Component")
-      .constructor<&New<velmar::Behaviour>>()
-      .property<&EnabledGet, &EnabledSet>("enabled")
-      .readonly<&ActiveAndEnabled>("isActiveAndEnabled")
+void QuaternionWrap::Register(zyn_context* ctx) {
+  ClassDef<Quaternion>("VelmarEngine", "Quaternion")
+      .constructor<&New<Quaternion>, &New<Quaternion, float, float, float, float>>()
+      .field<&Quaternion::x>("x")
+      .field<&Quaternion::y>("y")
+      .field<&Quaternion::z>("z")
+      .field<&Quaternion::w>("w")
+      .property<&EulerAnglesGet, &EulerAnglesSet>("eulerAngles")
+      .static_property<&IdentityQ>("identity")
+      .method<&ToAngleAxis>("ToAngleAxis")
+      .method<&ToStringQ>("ToString")
+      .static_method<&EulerQ, &EulerQv>("Euler")
+      .static_method<&Quaternion::AngleAxis>("AngleAxis")
+      .static_method<&Quaternion::Slerp>("Slerp")
+      .static_method<&Quaternion::Lerp>("Lerp")
+      .static_method<&Quaternion::Inverse>("Inverse")
+      .static_method<&Quaternion::Angle>("Angle")
+      .static_method<&Quaternion::LookRotation>("LookRotation")
+      .static_method<&MulQ>("Multiply")
+      .static_method<&RotateQ>("Rotate")
       .Register(ctx);
 }
 
-void ScriptBehaviourWrap::Register(zyn_context* ctx) {
-  ClassDef<velmar::ScriptBehaviour>("VelmarEngine", "ScriptBehaviour", "Behaviour")
-      .constructor<&New<velmar::ScriptBehaviour>>()
-      .method<&SbInvoke>("Invoke")
-      .method<&SbInvokeRepeating>("InvokeRepeating")
-      .method<&SbCancel0, &SbCancel1>("CancelInvoke")
-      .method<&SbIsInvoking0, &SbIsInvoking1>("IsInvoking")
-      .method<&SbStopAll>("StopAllCoroutines")
+void ColorWrap::Register(zyn_context* ctx) {
+  ClassDef<Color>("VelmarEngine", "Color")
+      .constructor<&New<Color>, &New<Color, float, float, float>, &New<Color, float, float, float, float>>()
+      .field<&Color::r>("r")
+      .field<&Color::g>("g")
+      .field<&Color::b>("b")
+      .field<&Color::a>("a")
+      .static_property<&WhiteC>("white")
+      .static_property<&BlackC>("black")
+      .static_property<&ClearC>("clear")
+      .method<&ToStringC>("ToString")
+      .static_method<&Color::Lerp>("Lerp")
       .Register(ctx);
 }
 
-void SceneObjectWrap::Register(zyn_context* ctx) {
-  ClassDef<velmar::SceneObject>("VelmarEngine", "SceneObject", "VelmarObject")
-      .constructor<&NewSceneObject0, &NewSceneObject1>()
-      .readonly<&SoTransform>("transform")
-      .readonly<&SoActiveSelf>("activeSelf")
-      .readonly<&SoActiveInHierarchy>("activeInHierarchy")
-      .property<&SoLayerGet, &SoLayerSet>("layer")
-      .property<&SoTagGet, &SoTagSet>("tag")
-      .method<&SoSetActive>("SetActive")
-      .method<&SoAddComponent>("AddComponent")
-      .method<&SoGetComponent>("GetComponent")
-      .method<&SoGetComponentInChildren>("GetComponentInChildren")
-      .method<&SoGetComponentInParent>("GetComponentInParent")
-      .static_method<&SoFind>("Find")
+void Color32Wrap::Register(zyn_context* ctx) {
+  ClassDef<Color32>("VelmarEngine", "Color32")
+      .constructor<&New<Color32>, &New<Color32, uint8_t, uint8_t, uint8_t, uint8_t>>()
+      .field<&Color32::r>("r")
+      .field<&Color32::g>("g")
+      .field<&Color32::b>("b")
+      .field<&Color32::a>("a")
       .Register(ctx);
 }
 
-void TransformWrap::Register(zyn_context* ctx) {
-  ClassDef<velmar::Transform>("VelmarEngine", "Transform", "Component")
-      .property<&TPos, &TPosSet>("position")
-      .property<&TLocalPos, &TLocalPosSet>("localPosition")
-      .property<&TRot, &TRotSet>("rotation")
-      .property<&TLocalRot, &TLocalRotSet>("localRotation")
-      .property<&TLocalScale, &TLocalScaleSet>("localScale")
-      .property<&TEuler, &TEulerSet>("eulerAngles")
-      .property<&TLocalEuler, &TLocalEulerSet>("localEulerAngles")
-      .readonly<&TLossy>("lossyScale")
-      .property<&TParent, &TParentSet>("parent")
-      .readonly<&TChildCount>("childCount")
-      .readonly<&TRoot>("root")
-      .readonly<&TForward>("forward")
-      .readonly<&TUp>("up")
-      .readonly<&TRight>("right")
-      .method<&TSetParent1, &TSetParent2>("SetParent")
-      .method<&TGetChild>("GetChild")
-      .method<&TFind>("Find")
-      .method<&TSiblingGet>("GetSiblingIndex")
-      .method<&TSiblingSet>("SetSiblingIndex")
-      .method<&TFirst>("SetAsFirstSibling")
-      .method<&TLast>("SetAsLastSibling")
-      .method<&TTransformPoint>("TransformPoint")
-      .method<&TInverseTransformPoint>("InverseTransformPoint")
-      .method<&TIsChildOf>("IsChildOf")
-      .method<&TDetach>("DetachChildren")
+void RectWrap::Register(zyn_context* ctx) {
+  ClassDef<Rect>("VelmarEngine", "Rect")
+      .constructor<&New<Rect>, &New<Rect, float, float, float, float>>()
+      .field<&Rect::x>("x")
+      .field<&Rect::y>("y")
+      .field<&Rect::width>("width")
+      .field<&Rect::height>("height")
+      .Register(ctx);
+}
+
+void RectOffsetWrap::Register(zyn_context* ctx) {
+  ClassDef<RectOffset>("VelmarEngine", "RectOffset")
+      .constructor<&New<RectOffset>, &New<RectOffset, int32_t, int32_t, int32_t, int32_t>>()
+      .field<&RectOffset::left>("left")
+      .field<&RectOffset::right>("right")
+      .field<&RectOffset::top>("top")
+      .field<&RectOffset::bottom>("bottom")
+      .readonly<&RectOffset::horizontal>("horizontal")
+      .readonly<&RectOffset::vertical>("vertical")
+      .method<&RectOffset::Add>("Add")
+      .method<&RectOffset::Remove>("Remove")
+      .Register(ctx);
+}
+
+void BoundsWrap::Register(zyn_context* ctx) {
+  ClassDef<Bounds>("VelmarEngine", "Bounds")
+      .constructor<&New<Bounds>, &New<Bounds, Vector3, Vector3>>()
+      .field<&Bounds::center>("center")
+      .field<&Bounds::extents>("extents")
+      .Register(ctx);
+}
+
+void Matrix4x4Wrap::Register(zyn_context* ctx) {
+  ClassDef<Matrix4x4>("VelmarEngine", "Matrix4x4")
+      .constructor<&New<Matrix4x4>>()
+      .method<&Matrix4x4::MultiplyPoint>("MultiplyPoint")
+      .method<&Matrix4x4::MultiplyVector>("MultiplyVector")
+      .static_method<&Matrix4x4::TRS>("TRS")
       .Register(ctx);
 }
 

@@ -263,7 +263,7 @@ void RangeLoaderWrap::Register(zyn_context* ctx) {
       .Register(ctx);
 }
 
-void RegisterAssetPriority(zyn_context* ctx) {
+void AssetPriorityEnum(zyn_context* ctx) {
   RegisteEnum(ctx, "AssetPriority",
               {{"Low1", 0},
                {"Low2", 1},

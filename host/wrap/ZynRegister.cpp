@@ -1,6 +1,10 @@
-// The registration table: every wrapper class in its fixed order, module by
-// module, then the enumerations. A class's base is always registered before it.
-#include "engine/core/Log.h"
+// The registration passes: the list's entries in order, each built one handed to the VM inside its module.
+#include "host/wrap/ZynRegister.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "host/HostTypes.h"
 #include "host/script/Native.h"
 #include "host/script/ZynScriptManager.h"
@@ -9,155 +13,108 @@
 
 namespace game {
 
-namespace wrap {
-
-void RegisterEngineEnums(zyn_context* ctx) {
-  RegisteEnum(ctx, "LogType", {{"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3}, {"Exception", 4}});
-  // The values Application.platform returns.
-  RegisteEnum(ctx, "RuntimePlatform", {{"Desktop", 0}, {"IPhonePlayer", 8}, {"Android", 11}});
-  RegisterEngineUIEnums(ctx);
-  RegisterUIModuleEnums(ctx);
-}
-
-void RegisterGameEnums(zyn_context* ctx) { RegisterAssetPriority(ctx); }
-
-}  // namespace wrap
-
 namespace {
 
-using RegisterFn = void (*)(zyn_context*);
+using Kind = RegistrationEntry::Kind;
+using State = RegistrationEntry::State;
 
-constexpr RegisterFn kVelmarEngine[] = {
-    &wrap::VelmarObjectWrap::Register,
-    &wrap::TypeWrap::Register,
-    &wrap::ComponentWrap::Register,
-    &wrap::BehaviourWrap::Register,
-    &wrap::ScriptBehaviourWrap::Register,
-    &wrap::PrefsWrap::Register,
-    &wrap::SceneObjectWrap::Register,
-    &wrap::TransformWrap::Register,
-    &wrap::CameraWrap::Register,
-    &wrap::RectFrameWrap::Register,
-    &wrap::PointerEventDataWrap::Register,
-    &wrap::CanvasWrap::Register,
-    &wrap::CanvasGroupWrap::Register,
-    &wrap::UIBehaviourWrap::Register,
-    &wrap::EventSystemWrap::Register,
-    &wrap::ApplicationWrap::Register,
-    &wrap::ResolutionWrap::Register,
-    &wrap::ScreenWrap::Register,
-    &wrap::InputWrap::Register,
-    &wrap::TouchWrap::Register,
-    &wrap::TimeWrap::Register,
-    &wrap::RectFrameUtilityWrap::Register,
-    &wrap::SceneManagerWrap::Register,
-    &wrap::ColorWrap::Register,
-    &wrap::Color32Wrap::Register,
-    &wrap::Vector2Wrap::Register,
-    &wrap::Vector3Wrap::Register,
-    &wrap::Vector4Wrap::Register,
-    &wrap::BoundsWrap::Register,
-    &wrap::QuaternionWrap::Register,
-    &wrap::RectWrap::Register,
-    &wrap::RectOffsetWrap::Register,
-    &wrap::Matrix4x4Wrap::Register,
-    &wrap::JavaObjectWrap::Register,
-    &wrap::JavaClassWrap::Register,
-    // Not in the game's own list: templates that ship with the application, loaded by name.
-    &wrap::ResourcesWrap::Register,
-};
+#define MORLUNE_REG_STATE_BUILT State::Built
+#define MORLUNE_REG_STATE_PENDING State::Pending
+#define MORLUNE_REG_STATE_EXTRA State::Extra
+#define MORLUNE_REG_FN_BUILT(fn) &wrap::fn
+#define MORLUNE_REG_FN_EXTRA(fn) &wrap::fn
+#define MORLUNE_REG_FN_PENDING(fn) nullptr
 
-constexpr RegisterFn kVelmarEngineUI[] = {
-    nullptr,  // the UI classes join with the UI layer
-    &wrap::GraphicWrap::Register,
-    &wrap::MaskableGraphicWrap::Register,
-    &wrap::SelectableWrap::Register,
-    &wrap::TextWrap::Register,
-    &wrap::ImageWrap::Register,
-    &wrap::RawImageWrap::Register,
-    &wrap::LayoutElementWrap::Register,
-    // Not in the game's own list: the engine's button and canvas scaler, after everything of that list.
-    &wrap::ButtonWrap::Register,
-    &wrap::CanvasScalerWrap::Register,
-};
+#define MORLUNE_REG_CLASS(state, module, Name, base) \
+  RegistrationEntry{Kind::Class,                     \
+                    MORLUNE_REG_STATE_##state,       \
+                    MORLUNE_MODULE_##module,         \
+                    "",                              \
+                    #Name,                           \
+                    base,                            \
+                    MORLUNE_REG_FN_##state(Name##Wrap::Register)},
+#define MORLUNE_REG_ENUM(state, module, Name)                                                          \
+  RegistrationEntry{Kind::Enum, MORLUNE_REG_STATE_##state,         MORLUNE_MODULE_##module, "", #Name, \
+                    "",         MORLUNE_REG_FN_##state(Name##Enum)},
+#define MORLUNE_REG_NESTED(state, module, Outer, Name) \
+  RegistrationEntry{Kind::Enum,                        \
+                    MORLUNE_REG_STATE_##state,         \
+                    MORLUNE_MODULE_##module,           \
+                    #Outer,                            \
+                    #Name,                             \
+                    "",                                \
+                    MORLUNE_REG_FN_##state(Outer##_##Name##Enum)},
 
-constexpr RegisterFn kTween[] = {
-    nullptr,
-};
+constexpr RegistrationEntry kList[] = {
+    MORLUNE_REGISTRATION_LIST(MORLUNE_REG_CLASS, MORLUNE_REG_ENUM, MORLUNE_REG_NESTED)};
+constexpr RegistrationEntry kCustomList[] = {
+    MORLUNE_CUSTOM_REGISTRATION_LIST(MORLUNE_REG_CLASS, MORLUNE_REG_ENUM, MORLUNE_REG_NESTED)};
 
-constexpr RegisterFn kGame[] = {
-    &wrap::UIClickListenerWrap::Register,
-    &wrap::ArrayHelperWrap::Register,
-    &wrap::ByteArrayWrap::Register,
-    &wrap::ResLoaderWrap::Register,
-    &wrap::AssetWrap::Register,
-    &wrap::RequestBaseWrap::Register,
-    &wrap::AssetRequestWrap::Register,
-    &wrap::DownloadRequestWrap::Register,
-    &wrap::RangeLoaderWrap::Register,
-    &wrap::TileMapWrap::Register,
-    &wrap::ElementsMapperWrap::Register,
-    &wrap::TimerWrap::Register,
-    &wrap::EditorUtilityWrap::Register,
-    &wrap::InvokerWrap::Register,
-    &wrap::SystemSDKWrap::Register,
-    &wrap::BuildDefinesWrap::Register,
-    &wrap::IosSdkWrap::Register,
-    &wrap::DonotDestroyManagerWrap::Register,
-    &wrap::ConfigWrap::Register,
-    &wrap::LogWrap::Register,
-    &wrap::CustomBehaviourWrap::Register,
-    &wrap::DynCallerWrap::Register,
-    &wrap::MemValueRegisterWrap::Register,
-};
+/// The modules open in the VM, outermost first; entries ask for a module path and the opener closes and
+/// opens only what differs (a module opened again reopens the same namespace).
+class ModuleOpener {
+ public:
+  explicit ModuleOpener(zyn_context* ctx) : ctx_(ctx) {}
+  ~ModuleOpener() { Open({}); }
+  ModuleOpener(const ModuleOpener&) = delete;
+  ModuleOpener& operator=(const ModuleOpener&) = delete;
 
-template <size_t N>
-void RegisterAll(zyn_context* ctx, const RegisterFn (&table)[N]) {
-  for (RegisterFn fn : table) {
-    if (fn) fn(ctx);
+  void Open(const std::vector<std::string>& path) {
+    size_t same = 0;
+    while (same < open_.size() && same < path.size() && open_[same] == path[same]) ++same;
+    while (open_.size() > same) {
+      Native::reg_mod_end(ctx_);
+      open_.pop_back();
+    }
+    for (size_t i = same; i < path.size(); ++i) {
+      Native::reg_mod_start(ctx_, path[i].c_str());
+      open_.push_back(path[i]);
+    }
   }
+
+ private:
+  zyn_context* ctx_;
+  std::vector<std::string> open_;
+};
+
+/// The module an entry goes into; the enclosing class of a nested enumeration only once the enumeration
+/// is built (opening it for a pending one would make an empty module in the class's place).
+std::vector<std::string> ModulePath(const RegistrationEntry& e) {
+  std::vector<std::string> path;
+  std::string_view rest = e.module;
+  for (size_t dot; (dot = rest.find('.')) != std::string_view::npos; rest.remove_prefix(dot + 1))
+    path.emplace_back(rest.substr(0, dot));
+  path.emplace_back(rest);
+  if (*e.outer && e.registerFn) path.emplace_back(e.outer);
+  return path;
+}
+
+void RegisterEntries(zyn_context* ctx, std::span<const RegistrationEntry> entries) {
+  Native::reg_start(ctx);
+  {
+    ModuleOpener modules(ctx);
+    // Every module of the list exists, even while none of its entries is built.
+    for (const RegistrationEntry& e : entries) {
+      modules.Open(ModulePath(e));
+      if (e.registerFn) e.registerFn(ctx);
+    }
+  }
+  Native::reg_end(ctx);
 }
 
 }  // namespace
 
-void ZynRegisterAll(zyn_context* ctx) {
-  Native::reg_start(ctx);
-  Native::reg_mod_start(ctx, "VelmarEngine");
-  RegisterAll(ctx, kVelmarEngine);
-  Native::reg_mod_start(ctx, "UI");
-  RegisterAll(ctx, kVelmarEngineUI);
-  Native::reg_mod_end(ctx);
-  Native::reg_mod_end(ctx);
-  Native::reg_mod_start(ctx, "Tween");
-  RegisterAll(ctx, kTween);
-  Native::reg_mod_end(ctx);
-  Native::reg_mod_start(ctx, "Game");
-  RegisterAll(ctx, kGame);
-  Native::reg_mod_end(ctx);
-  Native::reg_mod_start(ctx, "VelmarEngine");
-  wrap::RegisterEngineEnums(ctx);
-  Native::reg_mod_end(ctx);
-  Native::reg_mod_start(ctx, "Game");
-  wrap::RegisterGameEnums(ctx);
-  Native::reg_mod_end(ctx);
-  Native::reg_end(ctx);
-}
+void ZynRegister::Register(zyn_context* ctx) { RegisterEntries(ctx, kList); }
+std::span<const RegistrationEntry> ZynRegister::Entries() noexcept { return kList; }
 
-void CustomRegisterAll(zyn_context* ctx);
+void CustomRegister::Register(zyn_context* ctx) { RegisterEntries(ctx, kCustomList); }
+std::span<const RegistrationEntry> CustomRegister::Entries() noexcept { return kCustomList; }
 
 void ZynScriptManager::Register(zyn_context* ctx) {
   // Scripts instantiate templates that name host components their own code never touches.
   RegisterHostTypes();
-  ZynRegisterAll(ctx);
-  CustomRegisterAll(ctx);
-}
-
-void CustomRegisterAll(zyn_context* ctx) {
-  Native::reg_start(ctx);
-  Native::reg_mod_start(ctx, "Game");
-  wrap::UserDataWrap::Register(ctx);
-  Native::reg_mod_end(ctx);
-  Native::reg_end(ctx);
+  ZynRegister::Register(ctx);
+  CustomRegister::Register(ctx);
 }
 
 }  // namespace game

@@ -47,9 +47,8 @@ struct RunResult {
 class BootE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The demo game as the build packs it: its content and the common loader.
+    // The demo game as the build packs it (the pack tool adds the common loader itself).
     fs::copy(MORLUNE_CONTENT_DIR "/demo", cdn.content(), fs::copy_options::recursive);
-    cdn.File("tsbytes/zyn/inner.js", testkit::ReadWholeFile(MORLUNE_CONTENT_DIR "/common/zyn/inner.js"));
   }
 
   // One `morlune run` to its end; `extra` are more options.
@@ -115,6 +114,23 @@ TEST_F(BootE2E, FirstStartOverNginxUnpacksTheBuiltInPackageDownloadsTheScriptsAn
   EXPECT_TRUE(fs::exists(data() / "assetbundleconfiglist.ab"));
   EXPECT_TRUE(fs::exists(data() / "tsbytes" / "root.ab"));
   EXPECT_TRUE(fs::exists(data() / "tsbytes" / "zyn.ab"));
+}
+
+// What a game developer does with the tool alone: pack the content folder as it stands, boot it over file://.
+TEST_F(BootE2E, TheContentFolderPackedByThePackToolAloneBootsToItsRootScript) {
+  const fs::path out = dir.path() / "out";
+  const int packed = testkit::RunToEnd({MORLUNE_PACK_EXE, "build", MORLUNE_CONTENT_DIR "/demo", "--out", out.string(),
+                                        "--version", "1", "--quiet"},
+                                       dir.path() / "pack.log");
+  ASSERT_EQ(packed, 0) << testkit::ReadWholeFile(dir.path() / "pack.log");
+  const fs::path log = dir.path() / "run.log";
+  const int rc = testkit::RunToEnd({MORLUNE_EXE, "run", "--cdn", "file://" + (out / "cdn").string() + "/", "--buildin",
+                                    (out / "buildin").string(), "--data", data().string(), "--seconds", "60"},
+                                   log);
+  const std::string text = testkit::ReadWholeFile(log);
+  EXPECT_EQ(rc, 0) << text;
+  EXPECT_EQ(Count(text, kReady), 1) << text;
+  EXPECT_EQ(text.find("script bundle not loaded"), std::string::npos) << text;
 }
 
 TEST_F(BootE2E, AWarmSecondStartDownloadsNothing) {

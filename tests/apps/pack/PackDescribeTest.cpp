@@ -48,11 +48,11 @@ TEST(PackInspect, DescribesEachKindOfFile) {
   };
   const std::vector<Case> cases = {
       {r.buildin / "buildin.bytes",
-       {"built-in index: 4 entries", "assetbundleconfiglist.ab  catalogue version 2", "ui/b.ab  hash="}},
+       {"built-in index: 5 entries", "assetbundleconfiglist.ab  catalogue version 2", "ui/b.ab  hash="}},
       {r.buildin / "assetbundleconfiglist.ab",
-       {"LZMA stream: lc=", "decoded: catalogue (format 2): 3 entries", "ui/a.ab  hash=", "deps=tsbytes/mod.ab"}},
+       {"LZMA stream: lc=", "decoded: catalogue (format 2): 4 entries", "ui/a.ab  hash=", "deps=tsbytes/mod.ab"}},
       {r.resourceRoot / "vupdates/2/1.ab", {"decoded: catalogue diff: 1 added, 0 changed, 0 removed", "ui/b.ab"}},
-      {b.out() / "history/2/assetbundleconfiglist.ab", {"catalogue (format 2): 3 entries"}},
+      {b.out() / "history/2/assetbundleconfiglist.ab", {"catalogue (format 2): 4 entries"}},
       {r.buildin / "tsbytes/mod.ab",
        {"bundle (format 1): 1 objects", "TextAsset",
         "assets/assetsources/tsbytes/mod/x.bytes  (bytecode)  (main object)"}},

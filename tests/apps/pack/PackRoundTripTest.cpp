@@ -135,9 +135,9 @@ TEST_F(PackRoundTrip, CatalogueHoldsTheBundlesOfTheGroupingRules) {
   std::map<std::string, Entry> e = Entries(Full(1));
   std::vector<std::string> paths;
   for (const auto& [path, entry] : e) paths.push_back(path);
-  EXPECT_EQ(paths,
-            (std::vector<std::string>{"raw/tiles/1/0_0.ab", "tsbytes/mod.ab", "tsbytes/mod/sub.ab", "tsbytes/root.ab",
-                                      "tsbytes/util.ab", "ui/atlas.ab", "ui/box.ab", "ui/loadingview.ab"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"raw/tiles/1/0_0.ab", "tsbytes/mod.ab", "tsbytes/mod/sub.ab",
+                                             "tsbytes/root.ab", "tsbytes/util.ab", "tsbytes/zyn.ab", "ui/atlas.ab",
+                                             "ui/box.ab", "ui/loadingview.ab"}));
   EXPECT_EQ(e["raw/tiles/1/0_0.ab"].tag, game::ResInfo::kTagRaw);
   EXPECT_EQ(e["tsbytes/root.ab"].tag, 0);
   EXPECT_EQ(e["ui/loadingview.ab"].dependencies, std::vector<std::string>{"ui/atlas.ab"});
@@ -233,8 +233,8 @@ TEST_F(PackRoundTrip, BuiltinFolderShipsTheChosenBundlesDecodedWithTheirIndex) {
     EXPECT_EQ(hash, e[path].hashCode);
     EXPECT_EQ(ReadBytes(R().buildin / path), Unpack(R().resourceRoot / AssetCaching::AppendHash(path, hash)));
   }
-  EXPECT_EQ(shipped,
-            (std::vector<std::string>{"tsbytes/mod.ab", "tsbytes/root.ab", "tsbytes/util.ab", "ui/loadingview.ab"}));
+  EXPECT_EQ(shipped, (std::vector<std::string>{"tsbytes/mod.ab", "tsbytes/root.ab", "tsbytes/util.ab", "tsbytes/zyn.ab",
+                                               "ui/loadingview.ab"}));
   EXPECT_FALSE(fs::exists(R().buildin / "ui/atlas.ab"));
   EXPECT_FALSE(fs::exists(R().buildin / "tsbytes/mod/sub.ab")) << "removed in version 3";
 }
@@ -301,3 +301,28 @@ TEST(PackBuild, VersionsOnlyGoUp) {
 }
 
 }  // namespace
+
+// The loader every game ships: added by the tool when the content has none, the content's own otherwise.
+TEST(PackBuild, AddsTheCommonLoaderUnlessTheContentBringsItsOwn) {
+  auto loaderCode = [](testkit::CdnBuilder& b) -> std::vector<uint8_t> {
+    testkit::PackResult r = b.Run(1);
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    std::map<std::string, Entry> e = Entries(ReadCatalogue(Unpack(r.resourceRoot / "assetbundleconfiglist_1.ab")));
+    if (!e.count("tsbytes/zyn.ab")) return std::vector<uint8_t>{};
+    std::string error;
+    auto bundle = velmar::AssetBundle::LoadFromMemory(
+        Unpack(r.resourceRoot / AssetCaching::AppendHash("tsbytes/zyn.ab", e["tsbytes/zyn.ab"].hashCode)), &error);
+    EXPECT_TRUE(bundle) << error;
+    auto code = bundle ? bundle->LoadAsset<velmar::TextAsset>("assets/assetsources/tsbytes/zyn/inner.bytes") : nullptr;
+    if (!code) return std::vector<uint8_t>{};
+    return std::vector<uint8_t>(code->bytes().begin(), code->bytes().end());
+  };
+  testkit::CdnBuilder carried, common, own;
+  for (testkit::CdnBuilder* b : {&carried, &common, &own}) b->File("tsbytes/root.js", "var r;");
+  common.File("tsbytes/zyn/inner.js", testkit::ReadWholeFile(MORLUNE_CONTENT_DIR "/common/zyn/inner.js"));
+  own.File("tsbytes/zyn/inner.js", "var ownLoader = 1;");
+  const std::vector<uint8_t> fromTool = loaderCode(carried);
+  ASSERT_FALSE(fromTool.empty()) << "no loader in a content folder without one";
+  EXPECT_EQ(fromTool, loaderCode(common)) << "the tool carries content/common/zyn/inner.js";
+  EXPECT_NE(fromTool, loaderCode(own)) << "the content's own loader wins";
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "engine/core/Type.h"
 #include "engine/core/VelmarObject.h"
 
@@ -50,6 +52,20 @@ TEST(Ref, DestroyedObjectComparesEqualToNullButKeepsItsMemory) {
   Ref<Counted> c = MakeRef<Counted>();
   c->Kill();
   EXPECT_TRUE(a == c);
+}
+
+TEST(Ref, EqualReferencesHashAlike) {
+  const std::hash<Ref<Counted>> hash;
+  Ref<Counted> live = MakeRef<Counted>();
+  Ref<Counted> dead = MakeRef<Counted>();
+  dead->Kill();
+  Ref<Counted> none;
+  // Equal under Ref's equality (a destroyed object is null) must mean equal hashes.
+  ASSERT_TRUE(dead == none);
+  EXPECT_EQ(hash(dead), hash(none));
+  EXPECT_EQ(hash(live), hash(Ref<Counted>(live)));
+  std::unordered_set<Ref<Counted>> set{none};
+  EXPECT_EQ(set.count(dead), 1u);
 }
 
 TEST(Type, KnowsItsBaseChainAndFactory) {

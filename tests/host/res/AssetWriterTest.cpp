@@ -20,8 +20,9 @@ class AssetWriterTest : public testing::ResFolders {
 };
 
 Bytes ZeroLengthStream() {
-  Bytes s = {0x5D, 0, 0, 1, 0};  // lc 3, lp 0, pb 2, 64 KiB dictionary
-  s.resize(13, 0);               // length 0, and no data at all
+  Bytes s(13, 0);  // length 0, and no data at all
+  s[0] = 0x5D;     // lc 3, lp 0, pb 2
+  s[3] = 1;        // 64 KiB dictionary
   return s;
 }
 

@@ -1,12 +1,13 @@
-// Host services of module Game: ArrayHelper, Timer's neighbours, configuration, logging.
+// Wrappers of the host services (host/base): binary buffer, configuration, logging, value register,
+// kept-alive objects, editor helpers.
 #include "engine/scene/SceneObject.h"
 #include "host/base/BugReport.h"
+#include "host/base/ByteArray.h"
 #include "host/base/Config.h"
 #include "host/base/DonotDestroyManager.h"
 #include "host/base/EditorUtility.h"
 #include "host/base/Log.h"
 #include "host/base/MemValueRegister.h"
-#include "host/boot/Invoker.h"
 #include "host/script/HostArray.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
@@ -15,35 +16,12 @@ namespace game::wrap {
 
 namespace {
 
-MORLUNE_STATIC_CLASS(ArrayHelperClass, "ArrayHelper")
 MORLUNE_STATIC_CLASS(EditorUtilityClass, "EditorUtility")
 MORLUNE_STATIC_CLASS(BuildDefinesClass, "BuildDefines")
 MORLUNE_STATIC_CLASS(DonotDestroyManagerClass, "DonotDestroyManager")
 MORLUNE_STATIC_CLASS(ConfigClass, "Config")
 MORLUNE_STATIC_CLASS(LogClass, "Log")
 MORLUNE_STATIC_CLASS(MemValueRegisterClass, "MemValueRegister")
-
-// ---- ArrayHelper: scripts read host arrays through these.
-HostArray* AsArray(velmar::VelmarObject* o) {
-  if (!o) return nullptr;
-  auto* a = dynamic_cast<HostArray*>(o);
-  if (!a) throw InvalidCast("Unable to cast object of type '" + o->GetType().Name() + "' to type 'Array'");
-  return a;
-}
-int32_t GetArrayLength(velmar::VelmarObject* o) {
-  HostArray* a = AsArray(o);
-  return a ? a->Length() : 0;
-}
-VarValue GetArrayValue(velmar::VelmarObject* o, int32_t i) {
-  HostArray* a = AsArray(o);
-  if (!a) throw NullReference("the array is null");
-  return a->Get(i);
-}
-void SetArrayValue(velmar::VelmarObject* o, int32_t i, VarValue v) {
-  HostArray* a = AsArray(o);
-  if (!a) throw NullReference("the array is null");
-  a->Set(i, v);
-}
 
 // ---- EditorUtility
 std::optional<std::string> GetMoldPath(velmar::VelmarObject* o) { return EditorUtility::GetMoldPath(o); }
@@ -52,21 +30,6 @@ velmar::VelmarObject* ConnectSceneObjectToMold(velmar::VelmarObject* o, velmar::
 }
 void WriteAllText(std::string p, std::string t) { EditorUtility::WriteAllText(p, t); }
 std::optional<std::string> ReadAllText(std::string p) { return EditorUtility::ReadAllText(p); }
-
-// ---- Invoker
-using OptKey = std::optional<std::string_view>;
-void BeginInvoke(velmar::SceneObject* go, std::optional<std::string> key, float time, std::function<void()> cb) {
-  Invoker::BeginInvoke(go, key ? OptKey(*key) : std::nullopt, time, std::move(cb));
-}
-void EndInvoke(velmar::SceneObject* go, std::optional<std::string> key) {
-  Invoker::EndInvoke(go, key ? OptKey(*key) : std::nullopt);
-}
-bool IsInvoking(velmar::SceneObject* go, std::optional<std::string> key) {
-  return Invoker::IsInvoking(go, key ? OptKey(*key) : std::nullopt);
-}
-void AddDestroyInvoke(velmar::SceneObject* go, std::function<void()> cb) {
-  Invoker::AddDestroyInvoke(go, std::move(cb));
-}
 
 // ---- BuildDefines, Config
 std::string Defines() { return BuildDefines::defines; }
@@ -94,14 +57,6 @@ void MvrRegBool(std::string k, bool v) { MemValueRegister::RegBool(k, v); }
 
 }  // namespace
 
-void ArrayHelperWrap::Register(zyn_context* ctx) {
-  ClassDef<ArrayHelperClass>("Game", "ArrayHelper")
-      .static_method<&GetArrayLength>("GetArrayLength")
-      .static_method<&GetArrayValue>("GetArrayValue")
-      .static_method<&SetArrayValue>("SetArrayValue")
-      .Register(ctx);
-}
-
 void EditorUtilityWrap::Register(zyn_context* ctx) {
   ClassDef<EditorUtilityClass>("Game", "EditorUtility")
       .constructor<&New<EditorUtilityClass>>()
@@ -109,16 +64,6 @@ void EditorUtilityWrap::Register(zyn_context* ctx) {
       .static_method<&ConnectSceneObjectToMold>("ConnectSceneObjectToMold")
       .static_method<&WriteAllText>("WriteAllText")
       .static_method<&ReadAllText>("ReadAllText")
-      .Register(ctx);
-}
-
-void InvokerWrap::Register(zyn_context* ctx) {
-  ClassDef<Invoker>("Game", "Invoker", "VelmarEngine.ScriptBehaviour")
-      .constructor<&New<Invoker>>()
-      .static_method<&BeginInvoke>("BeginInvoke")
-      .static_method<&EndInvoke>("EndInvoke")
-      .static_method<&IsInvoking>("IsInvoking")
-      .static_method<&AddDestroyInvoke>("AddDestroyInvoke")
       .Register(ctx);
 }
 
@@ -170,6 +115,68 @@ void MemValueRegisterWrap::Register(zyn_context* ctx) {
       .static_method<&MvrRegString>("RegString")
       .static_method<&MvrRegInt>("RegInt")
       .static_method<&MvrRegBool>("RegBool")
+      .Register(ctx);
+}
+
+}  // namespace game::wrap
+
+// Streams are host-only: scripts have no stream objects to pass.
+MORLUNE_DONOT_WRAP(game::ByteArray, "ByteArray(Stream, Stream)")
+
+namespace game::wrap {
+
+namespace {
+
+using velmar::Ref;
+
+Ref<ByteArray> NewByteArray(Ref<ByteArrayObject> readBytes, Ref<ByteArrayObject> writeBytes) {
+  const ByteArray::Bytes* read = readBytes.Get() ? &readBytes->data : nullptr;
+  ByteArray::Bytes* write = writeBytes.Get() ? &writeBytes->data : nullptr;
+  return velmar::MakeRef<ByteArray>(read, write, Ref<velmar::VelmarObject>(readBytes.Get()),
+                                    Ref<velmar::VelmarObject>(writeBytes.Get()));
+}
+
+bool IsLittleEndian(ByteArray&) { return ByteArray::IsLittleEndian(); }
+int64_t ReadPositionGet(ByteArray& b) { return b.ReadPosition(); }
+void ReadPositionSet(ByteArray& b, int64_t p) { b.SetReadPosition(p); }
+
+}  // namespace
+
+void ByteArrayWrap::Register(zyn_context* ctx) {
+  ClassDef<ByteArray>("Game", "ByteArray")
+      .constructor<&NewByteArray>()
+      .readonly<&IsLittleEndian>("IsLittleEndian")
+      .field<&ByteArray::useLittleEndian>("useLittleEndian")
+      .readonly<&ByteArray::ReadLength>("ReadLength")
+      .property<&ReadPositionGet, &ReadPositionSet>("ReadPosition")
+      .method<&ByteArray::ReadBoolean>("ReadBoolean")
+      .method<&ByteArray::ReadByte>("ReadByte")
+      .method<&ByteArray::ReadInt16>("ReadInt16")
+      .method<&ByteArray::ReadInt32>("ReadInt32")
+      .method<&ByteArray::ReadInt64>("ReadInt64")
+      .method<&ByteArray::ReadSingle>("ReadSingle")
+      .method<&ByteArray::ReadDouble>("ReadDouble")
+      .method<&ByteArray::ReadBytes>("ReadBytes")
+      .method<&ByteArray::ReadString>("ReadString")
+      .method<&ByteArray::ReadVector2>("ReadVector2")
+      .method<&ByteArray::ReadVector3>("ReadVector3")
+      .method<&ByteArray::ReadVector4>("ReadVector4")
+      .method<&ByteArray::ReadColor>("ReadColor")
+      .method<&ByteArray::WriteBoolean>("WriteBoolean")
+      .method<&ByteArray::WriteByte>("WriteByte")
+      .method<&ByteArray::WriteInt16>("WriteInt16")
+      .method<&ByteArray::WriteInt32>("WriteInt32")
+      .method<&ByteArray::WriteInt64>("WriteInt64")
+      .method<&ByteArray::WriteSingle>("WriteSingle")
+      .method<&ByteArray::WriteDouble>("WriteDouble")
+      .method<&ByteArray::WriteBytes>("WriteBytes")
+      .method<&ByteArray::WriteString>("WriteString")
+      .method<&ByteArray::WriteVector2>("WriteVector2")
+      .method<&ByteArray::WriteVector3>("WriteVector3")
+      .method<&ByteArray::WriteVector4>("WriteVector4")
+      .method<&ByteArray::WriteColor>("WriteColor")
+      .method<&ByteArray::GetWriteBytes>("GetWriteBytes")
+      .method<&ByteArray::Dispose>("Dispose")
       .Register(ctx);
 }
 

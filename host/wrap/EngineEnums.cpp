@@ -1,4 +1,4 @@
-// The enumerations of the UI, screen and input classes. The numbers are the engine's own (templates and
+// The engine's enumerations (core, platform, input and UI classes). The numbers are the engine's own (templates and
 // scripts store them); nested enumerations go into a module named after their class, so that scripts
 // reach them as members of it (VelmarEngine.UI.Image.Type).
 #include <string>
@@ -26,8 +26,19 @@ constexpr int V(E e) noexcept {
   return static_cast<int>(e);
 }
 
+}  // namespace
+
+void LogTypeEnum(zyn_context* ctx) {
+  RegisteEnum(ctx, "LogType", {{"Error", 0}, {"Assert", 1}, {"Warning", 2}, {"Log", 3}, {"Exception", 4}});
+}
+
+// The values Application.platform returns.
+void RuntimePlatformEnum(zyn_context* ctx) {
+  RegisteEnum(ctx, "RuntimePlatform", {{"Desktop", 0}, {"IPhonePlayer", 8}, {"Android", 11}});
+}
+
 /// KeyCode's letter, digit, keypad, function and mouse keys are runs of codes; the names are the engine's.
-void RegisterKeyCode(zyn_context* ctx) {
+void KeyCodeEnum(zyn_context* ctx) {
   using velmar::KeyCode;
   Native::reg_enum_start(ctx, "KeyCode");
   auto field = [ctx](const std::string& name, int value) { Native::reg_enum_field(ctx, name.c_str(), value); };
@@ -68,41 +79,43 @@ void RegisterKeyCode(zyn_context* ctx) {
   Native::reg_enum_end(ctx);
 }
 
-}  // namespace
-
-void RegisterEngineUIEnums(zyn_context* ctx) {
+void RenderModeEnum(zyn_context* ctx) {
   using velmar::RenderMode;
-  using velmar::TouchPhase;
   RegisteEnum(ctx, "RenderMode",
               {{"ScreenSpaceOverlay", V(RenderMode::ScreenSpaceOverlay)},
                {"ScreenSpaceCamera", V(RenderMode::ScreenSpaceCamera)},
                {"WorldSpace", V(RenderMode::WorldSpace)}});
+}
+
+void TouchPhaseEnum(zyn_context* ctx) {
+  using velmar::TouchPhase;
   RegisteEnum(ctx, "TouchPhase",
               {{"Began", V(TouchPhase::Began)},
                {"Moved", V(TouchPhase::Moved)},
                {"Stationary", V(TouchPhase::Stationary)},
                {"Ended", V(TouchPhase::Ended)},
                {"Canceled", V(TouchPhase::Canceled)}});
-  RegisterKeyCode(ctx);
-
-  using Axis = velmar::RectFrame::Axis;
-  using Edge = velmar::RectFrame::Edge;
-  Native::reg_mod_start(ctx, "RectFrame");
-  RegisteEnum(ctx, "Axis", {{"Horizontal", V(Axis::Horizontal)}, {"Vertical", V(Axis::Vertical)}});
-  RegisteEnum(ctx, "Edge",
-              {{"Left", V(Edge::Left)}, {"Right", V(Edge::Right)}, {"Top", V(Edge::Top)}, {"Bottom", V(Edge::Bottom)}});
-  Native::reg_mod_end(ctx);
-
-  using Button = velmar::PointerEventData::InputButton;
-  Native::reg_mod_start(ctx, "PointerEventData");
-  RegisteEnum(ctx, "InputButton",
-              {{"Left", V(Button::Left)}, {"Right", V(Button::Right)}, {"Middle", V(Button::Middle)}});
-  Native::reg_mod_end(ctx);
 }
 
-void RegisterUIModuleEnums(zyn_context* ctx) {
+void RectFrame_AxisEnum(zyn_context* ctx) {
+  using Axis = velmar::RectFrame::Axis;
+  RegisteEnum(ctx, "Axis", {{"Horizontal", V(Axis::Horizontal)}, {"Vertical", V(Axis::Vertical)}});
+}
+
+void RectFrame_EdgeEnum(zyn_context* ctx) {
+  using Edge = velmar::RectFrame::Edge;
+  RegisteEnum(ctx, "Edge",
+              {{"Left", V(Edge::Left)}, {"Right", V(Edge::Right)}, {"Top", V(Edge::Top)}, {"Bottom", V(Edge::Bottom)}});
+}
+
+void PointerEventData_InputButtonEnum(zyn_context* ctx) {
+  using Button = velmar::PointerEventData::InputButton;
+  RegisteEnum(ctx, "InputButton",
+              {{"Left", V(Button::Left)}, {"Right", V(Button::Right)}, {"Middle", V(Button::Middle)}});
+}
+
+void TextAnchorEnum(zyn_context* ctx) {
   using velmar::TextAnchor;
-  Native::reg_mod_start(ctx, "UI");
   RegisteEnum(ctx, "TextAnchor",
               {{"UpperLeft", V(TextAnchor::UpperLeft)},
                {"UpperCenter", V(TextAnchor::UpperCenter)},
@@ -113,64 +126,81 @@ void RegisterUIModuleEnums(zyn_context* ctx) {
                {"LowerLeft", V(TextAnchor::LowerLeft)},
                {"LowerCenter", V(TextAnchor::LowerCenter)},
                {"LowerRight", V(TextAnchor::LowerRight)}});
+}
+
+void HorizontalWrapModeEnum(zyn_context* ctx) {
   using velmar::HorizontalWrapMode;
-  using velmar::VerticalWrapMode;
   RegisteEnum(ctx, "HorizontalWrapMode",
               {{"Wrap", V(HorizontalWrapMode::Wrap)}, {"Overflow", V(HorizontalWrapMode::Overflow)}});
+}
+
+void VerticalWrapModeEnum(zyn_context* ctx) {
+  using velmar::VerticalWrapMode;
   RegisteEnum(ctx, "VerticalWrapMode",
               {{"Truncate", V(VerticalWrapMode::Truncate)}, {"Overflow", V(VerticalWrapMode::Overflow)}});
+}
+
+void FontStyleEnum(zyn_context* ctx) {
   using velmar::FontStyle;
   RegisteEnum(ctx, "FontStyle",
               {{"Normal", V(FontStyle::Normal)},
                {"Bold", V(FontStyle::Bold)},
                {"Italic", V(FontStyle::Italic)},
                {"BoldAndItalic", V(FontStyle::BoldAndItalic)}});
+}
 
+void Selectable_TransitionEnum(zyn_context* ctx) {
   using Transition = velmar::Selectable::Transition;
-  Native::reg_mod_start(ctx, "Selectable");
   RegisteEnum(ctx, "Transition",
               {{"None", V(Transition::None)},
                {"ColorTint", V(Transition::ColorTint)},
                {"SpriteSwap", V(Transition::SpriteSwap)},
                {"Animation", V(Transition::Animation)}});
-  Native::reg_mod_end(ctx);
+}
 
+void Image_TypeEnum(zyn_context* ctx) {
   using ImageType = velmar::Image::Type;
-  using FillMethod = velmar::Image::FillMethod;
-  Native::reg_mod_start(ctx, "Image");
   RegisteEnum(ctx, "Type",
               {{"Simple", V(ImageType::Simple)},
                {"Sliced", V(ImageType::Sliced)},
                {"Tiled", V(ImageType::Tiled)},
                {"Filled", V(ImageType::Filled)}});
+}
+
+void Image_FillMethodEnum(zyn_context* ctx) {
+  using FillMethod = velmar::Image::FillMethod;
   RegisteEnum(ctx, "FillMethod",
               {{"Horizontal", V(FillMethod::Horizontal)},
                {"Vertical", V(FillMethod::Vertical)},
                {"Radial90", V(FillMethod::Radial90)},
                {"Radial180", V(FillMethod::Radial180)},
                {"Radial360", V(FillMethod::Radial360)}});
-  Native::reg_mod_end(ctx);
+}
 
+void CanvasScaler_ScaleModeEnum(zyn_context* ctx) {
   using ScaleMode = velmar::CanvasScaler::ScaleMode;
-  using MatchMode = velmar::CanvasScaler::ScreenMatchMode;
-  using Unit = velmar::CanvasScaler::Unit;
-  Native::reg_mod_start(ctx, "CanvasScaler");
   RegisteEnum(ctx, "ScaleMode",
               {{"ConstantPixelSize", V(ScaleMode::ConstantPixelSize)},
                {"ScaleWithScreenSize", V(ScaleMode::ScaleWithScreenSize)},
                {"ConstantPhysicalSize", V(ScaleMode::ConstantPhysicalSize)}});
+}
+
+void CanvasScaler_ScreenMatchModeEnum(zyn_context* ctx) {
+  using MatchMode = velmar::CanvasScaler::ScreenMatchMode;
   RegisteEnum(ctx, "ScreenMatchMode",
               {{"MatchWidthOrHeight", V(MatchMode::MatchWidthOrHeight)},
                {"Expand", V(MatchMode::Expand)},
                {"Shrink", V(MatchMode::Shrink)}});
+}
+
+void CanvasScaler_UnitEnum(zyn_context* ctx) {
+  using Unit = velmar::CanvasScaler::Unit;
   RegisteEnum(ctx, "Unit",
               {{"Centimeters", V(Unit::Centimeters)},
                {"Millimeters", V(Unit::Millimeters)},
                {"Inches", V(Unit::Inches)},
                {"Points", V(Unit::Points)},
                {"Picas", V(Unit::Picas)}});
-  Native::reg_mod_end(ctx);
-  Native::reg_mod_end(ctx);
 }
 
 }  // namespace game::wrap

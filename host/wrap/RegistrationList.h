@@ -1,0 +1,288 @@
+// RegistrationList: every class, enumeration and module the scripts see, in the one order the VM registers
+// them. Wraps.h declares the wrappers from it, ZynRegister registers from it, and the registration test
+// checks the VM against it. Adding a script class is one line here (and its wrapper beside its
+// neighbours'); nothing else lists classes.
+//
+// An entry's state says how far it is built:
+//   BUILT    wired to its wrapper (<Name>Wrap::Register, or the <Outer>_<Name>Enum function of an enumeration);
+//   PENDING  listed by the game's registration order but not built yet: skipped, and counted by the test;
+//   EXTRA    registered although the game's list does not name it, because scripts need it; it comes after
+//            the listed entries of its module.
+// Modules: Engine = "VelmarEngine", UI = "VelmarEngine.UI", Tween = "Tween", Game = "Game".
+// CLASS(state, module, Name, base path)    — base "" for none; the path is resolved from the top level.
+// ENUM(state, module, Name)                — an enumeration by its short name in the module.
+// NESTED(state, module, Outer, Name)       — an enumeration inside the class Outer of the module.
+#pragma once
+
+#define MORLUNE_REGISTRATION_LIST(CLASS, ENUM, NESTED)                            \
+  /* 1. Module VelmarEngine: the engine's core classes. */                        \
+  CLASS(BUILT, Engine, VelmarObject, "")                                          \
+  CLASS(BUILT, Engine, Type, "")                                                  \
+  CLASS(BUILT, Engine, Component, "VelmarEngine.VelmarObject")                    \
+  CLASS(BUILT, Engine, Behaviour, "VelmarEngine.Component")                       \
+  CLASS(BUILT, Engine, ScriptBehaviour, "VelmarEngine.Behaviour")                 \
+  CLASS(PENDING, Engine, Collider, "VelmarEngine.Component")                      \
+  CLASS(PENDING, Engine, Texture, "VelmarEngine.VelmarObject")                    \
+  CLASS(PENDING, Engine, Renderer, "VelmarEngine.Component")                      \
+  CLASS(BUILT, Engine, Prefs, "")                                                 \
+  CLASS(PENDING, Engine, Sprite, "VelmarEngine.VelmarObject")                     \
+  CLASS(PENDING, Engine, AnimationCurve, "")                                      \
+  CLASS(PENDING, Engine, AsyncOperation, "")                                      \
+  CLASS(PENDING, Engine, BoxCollider, "VelmarEngine.Collider")                    \
+  CLASS(PENDING, Engine, TextAsset, "VelmarEngine.VelmarObject")                  \
+  CLASS(PENDING, Engine, Shader, "VelmarEngine.VelmarObject")                     \
+  CLASS(PENDING, Engine, Material, "VelmarEngine.VelmarObject")                   \
+  CLASS(PENDING, Engine, Texture2D, "VelmarEngine.Texture")                       \
+  CLASS(PENDING, Engine, RenderTexture, "VelmarEngine.Texture")                   \
+  CLASS(PENDING, Engine, MeshRenderer, "VelmarEngine.Renderer")                   \
+  CLASS(PENDING, Engine, SkinnedMeshRenderer, "VelmarEngine.Renderer")            \
+  CLASS(PENDING, Engine, ParticleRenderer, "VelmarEngine.Renderer")               \
+  CLASS(BUILT, Engine, SceneObject, "VelmarEngine.VelmarObject")                  \
+  CLASS(BUILT, Engine, Transform, "VelmarEngine.Component")                       \
+  CLASS(PENDING, Engine, Animator, "VelmarEngine.Behaviour")                      \
+  CLASS(BUILT, Engine, Camera, "VelmarEngine.Behaviour")                          \
+  CLASS(BUILT, Engine, RectFrame, "VelmarEngine.Transform")                       \
+  CLASS(PENDING, Engine, ParticleSystem, "VelmarEngine.Component")                \
+  CLASS(PENDING, Engine, AudioSource, "VelmarEngine.Behaviour")                   \
+  CLASS(PENDING, Engine, AudioClip, "VelmarEngine.VelmarObject")                  \
+  CLASS(BUILT, Engine, PointerEventData, "")                                      \
+  /* The UI behaviour base registers after the canvas, so the canvas names the */ \
+  /* nearest registered class of its engine hierarchy. */                         \
+  CLASS(BUILT, Engine, Canvas, "VelmarEngine.ScriptBehaviour")                    \
+  CLASS(BUILT, Engine, CanvasGroup, "VelmarEngine.Behaviour")                     \
+  CLASS(BUILT, Engine, UIBehaviour, "VelmarEngine.ScriptBehaviour")               \
+  CLASS(BUILT, Engine, Application, "")                                           \
+  CLASS(BUILT, Engine, Resolution, "")                                            \
+  CLASS(BUILT, Engine, Screen, "")                                                \
+  CLASS(BUILT, Engine, Time, "")                                                  \
+  CLASS(BUILT, Engine, RectFrameUtility, "")                                      \
+  CLASS(PENDING, Engine, SystemInfo, "")                                          \
+  CLASS(PENDING, Engine, Graphics, "")                                            \
+  CLASS(BUILT, Engine, SceneManager, "")                                          \
+  CLASS(BUILT, Engine, Color, "")                                                 \
+  CLASS(BUILT, Engine, Color32, "")                                               \
+  CLASS(BUILT, Engine, Vector2, "")                                               \
+  CLASS(BUILT, Engine, Vector3, "")                                               \
+  CLASS(BUILT, Engine, Vector4, "")                                               \
+  CLASS(BUILT, Engine, Bounds, "")                                                \
+  CLASS(BUILT, Engine, Quaternion, "")                                            \
+  CLASS(BUILT, Engine, Rect, "")                                                  \
+  CLASS(BUILT, Engine, RectOffset, "")                                            \
+  CLASS(PENDING, Engine, Keyframe, "")                                            \
+  CLASS(BUILT, Engine, JavaObject, "")                                            \
+  CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
+  /* Scripts need these too: pointer events, input, the matrix of cameras and */  \
+  /* transforms, and the application's own templates loaded by name. */           \
+  CLASS(EXTRA, Engine, EventSystem, "VelmarEngine.UIBehaviour")                   \
+  CLASS(EXTRA, Engine, Input, "")                                                 \
+  CLASS(EXTRA, Engine, Touch, "")                                                 \
+  CLASS(EXTRA, Engine, Matrix4x4, "")                                             \
+  CLASS(EXTRA, Engine, Resources, "")                                             \
+  /* 2. Module VelmarEngine.UI. */                                                \
+  CLASS(BUILT, UI, Graphic, "VelmarEngine.UIBehaviour")                           \
+  CLASS(BUILT, UI, MaskableGraphic, "VelmarEngine.UI.Graphic")                    \
+  CLASS(BUILT, UI, Selectable, "VelmarEngine.UIBehaviour")                        \
+  CLASS(BUILT, UI, Text, "VelmarEngine.UI.MaskableGraphic")                       \
+  CLASS(PENDING, UI, UIText, "VelmarEngine.UI.Text")                              \
+  CLASS(PENDING, UI, UITextUrl, "VelmarEngine.ScriptBehaviour")                   \
+  CLASS(BUILT, UI, Image, "VelmarEngine.UI.MaskableGraphic")                      \
+  CLASS(BUILT, UI, RawImage, "VelmarEngine.UI.MaskableGraphic")                   \
+  CLASS(PENDING, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                    \
+  CLASS(PENDING, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")               \
+  CLASS(PENDING, UI, Slider, "VelmarEngine.UI.Selectable")                        \
+  CLASS(PENDING, UI, ScrollView, "VelmarEngine.UIBehaviour")                      \
+  CLASS(PENDING, UI, Scrollbar, "VelmarEngine.UI.Selectable")                     \
+  CLASS(PENDING, UI, Dropdown, "VelmarEngine.UI.Selectable")                      \
+  CLASS(PENDING, UI, InputField, "VelmarEngine.UI.Selectable")                    \
+  CLASS(BUILT, UI, LayoutElement, "VelmarEngine.UIBehaviour")                     \
+  CLASS(EXTRA, UI, Button, "VelmarEngine.UI.Selectable")                          \
+  CLASS(EXTRA, UI, CanvasScaler, "VelmarEngine.UIBehaviour")                      \
+  /* 3. Module Tween. */                                                          \
+  CLASS(PENDING, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                \
+  CLASS(PENDING, Tween, TweenAlpha, "Tween.UITweener")                            \
+  CLASS(PENDING, Tween, TweenSkinAlpha, "Tween.UITweener")                        \
+  CLASS(PENDING, Tween, TweenColor, "Tween.UITweener")                            \
+  CLASS(PENDING, Tween, TweenPath, "Tween.UITweener")                             \
+  CLASS(PENDING, Tween, TweenPosition, "Tween.UITweener")                         \
+  CLASS(PENDING, Tween, TweenTarget, "Tween.UITweener")                           \
+  CLASS(PENDING, Tween, TweenRotation, "Tween.UITweener")                         \
+  CLASS(PENDING, Tween, TweenScale, "Tween.UITweener")                            \
+  CLASS(PENDING, Tween, TweenSlider, "Tween.UITweener")                           \
+  CLASS(PENDING, Tween, TweenImageFillAmount, "Tween.UITweener")                  \
+  /* 4. Module Game. */                                                           \
+  CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(PENDING, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")            \
+  CLASS(PENDING, Game, UITouchListener, "VelmarEngine.ScriptBehaviour")           \
+  CLASS(PENDING, Game, InputListener, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(PENDING, Game, UnitStateListener, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(PENDING, Game, JoystickListener, "VelmarEngine.ScriptBehaviour")          \
+  CLASS(PENDING, Game, UIPointerDownListener, "VelmarEngine.ScriptBehaviour")     \
+  CLASS(PENDING, Game, UIPointerUpListener, "VelmarEngine.ScriptBehaviour")       \
+  CLASS(PENDING, Game, UIPointerExitListener, "VelmarEngine.ScriptBehaviour")     \
+  CLASS(BUILT, Game, ArrayHelper, "")                                             \
+  CLASS(BUILT, Game, ByteArray, "")                                               \
+  CLASS(PENDING, Game, UnitFollower, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(PENDING, Game, ParticleFollower, "VelmarEngine.ScriptBehaviour")          \
+  CLASS(BUILT, Game, ResLoader, "VelmarEngine.ScriptBehaviour")                   \
+  CLASS(BUILT, Game, Asset, "")                                                   \
+  CLASS(BUILT, Game, RequestBase, "")                                             \
+  CLASS(BUILT, Game, AssetRequest, "Game.RequestBase")                            \
+  CLASS(BUILT, Game, DownloadRequest, "Game.RequestBase")                         \
+  CLASS(BUILT, Game, RangeLoader, "VelmarEngine.ScriptBehaviour")                 \
+  CLASS(BUILT, Game, TileMap, "VelmarEngine.ScriptBehaviour")                     \
+  CLASS(PENDING, Game, Tools, "")                                                 \
+  CLASS(BUILT, Game, ElementsMapper, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(PENDING, Game, MapViewportChecker, "VelmarEngine.ScriptBehaviour")        \
+  CLASS(PENDING, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(BUILT, Game, Timer, "")                                                   \
+  CLASS(BUILT, Game, EditorUtility, "")                                           \
+  CLASS(PENDING, Game, Profiler, "")                                              \
+  CLASS(PENDING, Game, SpecialAnimationPlayer, "VelmarEngine.ScriptBehaviour")    \
+  CLASS(BUILT, Game, Invoker, "VelmarEngine.ScriptBehaviour")                     \
+  CLASS(PENDING, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                 \
+  CLASS(BUILT, Game, SystemSDK, "VelmarEngine.ScriptBehaviour")                   \
+  CLASS(PENDING, Game, FixedMessageBox, "")                                       \
+  CLASS(BUILT, Game, BuildDefines, "")                                            \
+  CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(PENDING, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(BUILT, Game, IosSdk, "VelmarEngine.ScriptBehaviour")                      \
+  CLASS(BUILT, Game, DonotDestroyManager, "")                                     \
+  CLASS(BUILT, Game, Config, "")                                                  \
+  CLASS(BUILT, Game, Log, "")                                                     \
+  CLASS(BUILT, Game, CustomBehaviour, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(PENDING, Game, UIFixedList, "Game.CustomBehaviour")                       \
+  CLASS(PENDING, Game, UIList, "Game.CustomBehaviour")                            \
+  CLASS(PENDING, Game, UIListItem, "Game.CustomBehaviour")                        \
+  CLASS(PENDING, Game, UIGroupList, "Game.CustomBehaviour")                       \
+  CLASS(PENDING, Game, UIGroupListItem, "Game.CustomBehaviour")                   \
+  CLASS(PENDING, Game, UIPolygon, "VelmarEngine.UI.Graphic")                      \
+  CLASS(BUILT, Game, DynCaller, "")                                               \
+  CLASS(BUILT, Game, MemValueRegister, "")                                        \
+  /* The voice chat adapter, and last the voice SDK's context interface. */       \
+  CLASS(PENDING, Game, IKeloVoiceEngine, "")                                      \
+  CLASS(PENDING, Game, KeloVoiceEngine, "Game.IKeloVoiceEngine")                  \
+  CLASS(PENDING, Game, AudioPlayDelegateImpl, "")                                 \
+  CLASS(PENDING, Game, AudioRecordDelegateImpl, "")                               \
+  CLASS(PENDING, Game, ConvertTextDelegateImpl, "")                               \
+  CLASS(PENDING, Game, FileDownloadDelegateImpl, "")                              \
+  CLASS(PENDING, Game, FileUploadDelegateImpl, "")                                \
+  CLASS(PENDING, Game, IKeloContext, "")                                          \
+  /* 5. Enumerations. Module VelmarEngine: the engine's and the runtime's. */     \
+  ENUM(PENDING, Engine, HideFlags)                                                \
+  ENUM(PENDING, Engine, MemberTypes)                                              \
+  ENUM(PENDING, Engine, BindingFlags)                                             \
+  ENUM(PENDING, Engine, TextureFormat)                                            \
+  ENUM(PENDING, Engine, FilterMode)                                               \
+  ENUM(PENDING, Engine, TextureWrapMode)                                          \
+  ENUM(PENDING, Engine, RenderTextureFormat)                                      \
+  ENUM(PENDING, Engine, ShadowCastingMode)                                        \
+  ENUM(PENDING, Engine, LightProbeUsage)                                          \
+  ENUM(PENDING, Engine, ReflectionProbeUsage)                                     \
+  ENUM(PENDING, Engine, MotionVectorGenerationMode)                               \
+  ENUM(PENDING, Engine, SpritePackingMode)                                        \
+  ENUM(PENDING, Engine, SpritePackingRotation)                                    \
+  ENUM(PENDING, Engine, SpriteMeshType)                                           \
+  ENUM(PENDING, Engine, SpriteDrawMode)                                           \
+  ENUM(PENDING, Engine, ParticleSystemSimulationSpace)                            \
+  ENUM(PENDING, Engine, ParticleSystemScalingMode)                                \
+  ENUM(PENDING, Engine, ParticleSystemStopBehavior)                               \
+  ENUM(PENDING, Engine, ParticleSystemRenderMode)                                 \
+  ENUM(PENDING, Engine, ParticleSystemSortMode)                                   \
+  ENUM(PENDING, Engine, ParticleSystemCurveMode)                                  \
+  ENUM(PENDING, Engine, AnimatorCullingMode)                                      \
+  ENUM(PENDING, Engine, AnimatorUpdateMode)                                       \
+  ENUM(PENDING, Engine, AnimatorRecorderMode)                                     \
+  ENUM(PENDING, Engine, AvatarIKGoal)                                             \
+  ENUM(PENDING, Engine, AvatarTarget)                                             \
+  ENUM(PENDING, Engine, HumanBodyBones)                                           \
+  ENUM(PENDING, Engine, CameraClearFlags)                                         \
+  ENUM(PENDING, Engine, CameraType)                                               \
+  ENUM(PENDING, Engine, CameraEvent)                                              \
+  ENUM(PENDING, Engine, OpaqueSortMode)                                           \
+  ENUM(PENDING, Engine, TransparencySortMode)                                     \
+  ENUM(PENDING, Engine, DepthTextureMode)                                         \
+  ENUM(PENDING, Engine, RenderingPath)                                            \
+  ENUM(PENDING, Engine, AudioRolloffMode)                                         \
+  ENUM(PENDING, Engine, AudioVelocityUpdateMode)                                  \
+  ENUM(PENDING, Engine, AudioClipLoadType)                                        \
+  ENUM(PENDING, Engine, AudioDataLoadState)                                       \
+  ENUM(PENDING, Engine, AudioCompressionFormat)                                   \
+  ENUM(PENDING, Engine, FFTWindow)                                                \
+  ENUM(BUILT, Engine, RenderMode)                                                 \
+  ENUM(PENDING, Engine, AdditionalCanvasShaderChannels)                           \
+  ENUM(BUILT, Engine, RuntimePlatform)                                            \
+  ENUM(PENDING, Engine, SystemLanguage)                                           \
+  ENUM(PENDING, Engine, NetworkReachability)                                      \
+  ENUM(BUILT, Engine, LogType)                                                    \
+  ENUM(PENDING, Engine, ScreenOrientation)                                        \
+  ENUM(PENDING, Engine, BatteryStatus)                                            \
+  ENUM(PENDING, Engine, DeviceType)                                               \
+  ENUM(PENDING, Engine, GraphicsDeviceType)                                       \
+  ENUM(PENDING, Engine, CopyTextureSupport)                                       \
+  ENUM(PENDING, Engine, NPOTSupport)                                              \
+  ENUM(PENDING, Engine, OperatingSystemFamily)                                    \
+  ENUM(PENDING, Engine, MeshTopology)                                             \
+  ENUM(PENDING, Engine, CubemapFace)                                              \
+  ENUM(PENDING, Engine, LoadSceneMode)                                            \
+  ENUM(PENDING, Engine, UnloadSceneOptions)                                       \
+  ENUM(PENDING, Engine, SendMessageOptions)                                       \
+  ENUM(PENDING, Engine, PrimitiveType)                                            \
+  ENUM(PENDING, Engine, Space)                                                    \
+  ENUM(BUILT, Engine, KeyCode)                                                    \
+  ENUM(BUILT, Engine, TouchPhase)                                                 \
+  ENUM(PENDING, Engine, TouchType)                                                \
+  ENUM(PENDING, Engine, IMECompositionMode)                                       \
+  ENUM(PENDING, Engine, DeviceOrientation)                                        \
+  ENUM(PENDING, Engine, FullScreenMode)                                           \
+  ENUM(PENDING, Engine, ThreadPriority)                                           \
+  ENUM(PENDING, Engine, ColorSpace)                                               \
+  ENUM(PENDING, Engine, FogMode)                                                  \
+  ENUM(PENDING, Engine, LightType)                                                \
+  ENUM(PENDING, Engine, LightShadows)                                             \
+  ENUM(PENDING, Engine, QueryTriggerInteraction)                                  \
+  ENUM(PENDING, Engine, CollisionDetectionMode)                                   \
+  ENUM(PENDING, Engine, ForceMode)                                                \
+  ENUM(PENDING, Engine, RigidbodyConstraints)                                     \
+  NESTED(PENDING, Engine, Texture2D, EXRFlags)                                    \
+  NESTED(PENDING, Engine, Camera, GateFitMode)                                    \
+  NESTED(PENDING, Engine, Camera, MonoOrStereoscopicEye)                          \
+  NESTED(BUILT, Engine, RectFrame, Axis)                                          \
+  NESTED(BUILT, Engine, RectFrame, Edge)                                          \
+  NESTED(BUILT, Engine, PointerEventData, InputButton)                            \
+  /* Module VelmarEngine.UI. */                                                   \
+  ENUM(PENDING, UI, CanvasUpdate)                                                 \
+  ENUM(BUILT, UI, TextAnchor)                                                     \
+  ENUM(BUILT, UI, HorizontalWrapMode)                                             \
+  ENUM(BUILT, UI, VerticalWrapMode)                                               \
+  ENUM(BUILT, UI, FontStyle)                                                      \
+  ENUM(PENDING, UI, TouchScreenKeyboardType)                                      \
+  NESTED(BUILT, UI, Selectable, Transition)                                       \
+  NESTED(BUILT, UI, Image, Type)                                                  \
+  NESTED(BUILT, UI, Image, FillMethod)                                            \
+  NESTED(PENDING, UI, Slider, Direction)                                          \
+  NESTED(PENDING, UI, ScrollView, MovementType)                                   \
+  NESTED(PENDING, UI, ScrollView, ScrollbarVisibility)                            \
+  NESTED(PENDING, UI, Scrollbar, Direction)                                       \
+  NESTED(PENDING, UI, InputField, ContentType)                                    \
+  NESTED(PENDING, UI, InputField, InputType)                                      \
+  NESTED(PENDING, UI, InputField, CharacterValidation)                            \
+  NESTED(PENDING, UI, InputField, LineType)                                       \
+  NESTED(EXTRA, UI, CanvasScaler, ScaleMode)                                      \
+  NESTED(EXTRA, UI, CanvasScaler, ScreenMatchMode)                                \
+  NESTED(EXTRA, UI, CanvasScaler, Unit)                                           \
+  /* Module Tween. */                                                             \
+  NESTED(PENDING, Tween, UITweener, Method)                                       \
+  NESTED(PENDING, Tween, UITweener, Style)                                        \
+  ENUM(PENDING, Tween, Direction)                                                 \
+  /* Module Game. */                                                              \
+  ENUM(PENDING, Game, QuakeDirection)                                             \
+  ENUM(BUILT, Game, AssetPriority)
+
+/// What CustomRegister adds after the list: the script-facing data component of module Game.
+#define MORLUNE_CUSTOM_REGISTRATION_LIST(CLASS, ENUM, NESTED) CLASS(BUILT, Game, UserData, "")
+
+#define MORLUNE_MODULE_Engine "VelmarEngine"
+#define MORLUNE_MODULE_UI "VelmarEngine.UI"
+#define MORLUNE_MODULE_Tween "Tween"
+#define MORLUNE_MODULE_Game "Game"
