@@ -3,7 +3,7 @@
 # timers, requests, asset collection, boot scene reloads) on the virtual clock (16 ms a frame) against a
 # file:// CDN, so no network is needed. Prints the resident memory over the run in tenths, first against
 # last; with an ASan build (BUILD_DIR=build-asan) LeakSanitizer checks the exit, and the script fails on a leak.
-# SOAK_CLOCK=real runs on the real clock instead (60 frames a second: 100000 frames take 28 minutes), for a
+# SOAK_SCRIPT=FILE soaks another root module. SOAK_CLOCK=real runs on the real clock instead (60 frames a second: 100000 frames take 28 minutes), for a
 # build whose virtual-clock runs do not yet wait for their I/O.
 #
 #   scripts/soak.sh [FRAMES] [BUILD_DIR]        e.g. scripts/soak.sh 100000 build
@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 cp -r content/demo "$work/content"
 mkdir -p "$work/content/tsbytes/zyn"
 cp content/common/zyn/inner.js "$work/content/tsbytes/zyn/inner.js"
-cp bench/soak/soak.js "$work/content/tsbytes/root.js"
+cp "${SOAK_SCRIPT:-bench/soak/soak.js}" "$work/content/tsbytes/root.js"
 ASAN_OPTIONS=detect_leaks=0 "$build/apps/morlune-pack" build "$work/content" --out "$work/out" --version 1 --quiet
 
 python3 - "$build/apps/morlune" "$work" "$frames" "${SOAK_CLOCK:-virtual}" <<'PY'

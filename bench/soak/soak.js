@@ -1,7 +1,8 @@
 // The soak's root module: the demo's kinds of work in a loop, for as many frames as the run is given.
 // Every tick (50 ms of the run's clock) a one-shot timer comes and goes; in the first half of each round
 // of 200 ticks the panel template is requested, placed under the world and the previous copy destroyed;
-// in the second half nothing holds the panel, so the loader's collection unloads its idle asset; at the
+// in the second half nothing holds the panel, so the loader's collection (ClearMemory, which a game calls
+// on a timer of its own; here every second) unloads its idle asset; at the
 // end of the round the boot scene is loaded again, which tears the scripts down and boots them anew from
 // the cache. Every 1000 frames a line "soak frame N" lets the
 // driver (scripts/soak.sh) take the resident memory.
@@ -25,6 +26,7 @@ new Game.Timer('soakTick', 50, 0, function () {
     Game.Log.log('soak frame ' + thousands * 1000);
   }
   new Game.Timer('soakOnce', 10, 1, function () {});
+  if (ticks % 20 === 0) R.ClearMemory(2, false);
   var round = ticks % 200;
   if (round === 100 && placed !== null) {
     VelmarEngine.VelmarObject.Destroy(placed);
