@@ -13,6 +13,8 @@ PACKAGES=(
   # I/O, compression, images, fonts, data
   libcurl4-openssl-dev liblzma-dev libssl-dev libwebp-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev nlohmann-json3-dev
+  # voice chat: Opus recordings and room audio, SDL2 audio devices
+  libopus-dev libsdl2-dev
   # end-to-end test servers
   nginx-light openssl curl
 )

@@ -137,7 +137,12 @@ duk_ret_t Construct(duk_context* ctx) {
     return duk_error(ctx, DUK_ERR_TYPE_ERROR, "class %s cannot be called without 'new'", duk_safe_to_string(ctx, -1));
   }
   const cs_function constructor = CurrentHostFunction(ctx);
-  if (constructor == nullptr) return 0;
+  if (constructor == nullptr) {
+    // Only the host makes objects of such a class; a script-made one would be bound to nothing.
+    duk_push_current_function(ctx);
+    duk_get_prop_string(ctx, -1, "name");
+    return duk_error(ctx, DUK_ERR_TYPE_ERROR, "class %s has no constructor", duk_safe_to_string(ctx, -1));
+  }
   return constructor(ctx);
 }
 
@@ -241,10 +246,10 @@ int zyn_reg_class_start(zyn_context* ctx, const char* name, const char* base, cs
   duk_def_prop(ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_SET_CONFIGURABLE | DUK_DEFPROP_FORCE);
   duk_push_true(ctx);
   duk_put_prop_string(ctx, -2, zyn::kClassMark);
-  if (constructor != nullptr) {
-    zyn::PushHostFunction(ctx, constructor);
-    duk_put_prop_string(ctx, -2, zyn::kHostFunction);
-  }
+  // Always an own value, null included: the class's prototype link is its base class, and a look-up
+  // that fell through to the base would construct the base instead.
+  zyn::PushHostFunction(ctx, constructor);
+  duk_put_prop_string(ctx, -2, zyn::kHostFunction);
 
   duk_push_object(ctx);  // [ ... base? class proto ]
   void* proto = duk_get_heapptr(ctx, -1);

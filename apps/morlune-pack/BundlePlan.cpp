@@ -143,10 +143,12 @@ std::vector<PlannedBundle> PlanBundles(const fs::path& content, const PackConfig
   std::map<std::string, std::pair<std::string, std::string>> owner;  // bundle path → (group key, first file)
   std::vector<std::string> files = ListFiles(content);
   const std::string loaderBytecode =
-      std::string(kCommonLoaderPath.substr(0, kCommonLoaderPath.size() - kScriptExt.size())) + std::string(kBytecodeExt);
+      std::string(kCommonLoaderPath.substr(0, kCommonLoaderPath.size() - kScriptExt.size())) +
+      std::string(kBytecodeExt);
   const bool ownLoader = std::binary_search(files.begin(), files.end(), std::string(kCommonLoaderPath)) ||
                          std::binary_search(files.begin(), files.end(), loaderBytecode);
-  if (!ownLoader) files.insert(std::upper_bound(files.begin(), files.end(), kCommonLoaderPath), std::string(kCommonLoaderPath));
+  if (!ownLoader)
+    files.insert(std::upper_bound(files.begin(), files.end(), kCommonLoaderPath), std::string(kCommonLoaderPath));
   for (const std::string& rel : files) {
     // File names are outside input: they become catalogue paths and object names.
     if (std::string problem = PathProblem(rel); !problem.empty()) {

@@ -7,6 +7,7 @@
 #include "engine/assets/BundleFormat.h"
 #include "engine/platform/FileUtil.h"
 #include "host/res/Lzma.h"
+#include "zyn/zyn.h"
 
 namespace pack {
 
@@ -94,6 +95,17 @@ std::string DescribeBundle(std::span<const uint8_t> bytes, bool& known) {
 
 std::string Describe(std::span<const uint8_t> bytes, const std::string& name, bool& known) {
   known = true;
+  if (bytes.size() >= ZYN_BYTECODE_HEADER_SIZE && bytes[0] == ZYN_BYTECODE_MAGIC) {
+    // A compiled script module: the VM checks the header and the dump's layout before it loads anything.
+    std::string out = "compiled script (bytecode format " + std::to_string(bytes[1]) + ", " +
+                      std::to_string(bytes.size() - ZYN_BYTECODE_HEADER_SIZE) + " bytes of function dump)";
+    zyn_context* ctx = zyn_create();
+    zyn_pushlstrd(ctx, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    known = zyn_loadfun(ctx) == 0;
+    if (!known) out += ": refused: " + std::string(zyn_tostr(ctx, -1));
+    zyn_destroy(ctx);
+    return out + "\n";
+  }
   const bool indexByName = name == "buildin.bytes";
   if (bytes.size() >= sizeof(velmar::bundle_format::kMagic) &&
       std::memcmp(bytes.data(), velmar::bundle_format::kMagic, sizeof(velmar::bundle_format::kMagic)) == 0) {

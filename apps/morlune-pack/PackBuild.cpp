@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <system_error>
@@ -59,14 +60,6 @@ std::vector<uint8_t> Compress(std::span<const uint8_t> bytes, uint32_t preset, c
   return out;
 }
 
-// "file:line: message" when the VM's message carries a line, as compilers print it.
-std::string CompileErrorText(const fs::path& file, const std::string& message) {
-  static const std::regex kLine(R"(\(line (\d+))");
-  std::smatch m;
-  if (std::regex_search(message, m, kLine)) return file.string() + ":" + m[1].str() + ": " + message;
-  return file.string() + ": " + message;
-}
-
 std::vector<uint8_t> BundleBytes(const PlannedBundle& bundle) {
   if (bundle.raw) return Read(bundle.files.front().source);
   velmar::BundleWriter writer;
@@ -118,6 +111,34 @@ std::vector<uint8_t> ApkInfoJson(const ApkInfo& apk) {
   return {text.begin(), text.end()};
 }
 
+// A cache at version N never fetches version N again, so new content under a published number reaches
+// no player who has it. The catalogue of the content is made (without writing anything) and compared
+// with the one published.
+void CheckRepublish(const fs::path& published, const std::vector<PlannedBundle>& plan, const PackConfig& config,
+                    const BuildOptions& options) {
+  std::vector<CatalogueRecord> catalogue;
+  for (const PlannedBundle& bundle : plan) {
+    std::vector<uint8_t> bytes = BundleBytes(bundle);
+    std::vector<uint8_t> served = bundle.raw ? bytes : Compress(bytes, config.lzmaPreset, bundle.path);
+    CatalogueRecord record;
+    record.url = bundle.path;
+    record.hashCode = game::Md5::Hex(served);
+    record.size = static_cast<int32_t>(std::min<size_t>(served.size(), INT32_MAX));
+    record.tag = bundle.raw ? game::ResInfo::kTagRaw : 0;
+    record.dependencies = bundle.dependencies;
+    catalogue.push_back(std::move(record));
+  }
+  if (EncodeCatalogue(catalogue) == Read(published)) return;
+  const std::string v = std::to_string(options.version);
+  const std::string why = "version " + v + " was published already with other content: clients already at " + v +
+                          " keep their cache and will not see this build";
+  if (!options.force) {
+    throw PackError(published.string() + ": " + why + "; publish it as version " + std::to_string(options.version + 1) +
+                    ", or pass --force to rebuild " + v + " anyway");
+  }
+  std::fprintf(stderr, "morlune-pack: warning: %s (--force)\n", why.c_str());
+}
+
 }  // namespace
 
 void Build(const BuildOptions& options) {
@@ -135,6 +156,9 @@ void Build(const BuildOptions& options) {
   std::vector<int32_t> diffFrom;
   std::copy_if(earlier.begin(), earlier.end(), std::back_inserter(diffFrom),
                [&](int32_t v) { return v < options.version; });
+  if (!earlier.empty() && earlier.back() == options.version) {
+    CheckRepublish(out.history / std::to_string(options.version) / kCatalogueName, plan, config, options);
+  }
 
   // The built-in folder is the installer's copy of exactly this version.
   std::error_code ec;
@@ -191,6 +215,13 @@ void Build(const BuildOptions& options) {
   const std::string version = std::to_string(options.version);
   Write(out.root / game::AssetCaching::kVersionFileName,
         std::span(reinterpret_cast<const uint8_t*>(version.data()), version.size()));
+}
+
+std::string CompileErrorText(const fs::path& file, const std::string& message) {
+  static const std::regex kLine(R"(\(line (\d+))");
+  std::smatch m;
+  if (std::regex_search(message, m, kLine)) return file.string() + ":" + m[1].str() + ": " + message;
+  return file.string() + ": " + message;
 }
 
 }  // namespace pack

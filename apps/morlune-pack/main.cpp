@@ -17,8 +17,10 @@ namespace {
 constexpr const char* kHelp = R"(usage: morlune-pack <command> [args]
 
 commands:
-  build CONTENT --out OUT --version N [--quiet]
-      pack the content folder CONTENT as resource version N (1 or more):
+  build CONTENT --out OUT --version N [--quiet] [--force]
+      pack the content folder CONTENT as resource version N (1 or more). Versions only go up; the
+      newest version may be rebuilt with the same content, but not with other content (clients
+      already at N would never see it) unless --force:
         OUT/buildin/   buildin.bytes, assetbundleconfiglist.ab (LZMA), the built-in bundles (decoded)
         OUT/cdn/assets/android/
                        <path>_<md5>.ab for every bundle (LZMA unless raw), version.txt,
@@ -70,6 +72,8 @@ int Build(int argc, char** argv) {
       haveVersion = true;
     } else if (a == "--quiet") {
       options.quiet = true;
+    } else if (a == "--force") {
+      options.force = true;
     } else if (!a.empty() && a.front() != '-' && !haveContent) {
       options.content = argv[i];
       haveContent = true;
@@ -105,7 +109,7 @@ int Compile(int argc, char** argv) {
   }
   game::CompiledScript compiled = game::ScriptCompiler::CompileModule(*source, in);
   if (!compiled.ok) {
-    std::fprintf(stderr, "%s: %s\n", in.c_str(), compiled.error.c_str());
+    std::fprintf(stderr, "%s\n", pack::CompileErrorText(in, compiled.error).c_str());
     return 1;
   }
   if (std::string error = velmar::FileUtil::WriteAtomic(out, compiled.bytes); !error.empty()) {
@@ -118,9 +122,36 @@ int Compile(int argc, char** argv) {
 struct Command {
   const char* name;
   int (*run)(int argc, char** argv);
+  const char* usage;
 };
 
-constexpr Command kCommands[] = {{"build", &Build}, {"inspect", &Inspect}, {"compile", &Compile}};
+constexpr Command kCommands[] = {
+    {"build", &Build,
+     "usage: morlune-pack build CONTENT --out OUT --version N [--quiet] [--force]\n"
+     "  pack the content folder CONTENT as resource version N (morlune-pack --help shows what it writes\n"
+     "  and the members of CONTENT/pack.json)\n"},
+    {"inspect", &Inspect,
+     "usage: morlune-pack inspect FILE\n"
+     "  describe a catalogue, catalogue diff, built-in index, LZMA stream, bundle or compiled script\n"},
+    {"compile", &Compile,
+     "usage: morlune-pack compile IN.js OUT.bytes\n"
+     "  compile one script module to VM bytecode; errors are printed as IN.js:LINE: message\n"},
+};
+
+// Every command answers --help (its usage) and a lone --version the same way, on stdout with status 0.
+bool AnswersHelpOrVersion(const Command& c, int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(c.usage, stdout);
+      return true;
+    }
+  }
+  if (argc == 1 && std::strcmp(argv[0], "--version") == 0) {
+    std::printf("morlune-pack %s\n", MORLUNE_VERSION);
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -133,8 +164,14 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     return 0;
   }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("morlune-pack %s\n", MORLUNE_VERSION);
+    return 0;
+  }
   for (const Command& c : kCommands) {
-    if (std::string_view(argv[1]) == c.name) return c.run(argc - 2, argv + 2);
+    if (std::string_view(argv[1]) != c.name) continue;
+    if (AnswersHelpOrVersion(c, argc - 2, argv + 2)) return 0;
+    return c.run(argc - 2, argv + 2);
   }
   return Usage(("unknown command '" + std::string(argv[1]) + "'").c_str());
 }

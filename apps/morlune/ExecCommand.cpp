@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/FileUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "host/base/BugReport.h"
+#include "host/base/Settings.h"
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
 #include "host/script/ZynScriptManager.h"
@@ -75,6 +78,7 @@ int RunScript(const ScriptRunOptions& o) {
   if (!o.dataDir.empty()) velmar::Application::SetPersistentDataPath(o.dataDir);
   if (!o.resourcesDir.empty()) velmar::Application::SetResourcesPath(fs::absolute(o.resourcesDir).string());
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
+  velmar::Player::SetDeterministicIo(o.virtualStepMs > 0);
   if (o.fixedStepMs > 0) velmar::Time::SetFixedDeltaTime(static_cast<float>(o.fixedStepMs / 1000.0));
   if (!o.inputFile.empty()) {
     if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {
@@ -93,21 +97,29 @@ int RunScript(const ScriptRunOptions& o) {
 
     auto read = [dirs](const std::string& path) { return ReadModule(dirs, path); };
     auto report = [](const std::string& m) { BugReport::Report(m); };
+    // A test run ends at the first error no script caught, so it cannot pass by running out the clock.
+    bool failed = false;
+    BugReport::SetListener([&failed, keepGoing = o.keepGoing](std::string_view error) {
+      std::fprintf(stderr, "morlune exec: uncaught script error: %.*s\n", static_cast<int>(error.size()), error.data());
+      if (!keepGoing) failed = true;
+    });
     if (zyn.Create(std::string(kWorkSpace), "bytes", read, report)) {
       ZynScriptManager::Register(zyn.ctx);
+      velmar::Input::ScriptsStarted(velmar::Time::realtimeSinceStartupAsDouble());
       fs::path id = file.filename();
       id.replace_extension();
       zyn.LoadFile(id.string());
       const double frame = o.virtualStepMs > 0 ? o.virtualStepMs / 1000.0 : 1.0 / 60.0;
       int64_t frames = 0;
-      while (!velmar::Player::quitRequested()) {
+      while (!velmar::Player::quitRequested() && !failed) {
         if (o.maxFrames > 0 && frames >= o.maxFrames) break;
         if (o.maxSeconds > 0 && velmar::Time::realtimeSinceStartupAsDouble() >= o.maxSeconds) break;
         velmar::Player::Run(frame, 1);
         ++frames;
       }
-      status = velmar::Player::quitRequested() ? velmar::Player::exitCode() : kRunTimedOut;
+      status = failed ? kScriptFailed : velmar::Player::quitRequested() ? velmar::Player::exitCode() : kRunTimedOut;
     }
+    BugReport::SetListener(nullptr);
     root::timerContainer().Clear();
     ZynScriptManager::Destroy();
     zyn.OnTeardown();
@@ -126,8 +138,9 @@ constexpr const char* kExecUsage =
     "usage: morlune exec FILE.js [options]\n"
     "\n"
     "Runs FILE as the root script module with every class registered and the engine loop running.\n"
-    "The run ends when a script calls VelmarEngine.Application.Quit(code) (exit status = code) or at\n"
-    "a limit (exit status 124).\n"
+    "The run ends when a script calls VelmarEngine.Application.Quit(code) (exit status = code), at\n"
+    "a limit (exit status 124), or at the first script error nothing caught, at module level or in a\n"
+    "callback (exit status 3, the error on stderr).\n"
     "\n"
     "options:\n"
     "  --scripts DIR       another folder to find modules in (after FILE's own folder)\n"
@@ -138,7 +151,11 @@ constexpr const char* kExecUsage =
     "  --seconds S         stop after S seconds of clock time\n"
     "  --virtual-time MS   run on the virtual clock, MS per frame (deterministic)\n"
     "  --fixed-step MS     the engine's fixed step (default 20)\n"
-    "  --help              show this text\n";
+    "  --settings FILE     settings as a JSON object, as for run (file < --set)\n"
+    "  --set KEY=VALUE     one setting (repeatable)\n"
+    "  --keep-going        report uncaught script errors and go on\n"
+    "  --help              show this text\n"
+    "  --version           print the version\n";
 
 int ExecUsage(const std::string& error) {
   std::fprintf(stderr, "morlune exec: %s\n\n%s", error.c_str(), kExecUsage);
@@ -155,6 +172,8 @@ bool ParseNumber(const char* text, double& out) {
 
 int Exec(int argc, char** argv) {
   game::ScriptRunOptions o;
+  std::string settingsFile;
+  std::vector<std::pair<std::string, std::string>> settings;  // --set, in order given
   for (int i = 0; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -169,7 +188,13 @@ int Exec(int argc, char** argv) {
       std::fputs(kExecUsage, stdout);
       return 0;
     }
-    if (a == "--scripts") {
+    if (a == "--version") {
+      std::printf("morlune %s\n", MORLUNE_VERSION);
+      return 0;
+    }
+    if (a == "--keep-going") {
+      o.keepGoing = true;
+    } else if (a == "--scripts") {
       const char* v = value("--scripts");
       if (!v) return 2;
       o.scriptDirs.emplace_back(v);
@@ -193,6 +218,17 @@ int Exec(int argc, char** argv) {
       if (a == "--seconds") o.maxSeconds = n;
       if (a == "--virtual-time") o.virtualStepMs = n;
       if (a == "--fixed-step") o.fixedStepMs = n;
+    } else if (a == "--settings" || a == "--set") {
+      const char* v = value(argv[i]);
+      if (!v) return 2;
+      if (a == "--settings") {
+        settingsFile = v;
+      } else {
+        const std::string_view kv = v;
+        const size_t eq = kv.find('=');
+        if (eq == std::string_view::npos || eq == 0) return ExecUsage("--set needs KEY=VALUE");
+        settings.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
+      }
     } else if (!a.empty() && a.front() == '-') {
       return ExecUsage("unknown option " + std::string(a));
     } else if (o.file.empty()) {
@@ -202,6 +238,12 @@ int Exec(int argc, char** argv) {
     }
   }
   if (o.file.empty()) return ExecUsage("exec needs a script file");
+  if (!settingsFile.empty()) {
+    if (std::string err = game::Settings::LoadFile(settingsFile); !err.empty()) return ExecUsage(err);
+  }
+  for (const auto& [key, val] : settings) {
+    if (std::string err = game::Settings::Set(key, val); !err.empty()) return ExecUsage(err);
+  }
   return game::RunScript(o);
 }
 

@@ -20,13 +20,18 @@ struct ScriptRunOptions {
   double maxSeconds = 0;                ///< 0: no limit (game-clock seconds)
   double virtualStepMs = 0;             ///< > 0: virtual clock advanced this much per frame
   double fixedStepMs = 20;              ///< the engine's fixed step
+  bool keepGoing = false;               ///< an uncaught script error is reported and the run goes on
 };
+
+/// Exit status when a script raised an error nothing caught (unless keepGoing).
+inline constexpr int kScriptFailed = 3;
 
 /// Exit status 124 when a frame or time limit ended the run.
 inline constexpr int kRunTimedOut = 124;
 
 /// Runs the script; returns the code given to Application.Quit, 124 at a limit,
-/// or 1 when the engine could not start.
+/// 3 after an uncaught script error (at module level or in a callback; it is also
+/// written to stderr), or 1 when the engine could not start.
 int RunScript(const ScriptRunOptions& options);
 
 /// Where the content every package ships ("common/zyn/inner.js") is found.

@@ -53,6 +53,7 @@ struct RunOptions {
   int64_t maxFrames = 0;
   double maxSeconds = 0;
   double virtualStepMs = 0;
+<<<<<<< HEAD
   std::string resourcesDir;                                         // --resources: the application's own
   std::string settingsFile;                                         // --settings
   std::vector<std::pair<std::string, std::string>> settings;        // --set, in order given
@@ -67,8 +68,51 @@ constexpr const char* kRunUsage =
     "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
     "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
     "                   [--log-level error|warning|log|none] [--user-id ID]\n"
+=======
+  std::string resourcesDir;                                   // --resources: the application's own
+  std::string settingsFile;                                   // --settings
+  std::vector<std::pair<std::string, std::string>> settings;  // --set, in order given
+  std::string logLevel;                                       // --log-level
+  std::vector<std::pair<double, std::string>> sdkMessages;    // --sdk-message: seconds of the run, JSON
+};
+
+constexpr const char* kRunUsage =
+    "usage: morlune run [options]\n"
+    "\n"
+    "Boots the game: logo scene, boot scene \"root\", start-up sequence, root script. Without --cdn and\n"
+    "--buildin it runs the demo game packed into the build tree. The run ends when the game quits, at a\n"
+    "limit, or when the window is closed; a script error is reported once in the log and the game goes\n"
+    "on, as a player's would (use `morlune exec` to stop at the first one).\n"
+    "\n"
+    "options:\n"
+    "  --cdn URL             the resource CDN (http://, https:// or file://, ending \"/\")\n"
+    "  --buildin DIR         the installer's built-in folder (buildin.bytes and its bundles)\n"
+    "  --resources DIR       the application's own resources: the \"logo\" and \"root\" scene templates\n"
+    "                        (logo.json, root.json); without it the host's built-in scenes are used\n"
+    "  --data DIR            the persistent data folder (the cache; default ~/.local/share/morlune/demo)\n"
+    "  --settings FILE       settings as a JSON object\n"
+    "  --set KEY=VALUE       one setting (repeatable); register.KEY=VALUE seeds the value register\n"
+    "  --platform NAME       desktop (default) or android (the Android paths and the Java bridge)\n"
+    "  --frames N            stop after N frames\n"
+    "  --seconds S           stop after S seconds\n"
+    "  --virtual-time MS     run on the virtual clock, MS per frame\n"
+    "  --input FILE          timed input events, one JSON object a line, t in seconds since the\n"
+    "                        program started (the boot takes about 3.7 s before the root script runs):\n"
+    "                          {\"t\": 4.5, \"touch\": 0, \"phase\": \"began\", \"x\": 640, \"y\": 360}\n"
+    "                          {\"t\": 4.6, \"mouse\": 0, \"phase\": \"down\", \"x\": 640, \"y\": 360}\n"
+    "                          {\"t\": 5.0, \"key\": \"escape\"}\n"
+    "                        (screen pixels, origin bottom-left; blank and \"#\" lines skipped); a first\n"
+    "                        line {\"from\": \"scripts\"} counts t from the root script's start instead\n"
+    "  --sdk-message S:JSON  deliver a platform SDK message S seconds into the run (repeatable)\n"
+    "  --yes | --no          answer every message box\n"
+    "  --log-level LEVEL     error, warning, log (default) or none\n"
+    "  --help                show this text\n"
+    "  --version             print the version\n"
+    "\n"
+>>>>>>> main
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
-    "voiceAppId, voiceAppKey; register.KEY=VALUE seeds the in-memory value register\n";
+    "voiceServer, voiceTestAppId, voiceTestAccountType, voiceTestAuthKey, voiceTestTokenKey, voiceTokenKey,\n"
+    "voiceMicWav, voiceSpeakerWav\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "morlune run: %s\n%s", error.c_str(), kRunUsage);
@@ -127,6 +171,10 @@ int Run(int argc, char** argv) {
     double n = 0;
     if (a == "--help" || a == "-h") {
       std::fputs(kRunUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("morlune %s\n", MORLUNE_VERSION);
       return 0;
     }
     if (a == "--cdn" || a == "--data" || a == "--buildin" || a == "--input" || a == "--platform") {
@@ -198,7 +246,12 @@ int Run(int argc, char** argv) {
     o.buildinDir = (demo / "buildin").string();
     if (o.resourcesDir.empty()) o.resourcesDir = (demo / "resources").string();
   }
-  if (!o.resourcesDir.empty()) velmar::Application::SetResourcesPath(fs::absolute(o.resourcesDir).string());
+  if (!o.resourcesDir.empty()) {
+    velmar::Application::SetResourcesPath(fs::absolute(o.resourcesDir).string());
+  } else {
+    // Another game's CDN with the demo's own scenes would be a silent mix of two games.
+    velmar::Log::Message("morlune run: no --resources folder, so the host's built-in logo and root scenes are used");
+  }
   if (!o.cdn.empty()) game::Config::SetRemoteResUrl(o.cdn);
   velmar::Application::SetPersistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
   if (!o.buildinDir.empty()) velmar::Application::SetStreamingAssetsPath(o.buildinDir);
@@ -208,6 +261,8 @@ int Run(int argc, char** argv) {
   // setter replaces it once the scripts run.
   if (!o.userId.empty()) platform::CrashReporter::SetUserId(o.userId);
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
+  // On the virtual clock a run is reproducible, network and disk included.
+  velmar::Player::SetDeterministicIo(o.virtualStepMs > 0);
   if (!o.inputFile.empty()) {
     if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {
       velmar::Log::Error("input file: " + err);

@@ -17,6 +17,12 @@ Ref<Template> Template::Parse(std::span<const uint8_t> json, std::string* error)
   return MakeRef<Template>(std::move(doc->roots.front()));
 }
 
+void Template::OnDestroyed() {
+  root_ = TemplateNode{};
+  Ref<VelmarObject> mold = std::move(mold_);
+  if (mold && moldEnd_) moldEnd_(mold.Get());
+}
+
 Ref<Template> Template::Parse(std::string_view json, std::string* error) {
   return Parse(std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()), error);
 }

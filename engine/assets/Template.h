@@ -32,12 +32,26 @@ class Template final : public VelmarObject {
   /// The root node. Valid while the template lives; emptied when it is destroyed.
   [[nodiscard]] const TemplateNode& root() const noexcept { return root_; }
 
+  /// Ends a mold when its template is destroyed (the scene layer's destroy-now).
+  using MoldEnd = void (*)(VelmarObject* mold);
+  /// The object tree the scene layer built of this template (velmar::TemplateMold), or null before
+  /// it was asked for. Kept here so that it lives exactly as long as the template. Main thread.
+  [[nodiscard]] VelmarObject* mold() const noexcept { return mold_.Get(); }
+  /// Keeps `mold` as this template's tree; `end` runs on it when the template is destroyed.
+  void SetMold(Ref<VelmarObject> mold, MoldEnd end) const {
+    mold_ = std::move(mold);
+    moldEnd_ = end;
+  }
+
  protected:
-  void OnDestroyed() override { root_ = TemplateNode{}; }
+  void OnDestroyed() override;
 
  private:
   friend class AssetKindRegistry;  // destroys it when its bundle is unloaded with its objects
   TemplateNode root_;
+  // Made on demand by the scene layer from a const template: a cache of the tree root_ describes.
+  mutable Ref<VelmarObject> mold_;
+  mutable MoldEnd moldEnd_ = nullptr;
 };
 
 }  // namespace velmar

@@ -237,6 +237,17 @@ std::string Input::PlayScriptFile(const std::string& path) {
   return {};
 }
 
+void Input::ScriptsStarted(double now) {
+  InputScript* script = S().script.get();
+  if (!script) return;
+  script->ScriptsStarted(now);
+  if (script->fromScripts() || script->played() == 0) return;
+  const InputScript::Event& first = script->events().front();
+  Log::Warning("input file: " + std::to_string(script->played()) +
+               " events were due before the scripts started (the first on line " + std::to_string(first.line) +
+               "); a first line {\"from\": \"scripts\"} counts the times from the scripts' start");
+}
+
 void Input::Update(double now) {
   InputState& s = S();
   // Last frame's state turns into this frame's starting point.

@@ -71,6 +71,11 @@ class Input {
   /// an empty string, or the error ("line N: …", "cannot read …") and plays nothing.
   static std::string PlayScriptFile(const std::string& path);
 
+  /// The game's scripts started at `now`: an input script counting from then starts its clock; one
+  /// counting from program start has played its earlier events before anything could receive them, and
+  /// a warning says so.
+  static void ScriptsStarted(double now);
+
   /// Starts a new frame at `now` (seconds of the frame loop's clock): last frame's ended touches go, edges
   /// are cleared, due script events are queued, and queued events are applied. The frame loop calls it.
   static void Update(double now);

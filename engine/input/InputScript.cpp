@@ -113,10 +113,22 @@ InputScript::Event ParseLine(std::string_view line) {
   return e;
 }
 
+// A line that says where the times count from ({"from": "scripts"} or "program"), or nullopt for an event.
+std::optional<bool> FromScriptsLine(std::string_view line) {
+  Json obj = Json::parse(line, nullptr, false);
+  if (!obj.is_object() || !obj.contains("from")) return std::nullopt;
+  if (obj.size() != 1) throw LineError{"a \"from\" line holds nothing else"};
+  const std::optional<std::string> from = OptionalString(obj, "from");
+  if (from == "scripts") return true;
+  if (from == "program") return false;
+  throw LineError{"\"from\" is \"program\" or \"scripts\""};
+}
+
 }  // namespace
 
 std::string InputScript::Parse(std::string_view text, InputScript& out) {
   std::vector<Event> events;
+  bool fromScripts = false, sawFrom = false;
   int32_t lineNo = 0;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -127,6 +139,12 @@ std::string InputScript::Parse(std::string_view text, InputScript& out) {
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     try {
+      if (std::optional<bool> from = FromScriptsLine(line)) {
+        if (sawFrom || !events.empty()) throw LineError{"\"from\" comes once, before the first event"};
+        fromScripts = *from;
+        sawFrom = true;
+        continue;
+      }
       Event e = ParseLine(line);
       e.line = lineNo;
       events.push_back(e);
@@ -137,6 +155,8 @@ std::string InputScript::Parse(std::string_view text, InputScript& out) {
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
   out.events_ = std::move(events);
   out.next_ = 0;
+  out.fromScripts_ = fromScripts;
+  out.origin_.reset();
   return {};
 }
 
@@ -149,7 +169,15 @@ std::string InputScript::Load(const std::string& path, InputScript& out) {
   return Parse(text.str(), out);
 }
 
+void InputScript::ScriptsStarted(double now) noexcept {
+  if (fromScripts_ && !origin_) origin_ = now;
+}
+
 size_t InputScript::Pump(double now) {
+  if (fromScripts_) {
+    if (!origin_) return 0;
+    now -= *origin_;
+  }
   size_t played = 0;
   // A tiny tolerance so that "t": 0.1 is due in the frame whose clock reads 0.1 after float steps.
   while (next_ < events_.size() && events_[next_].t <= now + 1e-9) {

@@ -7,9 +7,14 @@
 //   {"t": 2.00, "key": "escape"}                                      pressed for one frame; or "phase":
 //                                                                       "down" / "up"; "key" may be a code
 //
-// `t` is in seconds of the frame loop's clock; an event is applied in the first frame whose time is at or
-// after t. x and y are screen pixels (origin bottom-left, y up); they may be left out where the event does
-// not move anything (ending a touch, a mouse button). Blank lines and lines starting with "#" are skipped.
+//   {"from": "scripts"}                                               times count from the moment the
+//                                                                       game's scripts start (one such line,
+//                                                                       before the first event)
+//
+// `t` is in seconds of the frame loop's clock (from program start), or from the scripts' start when the file
+// says so; an event is applied in the first frame whose time is at or after t. x and y are screen pixels (origin
+// bottom-left, y up); they may be left out where the event does not move anything (ending a touch, a mouse button).
+// Blank lines and lines starting with "#" are skipped.
 #pragma once
 
 #include <cstddef>
@@ -48,8 +53,16 @@ class InputScript {
   /// Reads the script file at `path`; errors as Parse, or "cannot read <path>".
   [[nodiscard]] static std::string Load(const std::string& path, InputScript& out);
 
-  /// Queues into Input every event not yet played whose time is at or before `now`; returns how many.
+  /// Queues into Input every event not yet played whose time is at or before `now` (seconds of the frame
+  /// loop's clock); returns how many. A script whose times count from the scripts' start plays nothing
+  /// before ScriptsStarted.
   size_t Pump(double now);
+  /// The game's scripts started at `now`: a script counting from then starts its clock.
+  void ScriptsStarted(double now) noexcept;
+  /// True when the file's times count from the scripts' start ({"from": "scripts"}).
+  [[nodiscard]] bool fromScripts() const noexcept { return fromScripts_; }
+  /// How many events were played so far.
+  [[nodiscard]] size_t played() const noexcept { return next_; }
 
   [[nodiscard]] const std::vector<Event>& events() const noexcept { return events_; }
   /// True when every event was played.
@@ -58,6 +71,8 @@ class InputScript {
  private:
   std::vector<Event> events_;  // in time order; lines with equal times keep the file's order
   size_t next_ = 0;
+  bool fromScripts_ = false;
+  std::optional<double> origin_;  // the clock time the scripts started, once they have
 };
 
 }  // namespace velmar

@@ -111,6 +111,14 @@ bool IoWorker::WithdrawOrWait(AsyncOperation& op) {
   return false;
 }
 
+void IoWorker::WaitIdle() {
+  WorkerState& s = S();
+  std::unique_lock lock(s.mutex);
+  s.progress.wait(lock, [&] { return s.queue.empty() && s.running == 0; });
+  std::stable_sort(s.finished.begin(), s.finished.end(),
+                   [](const Ref<AsyncOperation>& a, const Ref<AsyncOperation>& b) { return a->sequence_ < b->sequence_; });
+}
+
 std::vector<Ref<AsyncOperation>> IoWorker::TakeFinished() {
   WorkerState& s = S();
   std::vector<Ref<AsyncOperation>> out;

@@ -24,6 +24,9 @@ class IoWorker {
   /// else blocks until a worker has finished it (false). Either way the work
   /// is not running on a worker when this returns.
   static bool WithdrawOrWait(AsyncOperation& op);
+  /// Main thread: blocks until the queue is empty and no work runs, then orders
+  /// the finished list by start (as deterministic I/O hands them over).
+  static void WaitIdle();
   /// Operations whose work finished, oldest first; the list is emptied.
   [[nodiscard]] static std::vector<Ref<AsyncOperation>> TakeFinished();
 

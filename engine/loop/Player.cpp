@@ -63,6 +63,7 @@ struct Player::State {
 
   bool quit = false;
   int exitCode = 0;
+  bool deterministicIo = false;
 };
 
 Player::State& Player::S() {
@@ -91,8 +92,12 @@ void Player::Reset(std::unique_ptr<Clock> clock) {
   s.lastFrameTime = s.clock->Now();
   s.quit = false;
   s.exitCode = 0;
+  s.deterministicIo = false;
   Time::state() = Time::State{};
 }
+
+void Player::SetDeterministicIo(bool on) noexcept { S().deterministicIo = on; }
+bool Player::deterministicIo() noexcept { return S().deterministicIo; }
 
 VirtualClock* Player::virtualClock() noexcept { return S().virtualClock; }
 const Clock& Player::clock() noexcept { return *S().clock; }
@@ -270,6 +275,11 @@ void Player::RunFrame() {
 
   // 1. Input and platform messages; finished I/O hands its results over here.
   squeeze();
+  if (s.deterministicIo) {
+    // Everything started before this frame ends now, so the handover below takes all of it.
+    WebRequest::WaitForInFlight();
+    IoWorker::WaitIdle();
+  }
   WebRequest::PumpCompletions();
   // Before routines poll keepWaiting, so a routine resumes in the frame its operation completes.
   AsyncOperation::PumpCompletions();

@@ -54,6 +54,17 @@ class Player {
   static HookId AddHook(Phase phase, Hook hook);
   static void RemoveHook(HookId id);
 
+  /// Deterministic I/O, for runs on the virtual clock: each frame first waits
+  /// until every web request sent and every I/O operation started before it has
+  /// finished, then hands them all over in the order they were started. So every
+  /// completion arrives in the frame after its start, whatever the threads' and
+  /// the network's timing, and the same content, servers and input give the
+  /// same frames on every run. Off by default and after Reset(): tests that
+  /// drive a transfer frame by frame see it run. A transfer that never ends
+  /// stalls the frame (curl's own timeouts still end failed connections).
+  static void SetDeterministicIo(bool on) noexcept;
+  [[nodiscard]] static bool deterministicIo() noexcept;
+
   /// Queues work for the main thread's next frame (safe from any thread).
   static void Post(std::function<void()> work);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
+#include <thread>
 
 #include "engine/net/NetworkWorker.h"
 #include "engine/net/Transfer.h"
@@ -119,6 +121,13 @@ size_t WebRequest::PumpCompletions() {
     callback(*r);
   }
   return completed.size();
+}
+
+void WebRequest::WaitForInFlight() {
+  for (WebRequest* r : InFlight()) {
+    // The worker has no per-transfer signal; a short nap between looks costs nothing next to a transfer.
+    while (!r->transfer_->IsFinished()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 }
 
 void WebRequest::SetSettings(WebRequestSettings settings) { CurrentSettings() = std::move(settings); }

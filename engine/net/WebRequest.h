@@ -85,6 +85,9 @@ class WebRequest final : public VelmarObject {
   /// every running request and the results of the finished ones, then runs
   /// their completion callbacks. Returns how many requests completed.
   static size_t PumpCompletions();
+  /// Blocks until every sent request's transfer has ended (main thread), so that
+  /// the next PumpCompletions completes them all: deterministic I/O (Player).
+  static void WaitForInFlight();
 
   /// Settings for requests sent from now on (main thread).
   static void SetSettings(WebRequestSettings settings);

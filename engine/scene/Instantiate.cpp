@@ -102,6 +102,18 @@ Ref<SceneObject> Instantiate(const Template& original, Transform* parent, bool w
   return root;
 }
 
+SceneObject* TemplateMold(const Template& original) {
+  if (original.IsDestroyed()) return nullptr;
+  if (VelmarObject* made = original.mold()) return static_cast<SceneObject*>(made);
+  const std::string document = "template '" + original.GetName() + "'";
+  TemplateBuilder builder(document, /*scene=*/false);
+  std::vector<Ref<SceneObject>> roots;
+  if (!builder.Build(std::span(&original.root(), 1), roots)) return Refuse(builder.failure(), nullptr).Get();
+  SceneObject* mold = roots.front().Get();
+  original.SetMold(std::move(roots.front()), [](VelmarObject* o) { SceneObject::DestroyImmediate(o); });
+  return mold;
+}
+
 Ref<SceneObject> Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
   if (original.IsDestroyed()) return Refuse("Instantiate: the object to copy was destroyed", nullptr);
   if (parent && VelmarObject::IsNull(parent)) return Refuse("Instantiate: the parent was destroyed", nullptr);

@@ -25,6 +25,13 @@ class Transform;
 Ref<SceneObject> Instantiate(const Template& original, Transform* parent = nullptr, bool worldPositionStays = false,
                              std::string* error = nullptr);
 
+/// The template as a scene object tree that lives outside every scene: built on
+/// the first call and kept by the template until it is destroyed (the tree goes
+/// with it). It never becomes active, so none of its behaviours wake; scripts
+/// read its name, transform and components, and Instantiate(SceneObject) copies
+/// it. Null when the template is destroyed or malformed (logged). Main thread.
+SceneObject* TemplateMold(const Template& original);
+
 /// Deep-copies `original` and its descendants under `parent`, named like it +
 /// "(Clone)". Without a parent, or with `worldPositionStays`, the copy takes
 /// the original's world placement; else its local placement under the new

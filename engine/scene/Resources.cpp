@@ -1,5 +1,6 @@
 #include "engine/scene/Resources.h"
 
+#include <span>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,11 +27,21 @@ State& S() {
   return s;
 }
 
+// The extensions a document of each kind may have, as the pack tool names them: templates are
+// ".json" or ".prefab", scenes ".json" or ".scene"; the first that exists is the one read.
+constexpr std::string_view kTemplateExtensions[] = {".json", ".prefab"};
+constexpr std::string_view kSceneExtensions[] = {".json", ".scene"};
+
 // The file a resource name stands for, or empty when there is none to look at.
-std::string FileOf(std::string_view name) {
+std::string FileOf(std::string_view name, std::span<const std::string_view> extensions) {
   const std::string& root = Application::resourcesPath();
   if (root.empty() || !Resources::IsPlainName(name)) return {};
-  return (std::filesystem::path(root) / (std::string(name) + ".json")).string();
+  for (std::string_view ext : extensions) {
+    std::string file = (std::filesystem::path(root) / (std::string(name) + std::string(ext))).string();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return (std::filesystem::path(root) / (std::string(name) + std::string(extensions.front()))).string();
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -50,9 +61,10 @@ std::string Stem(std::string_view name) {
 // The kept object of `name`, or the file parsed and kept. Null without
 // `error` when there is no such file; null with it when the file is malformed.
 template <typename T>
-Ref<T> LoadKept(std::map<std::string, Ref<T>, std::less<>>& kept, std::string_view name, std::string& error) {
+Ref<T> LoadKept(std::map<std::string, Ref<T>, std::less<>>& kept, std::string_view name,
+               std::span<const std::string_view> extensions, std::string& error) {
   error.clear();
-  const std::string file = FileOf(name);
+  const std::string file = FileOf(name, extensions);
   if (file.empty()) return nullptr;
   if (auto it = kept.find(file); it != kept.end() && it->second.IsAlive()) return it->second;
   std::vector<uint8_t> bytes;
@@ -89,14 +101,14 @@ Ref<Template> Resources::Load(std::string_view name) {
     return nullptr;
   }
   std::string error;
-  Ref<Template> t = LoadKept(S().templates, name, error);
+  Ref<Template> t = LoadKept(S().templates, name, kTemplateExtensions, error);
   if (!error.empty()) Log::Error("Resources.Load: " + error);
   return t;
 }
 
 Ref<SceneTemplate> Resources::LoadScene(std::string_view name, std::string* error) {
   std::string why;
-  Ref<SceneTemplate> t = LoadKept(S().scenes, name, why);
+  Ref<SceneTemplate> t = LoadKept(S().scenes, name, kSceneExtensions, why);
   if (error) *error = std::move(why);
   return t;
 }

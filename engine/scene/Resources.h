@@ -1,5 +1,6 @@
 // Resources: templates and scenes that ship inside the application, as JSON
-// files under Application::resourcesPath() ("<name>.json"). Each is parsed on
+// files under Application::resourcesPath() ("<name>.json", or the pack tool's
+// ".prefab" for templates and ".scene" for scenes). Each is parsed on
 // first use and kept, so loading a name twice gives the same object.
 #pragma once
 
@@ -14,12 +15,12 @@ namespace velmar {
 
 class Resources {
  public:
-  /// The template "<resources>/<name>.json". Null when there is no such file;
+  /// The template "<resources>/<name>.json" (or ".prefab" when there is no ".json"). Null when there is no such file;
   /// null with an error logged when it is malformed or `name` is not a plain
   /// relative name ("ui/outputPanel" is; "/x", "a/../x", "a\\b" are not).
   /// Main thread.
   [[nodiscard]] static Ref<Template> Load(std::string_view name);
-  /// The scene "<resources>/<name>.json"; null when there is none, null with
+  /// The scene "<resources>/<name>.json" (or ".scene"); null when there is none, null with
   /// `error` set when it is malformed or not a scene document.
   [[nodiscard]] static Ref<SceneTemplate> LoadScene(std::string_view name, std::string* error = nullptr);
   /// Forgets every kept template and scene; objects made from them stay.

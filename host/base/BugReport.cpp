@@ -5,6 +5,7 @@
 namespace game {
 
 void BugReport::Report(std::string_view error) {
+  if (listener_) listener_(error);
   if (happened) return;
   happened = true;
   Log::logError(error);

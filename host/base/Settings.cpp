@@ -40,6 +40,24 @@ void RegisterValue(const std::string& key, const std::string& value) {
   MemValueRegister::RegString(key, value);
 }
 
+// The voice SDK's test credentials have fixed shapes; a value of another shape is a typo
+// that would only show as refused rooms much later.
+std::string CheckFormat(const std::string& key, const std::string& value) {
+  auto all = [&value](auto pred) {
+    for (char c : value)
+      if (!pred(c)) return false;
+    return true;
+  };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto lowerHex = [&digit](char c) { return digit(c) || (c >= 'a' && c <= 'f'); };
+  if (key == "voiceTestAppId" && !(value.size() == 10 && all(digit))) return "voiceTestAppId must be 10 decimal digits";
+  if (key == "voiceTestAccountType" && !(value.size() == 5 && all(digit)))
+    return "voiceTestAccountType must be 5 decimal digits";
+  if (key == "voiceTestAuthKey" && !(value.size() == 16 && all(lowerHex)))
+    return "voiceTestAuthKey must be 16 lower-case hexadecimal digits";
+  return {};
+}
+
 }  // namespace
 
 const std::map<std::string, std::string, std::less<>>& Settings::Known() {
@@ -49,8 +67,14 @@ const std::map<std::string, std::string, std::less<>>& Settings::Known() {
       {"version", "the application version (four numbers)"},
       {"consolePassword", "the debug console's password"},
       {"consoleGesture", "the debug console's unlock gesture (three finger counts, e.g. 3,2,4)"},
-      {"voiceAppId", "the voice chat SDK's application id"},
-      {"voiceAppKey", "the voice chat SDK's application key"},
+      {"voiceServer", "the voice server as host:port (morlune-voice-server)"},
+      {"voiceTestAppId", "the voice SDK's test-mode application id (10 digits)"},
+      {"voiceTestAccountType", "the voice SDK's test-mode account type (5 digits)"},
+      {"voiceTestAuthKey", "the voice SDK's test-mode authentication key (16 lower-case hex digits)"},
+      {"voiceTestTokenKey", "the voice SDK's access-token signing key of test mode"},
+      {"voiceTokenKey", "the voice SDK's access-token signing key of normal mode"},
+      {"voiceMicWav", "a WAV file to use as the microphone (headless runs, tests)"},
+      {"voiceSpeakerWav", "a WAV file the speaker writes to (headless runs, tests)"},
   };
   return known;
 }
@@ -62,6 +86,7 @@ std::string Settings::Set(std::string_view key, std::string_view value) {
     return {};
   }
   if (!Known().contains(k)) return "unknown setting '" + k + "'";
+  if (std::string err = CheckFormat(k, v); !err.empty()) return err;
   if (k == "cdn") Config::SetRemoteResUrl(v);
   if (k == "caFile") velmar::WebRequest::SetCaFile(v);
   if (k == "version") velmar::Application::SetVersion(v);

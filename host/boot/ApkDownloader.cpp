@@ -114,8 +114,8 @@ void ApkDownloader::OnConfigLoaded(const std::optional<std::string>& error, cons
       RunNextStep();
       return;
     }
-    // The address goes to the platform's downloader: only a web address is handed on.
-    if (!IsWebUrl(data.curver.url)) throw ApkInfoError("curver.url is not an http or https address");
+    // The player is asked whatever the address holds (this application may no
+    // longer run); the address itself is checked when it is to be handed on.
     apkUrl = data.curver.url;
     if (std::optional<double> mb = ParseMegabytes(data.curver.size)) {
       const double bytes = std::trunc(*mb * 1024 * 1024);
@@ -142,6 +142,12 @@ void ApkDownloader::OnMsgBoxConfirm(bool confirmed) {
   }
   // The downloader's answer is not looked at: once it has the download the boot stops here.
   std::string failure;
+  // The address comes from the CDN and goes to the platform's downloader: only a web address is handed on.
+  if (!IsWebUrl(apkUrl)) {
+    velmar::Log::Error("error:curver.url is not an http or https address");
+    RunNextStep();
+    return;
+  }
   try {
     VarValue handed =
         SystemSDK::JavaCaller(kDownloaderClass, std::nullopt, "getInstance", "Call", "download",

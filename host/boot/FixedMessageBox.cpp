@@ -4,8 +4,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "host/base/Log.h"
 #include "host/res/ResLoader.h"
+#include "host/script/Failure.h"
 #include "host/script/ElementsMapper.h"
 #include "host/ui/UIClickListener.h"
 
@@ -25,21 +25,19 @@ struct OpenBox {
     FixedMessageBox::Callback cb = std::move(callback);
     box = nullptr;
     callback = nullptr;
-    velmar::SceneObject::Destroy(shown.Get());
+    // The answer first, with the box still standing; then the box goes.
     if (cb) cb(confirm);
+    velmar::SceneObject::Destroy(shown.Get());
   }
 };
 
 }  // namespace
 
-bool FixedMessageBox::Show(const std::string& text, Callback callback) {
+void FixedMessageBox::Show(const std::string& text, Callback callback) {
   velmar::Ref<Asset> asset = ResLoader::LoadAsset(std::string(kTemplatePath));
-  if (!asset) {
-    Log::logWarning("FixedMessageBox: 模板未加载");
-    return false;
-  }
+  if (!asset) throw NullReference("FixedMessageBox: the template " + std::string(kTemplatePath) + " is not loaded");
   velmar::Ref<velmar::SceneObject> box = asset->Instantiate(nullptr, false);
-  if (!box) return false;
+  if (!box) throw NullReference("FixedMessageBox: the template " + std::string(kTemplatePath) + " makes no box");
   box->SetActive(true);
   auto* mapper = box->GetComponent<ElementsMapper>();
   velmar::SceneObject* confirm = mapper ? mapper->GetElement("btnConfirm") : nullptr;
@@ -47,16 +45,14 @@ bool FixedMessageBox::Show(const std::string& text, Callback callback) {
   auto* info =
       mapper ? dynamic_cast<velmar::Text*>(mapper->GetElement(&velmar::Text::StaticType(), "infoText")) : nullptr;
   if (!confirm || !cancel || !info) {
-    Log::logWarning("FixedMessageBox: 模板缺少 btnConfirm/btnCancel/infoText");
     velmar::SceneObject::Destroy(box.Get());
-    return false;
+    throw NullReference("FixedMessageBox: the box lacks btnConfirm, btnCancel or the text infoText");
   }
   info->SetText(text);
   auto open = std::make_shared<OpenBox>(OpenBox{box, std::move(callback)});
   UIClickListener::Get(confirm)->onClick = [open] { open->Answer(true); };
   UIClickListener::Get(cancel)->onClick = [open] { open->Answer(false); };
   if (onShown) onShown(text, [open](bool yes) { open->Answer(yes); });
-  return true;
 }
 
 }  // namespace game

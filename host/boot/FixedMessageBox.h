@@ -20,10 +20,11 @@ class FixedMessageBox {
   using Answer = std::function<void(bool)>;
 
   /// Makes a box from the loaded template with `text` in "infoText"; a click on
-  /// either button calls `callback` once and destroys the box. Returns false (and
-  /// logs a warning) when the template is not loaded or lacks an element: nothing
-  /// is shown and `callback` is dropped.
-  static bool Show(const std::string& text, Callback callback);
+  /// either button calls `callback` once, then destroys the box. Throws
+  /// NullReference when the template is not loaded or lacks one of the three
+  /// elements: nothing is shown, `callback` is dropped, and the caller's error
+  /// path runs (a box nobody can answer would stall its caller silently).
+  static void Show(const std::string& text, Callback callback);
 
   /// Told of every box shown, with its text and a way to answer it (the
   /// terminal's --yes/--no and prompts). May answer at once.

@@ -1,8 +1,11 @@
 #include "host/boot/SystemSDK.h"
 
+#include <mutex>
+#include <stdexcept>
 #include <type_traits>
 
 #include "engine/platform/Application.h"
+#include "host/script/DynCaller.h"
 #include "host/script/Failure.h"
 #include "platform/java/JavaClass.h"
 
@@ -117,6 +120,39 @@ void SystemSDK::Destroy() {
 void SystemSDK::ResetForTests() {
   onTeardown = nullptr;
   Destroy();
+}
+
+platform::JavaType JavaResultType(const velmar::Type* type) {
+  if (!type) return platform::JavaType::Void;
+  if (type->IsOrDerivesFrom(platform::JavaObject::StaticType())) return platform::JavaType::Object;
+  if (auto t = platform::JavaTypeFromName(type->Name())) return *t;
+  throw InvalidCast("'" + type->Name() + "' is not a Java result type");
+}
+
+void AddJavaDynCalls() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // The shape JavaInvoke hands over: (member name, argument list).
+    auto member = [](const VarArray& args) -> const std::string& {
+      if (args.size() != 2 || !args[0].isString() || !args[1].isArray())
+        throw std::invalid_argument("a Java call takes a member name and an argument list");
+      return args[0].asString();
+    };
+    for (const char* operation : {"Call", "CallStatic", "Get", "GetStatic"}) {
+      const std::string op = operation;
+      const bool field = op == "Get" || op == "GetStatic";
+      auto call = [op, member](velmar::VelmarObject* self, DynCaller::TypeArgs types, const VarArray& args) {
+        auto* java = dynamic_cast<platform::JavaObject*>(self);
+        if (!java) throw NullReference("Non-static method requires a target.");
+        const platform::JavaType result = JavaResultType(types.empty() ? nullptr : types[0]);
+        const std::string& name = member(args);
+        return FromJavaValue(java->InvokeGeneric(op, result, name, ToJavaArgs(args[1].asArray())));
+      };
+      DynCaller::Add(platform::JavaObject::StaticType(), op, /*generic=*/true, /*isStatic=*/false, call);
+      // Calls have a plain form too, without a result; fields are read only with their type.
+      if (!field) DynCaller::Add(platform::JavaObject::StaticType(), op, /*generic=*/false, /*isStatic=*/false, call);
+    }
+  });
 }
 
 }  // namespace game

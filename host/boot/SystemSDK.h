@@ -72,5 +72,13 @@ class SystemSDK final : public velmar::ScriptBehaviour {
 [[nodiscard]] platform::JavaArgs ToJavaArgs(const VarArray& args);
 /// A Java value as a script value: numbers become doubles, Java objects stay objects.
 [[nodiscard]] VarValue FromJavaValue(const platform::JavaValue& value);
+/// The Java result type a script names with a class type: a Java object class gives Object, a type
+/// named like a Java result type ("Boolean", "String" …) that type, null gives Void. Throws
+/// InvalidCast for any other type.
+[[nodiscard]] platform::JavaType JavaResultType(const velmar::Type* type);
+/// Lists the platform Java object's generic call methods — "Call", "CallStatic" (also without a type
+/// argument, as calls without a result), "Get", "GetStatic" — in the DynCaller method table, where
+/// scripts reach them with JavaInvoke. Once per process; later calls do nothing.
+void AddJavaDynCalls();
 
 }  // namespace game

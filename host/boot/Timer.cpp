@@ -1,6 +1,8 @@
 #include "host/boot/Timer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/loop/Time.h"
 #include "host/base/ProfileSample.h"
@@ -9,9 +11,17 @@
 
 namespace game {
 
-int32_t Timer::NowInMs() noexcept {
-  const float ms = velmar::Time::realtimeSinceStartup() * 1000.0f;
-  return static_cast<int32_t>(std::nearbyint(ms));  // the default rounding mode: ties to even
+namespace {
+
+// An int32 held in the int32 range; the 64-bit counts below stay exact however
+// long the gap between two updates was (a device asleep for weeks).
+int32_t Saturated(int64_t v) noexcept { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+int64_t Timer::NowInMs() noexcept {
+  const double ms = velmar::Time::realtimeSinceStartupAsDouble() * 1000.0;
+  return static_cast<int64_t>(std::nearbyint(ms));  // the default rounding mode: ties to even
 }
 
 Timer::Timer(std::string name, int32_t time, uint32_t loop_, Callback cb)
@@ -43,35 +53,37 @@ void Timer::Stop() {
   intervalCallback = nullptr;
 }
 
-void Timer::Update(int32_t nowInMs) {
+void Timer::Update(int64_t nowInMs) {
   velmar::Ref<Timer> keep(this);  // a callback may drop the last script reference
-  const int32_t elapsed = nowInMs - lastUpdateInMs;
+  const int64_t elapsed = nowInMs - lastUpdateInMs;
   lastUpdateInMs = nowInMs;
   if (Dead) return;
 
   if (intervalCallback) {
-    leftInterval -= elapsed;
-    if (leftInterval <= 0) {
-      // TargetInterval is script-writable: a period of 0 or less fires on every
-      // update instead of dividing by zero.
-      leftInterval = TargetInterval > 0 ? TargetInterval + leftInterval % TargetInterval : TargetInterval;
+    const int64_t left = int64_t{leftInterval} - elapsed;
+    leftInterval = Saturated(left);
+    if (left <= 0) {
+      // Scripts cannot write TargetInterval (SetIntervalCall keeps it above 0
+      // whenever there is a callback), but host code may: a period of 0 or
+      // less fires on every update instead of dividing by zero.
+      leftInterval = TargetInterval > 0 ? Saturated(TargetInterval + left % TargetInterval) : TargetInterval;
       Callback cb = intervalCallback;  // the callback may replace or drop itself
       cb(*this);
     }
   }
 
-  LeftTime -= elapsed;
-  if (LeftTime > 0) return;
-  CallCountDelta = 1;
-  if (MaxTime > 0) CallCountDelta = (-LeftTime) / MaxTime + 1;
-  CallCount += CallCountDelta;
+  const int64_t left = int64_t{LeftTime} - elapsed;
+  LeftTime = Saturated(left);
+  if (left > 0) return;
+  CallCountDelta = MaxTime > 0 ? Saturated(-left / MaxTime + 1) : 1;
+  CallCount = Saturated(int64_t{CallCount} + CallCountDelta);
   if (loop != 0 && static_cast<uint32_t>(CallCount) >= loop) {
     LeftTime = 0;
     Dead = true;
   } else if (MaxTime <= 0) {
     LeftTime = MaxTime;
   } else {
-    LeftTime = MaxTime + LeftTime % MaxTime;
+    LeftTime = Saturated(MaxTime + left % MaxTime);
   }
   if (callback) {
     ProfileSample sample(Name);

@@ -32,11 +32,13 @@ class Timer final : public velmar::VelmarObject {
   /// Ends the timer; the container removes it on its next update.
   void Stop();
   /// One step at the clock value `nowInMs`; only the container calls it.
-  void Update(int32_t nowInMs);
+  void Update(int64_t nowInMs);
 
-  /// "Now in ms": the real-time clock in seconds times 1000 as a float,
-  /// rounded to nearest (ties to even), as an int32.
-  [[nodiscard]] static int32_t NowInMs() noexcept;
+  /// "Now in ms": the real-time clock in seconds times 1000, rounded to nearest
+  /// (ties to even). 64 bits in double precision: an int32 of milliseconds runs
+  /// out after 24.8 days of uptime, and a float stops telling milliseconds
+  /// apart after 4.6 hours.
+  [[nodiscard]] static int64_t NowInMs() noexcept;
 
   // Fields, in the order the scripts know them.
   TimerContainer* container = nullptr;  // borrowed; null while in no container
@@ -47,9 +49,9 @@ class Timer final : public velmar::VelmarObject {
   int32_t CallCount = 0;
   int32_t CallCountDelta = 0;
   uint32_t loop = 0;
-  int32_t lastUpdateInMs = 0;
+  int64_t lastUpdateInMs = 0;
   Callback callback;
-  int32_t TargetInterval = 0;
+  int32_t TargetInterval = 0;  // read-only for scripts; set through SetIntervalCall
   int32_t leftInterval = 0;
   Callback intervalCallback;
 

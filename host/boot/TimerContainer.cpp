@@ -10,7 +10,7 @@ void TimerContainer::Add(Timer& timer) {
 
 void TimerContainer::Update() {
   if (count <= 0) return;
-  const int32_t now = Timer::NowInMs();
+  const int64_t now = Timer::NowInMs();
   const uint64_t generation = generation_;
   for (int32_t index = count - 1; index >= 0; --index) {
     // A callback that cleared the container ends the pass: the walk belongs to a list that is gone.

@@ -94,6 +94,8 @@ bool root::StartScripts() {
   }
   ZynScriptManager::Register(zyn->ctx);
   scriptsStarted = true;
+  // An input file may count its times from here, where something can first receive them.
+  velmar::Input::ScriptsStarted(velmar::Time::realtimeSinceStartupAsDouble());
   zyn->LoadFile(RootScript);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <variant>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -21,6 +22,7 @@
 #include "host/res/BuildinAssetManager.h"
 #include "host/res/ResLoader.h"
 #include "host/script/ElementsMapper.h"
+#include "host/script/Failure.h"
 #include "platform/crash/CrashReporter.h"
 
 namespace game {
@@ -166,7 +168,6 @@ void root::onLoadLoadingView(AssetRequest& request) {
     Invoke("ReLoad", kReloadSeconds);
     return;
   }
-  instance->SetName(std::string(kLoadingViewName));
   if (auto* mapper = instance->GetComponent<ElementsMapper>()) {
     loadingText =
         velmar::Ref<velmar::Text>(dynamic_cast<velmar::Text*>(mapper->GetElement(&velmar::Text::StaticType(), "text")));
@@ -298,7 +299,13 @@ void root::onLoadScript(AssetRequest& request) {
 }
 
 void root::ShowRetryBox(std::string_view question, void (root::*onAnswer)(bool)) {
-  FixedMessageBox::Show(std::string(question), Guarded(this, [onAnswer](root& r, bool yes) { (r.*onAnswer)(yes); }));
+  try {
+    FixedMessageBox::Show(std::string(question), Guarded(this, [onAnswer](root& r, bool yes) { (r.*onAnswer)(yes); }));
+  } catch (const std::exception& e) {
+    // The box is pinned from step 7 on, so this is a broken start-up UI: say so
+    // rather than leave the player at a boot that waits for nothing.
+    velmar::Log::Exception(DescribeFailure(e), this);
+  }
 }
 
 void root::AnswerRetry(bool confirm, std::string_view step) {

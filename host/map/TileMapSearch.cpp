@@ -272,9 +272,9 @@ velmar::Vector2 TileMap::SearchValidGrid(int32_t startX, int32_t startY, int32_t
     return {float(endX), float(endY)};
   }
   if (checkBlock) {
-    const PixelPoint start{startX, startY};
-    const PixelPoint r = Bisect(start, {endX, endY}, &start);
-    if (r.x != startX || r.y != startY) return {float(r.x), float(r.y)};
+    // The start is also the line-of-sight point: a start of INVALID_VEC2 asks for none.
+    const velmar::Vector3 r = SearchValidGridInternal(startX, startY, endX, endY, velmar::Vector2(float(startX), float(startY)));
+    if (r.x != float(startX) || r.y != float(startY)) return {r.x, r.y};
   }
 
   // Rings of growing radius around the end cell. Rings, and stretches of a ring, that lie wholly outside the
@@ -324,10 +324,10 @@ velmar::Vector2 TileMap::SearchValidGridForJoystick(int32_t startX, int32_t star
     lastForwardDesc_ = velmar::Vector2(float(endX), float(endY));
     return lastForwardDesc_;
   }
-  const PixelPoint start{startX, startY};
-  const PixelPoint r = Bisect(start, {endX, endY}, &start);
-  if (r.x == startX && r.y == startY) return INVALID_VEC2;
-  lastForwardDesc_ = velmar::Vector2(float(r.x), float(r.y));
+  // As in SearchValidGrid, a start of INVALID_VEC2 asks for no line of sight.
+  const velmar::Vector3 r = SearchValidGridInternal(startX, startY, endX, endY, velmar::Vector2(float(startX), float(startY)));
+  if (r.x == float(startX) && r.y == float(startY)) return INVALID_VEC2;
+  lastForwardDesc_ = velmar::Vector2(r.x, r.y);
   return lastForwardDesc_;
 }
 

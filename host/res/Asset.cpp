@@ -57,7 +57,11 @@ velmar::Shader* Asset::shader() const noexcept { return Exactly<velmar::Shader>(
 velmar::Texture2D* Asset::texture() const noexcept { return Exactly<velmar::Texture2D>(source_); }
 velmar::AudioClip* Asset::audioClip() const noexcept { return Exactly<velmar::AudioClip>(source_); }
 velmar::TextAsset* Asset::textAsset() const noexcept { return KindOf<velmar::TextAsset>(source_); }
-velmar::SceneObject* Asset::sceneObject() const noexcept { return Exactly<velmar::SceneObject>(source_); }
+velmar::SceneObject* Asset::sceneObject() const {
+  // A bundle's template is a scene object tree outside every scene: its mold.
+  if (auto* tmpl = Exactly<velmar::Template>(source_)) return velmar::TemplateMold(*tmpl);
+  return Exactly<velmar::SceneObject>(source_);
+}
 
 velmar::Ref<velmar::VelmarObject> Asset::Load(std::string_view key) {
   return LoadSubAsset(key, velmar::VelmarObject::StaticType());
@@ -76,16 +80,17 @@ velmar::Ref<velmar::VelmarObject> Asset::LoadSubAsset(std::string_view key, cons
 velmar::Ref<velmar::SceneObject> Asset::Instantiate(velmar::Transform* parent, bool worldPositionStay) {
   if (!source_) return nullptr;
   velmar::Ref<velmar::SceneObject> made;
-  if (auto* tmpl = dynamic_cast<velmar::Template*>(source_.Get())) {
-    made = velmar::Instantiate(*tmpl, parent, worldPositionStay);
-  } else if (velmar::SceneObject* mold = sceneObject()) {
+  if (velmar::SceneObject* mold = sceneObject()) {
     made = velmar::Instantiate(*mold, parent, worldPositionStay);
+    // Named like the template's root ("DemoPanel"), not like the bundle entry that held it.
+    if (made) made->SetName(mold->GetName());
+  } else if (Exactly<velmar::Template>(source_)) {
+    return nullptr;  // a malformed template: its error is logged
   } else {
-    made = velmar::SceneObject::Create();
+    made = velmar::SceneObject::Create(source_->GetName());
     if (parent) made->transform()->SetParent(parent, true);
   }
   if (!made) return nullptr;
-  made->SetName(source_->GetName());
   refList.push_back(made);
   return made;
 }

@@ -56,13 +56,14 @@ class Asset final : public velmar::VelmarObject {
   /// Every asset this one depends on is loaded.
   [[nodiscard]] bool isDependencyReady() const noexcept;
 
-  // Typed views of source(): null when it is of another kind.
+  // Typed views of source(): null when it is of another kind. A template's scene
+  // object view is its tree outside every scene (velmar::TemplateMold).
   [[nodiscard]] velmar::Material* material() const noexcept;
   [[nodiscard]] velmar::Shader* shader() const noexcept;
   [[nodiscard]] velmar::Texture2D* texture() const noexcept;
   [[nodiscard]] velmar::AudioClip* audioClip() const noexcept;
   [[nodiscard]] velmar::TextAsset* textAsset() const noexcept;
-  [[nodiscard]] velmar::SceneObject* sceneObject() const noexcept;
+  [[nodiscard]] velmar::SceneObject* sceneObject() const;
 
   void OnLoad(velmar::Ref<velmar::AssetBundle> bundle) noexcept { bundle_ = std::move(bundle); }
   void OnLoad(std::vector<uint8_t> bytes) noexcept { bytes_ = std::move(bytes); }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/loop/Player.h"
 #include "host/res/AssetWriter.h"
 
 namespace game {
@@ -86,6 +87,11 @@ void AssetWriterThread::Init() {
 
 void AssetWriterThread::AddWriter(std::shared_ptr<AssetWriter> writer) {
   assert(writer && "AddWriter needs a job");
+  if (velmar::Player::deterministicIo()) {
+    // The store must end at a frame that the threads' timing cannot move: now.
+    writer->ThreadDo();
+    return;
+  }
   State& s = S();
   std::lock_guard guard(s.lock);
   s.writerList.push_back(std::move(writer));

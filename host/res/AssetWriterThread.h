@@ -15,7 +15,8 @@ class AssetWriterThread {
  public:
   /// Starts the thread if none runs. Main thread.
   static void Init();
-  /// Appends a job to the list. Any thread.
+  /// Appends a job to the list. Any thread. Under deterministic I/O
+  /// (velmar::Player::SetDeterministicIo) the job runs at once, in the caller's thread.
   static void AddWriter(std::shared_ptr<AssetWriter> writer);
   /// Removes a job from the list if it is still there (true). Any thread.
   static bool RemoveWriter(const AssetWriter* writer);

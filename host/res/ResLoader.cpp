@@ -1,5 +1,6 @@
 #include "host/res/ResLoader.h"
 
+#include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/AssetWriterThread.h"
 
@@ -62,6 +63,8 @@ void ResLoader::ClearConfigStatus() noexcept {
 void ResLoader::Awake() {
   AssetWriterThread::Init();
   handle_ = this;
+  // Error lines carry the catalogue version from here on (-1 until one is loaded).
+  Log::SetVersionSource(&ResLoader::assetbundleVersion);
   ClearAll(clearAllAssetsOnLoad, clearAllAssetsOnLoad);
 }
 

@@ -180,6 +180,9 @@ velmar::Routine ResLoader::UpdateConfigs(bool onlyFromCache, ConfigCallback call
           co_return;
         }
         assetbundlePathDictionary = std::move(read);
+        // Downloads that ended while the catalogue was fetched reopened the mark
+        // handle; left open, it would keep marking the file replaced here.
+        AssetCaching::OnTeardown();
         std::shared_ptr<AssetWriter> writer =
             AssetWriter::Create(AssetDecompressType::None, std::move(*assetbundlePathBytes), assetbundlePathConfigName,
                                 false, AssetPriority::High1);

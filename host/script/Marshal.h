@@ -110,11 +110,32 @@ struct Marshal<T,
 
 // ---- strings ------------------------------------------------------------------------
 
+namespace detail {
+/// How a value that is not a string reads in an error text.
+inline const char* NonStringKind(int type) noexcept {
+  switch (type) {
+    case ZYN_TYPE_NONE:
+    case ZYN_TYPE_NIL: return "undefined";
+    case ZYN_TYPE_NULL: return "null";
+    case ZYN_TYPE_BOOL: return "a boolean";
+    case ZYN_TYPE_NUMBER: return "a number";
+    default: return "an object";
+  }
+}
+}  // namespace detail
+
 template <>
 struct Marshal<std::string> {
   using Stored = std::string;
-  /// A non-string reads as the empty string (nullable parameters take std::optional<std::string>).
-  static std::string Read(zyn_context* ctx, int i) { return ZynScriptManager::GetString(ctx, i).value_or(""); }
+  /// The script reader gives null for null, undefined and every non-string; a host parameter that cannot
+  /// hold null refuses it rather than run with a made-up "" (parameters for which null means something
+  /// take std::optional<std::string>).
+  static std::string Read(zyn_context* ctx, int i) {
+    std::optional<std::string> s = ZynScriptManager::GetString(ctx, i);
+    if (!s) throw NullReference(std::string("a string was expected, not ") + detail::NonStringKind(Native::gettype(ctx, i)));
+    return std::move(*s);
+  }
+
   static void Push(zyn_context* ctx, std::string_view s) { Native::pushlstr(ctx, s.data(), s.size()); }
   static bool Matches(const VarValue& v) { return v.isNull() || v.isString(); }
 };

@@ -47,6 +47,9 @@ void DdmRemove(velmar::SceneObject* go) { DonotDestroyManager::Remove(go); }
 void DdmClear() { DonotDestroyManager::Clear(); }
 void DdmLog() { DonotDestroyManager::Log(); }
 
+// ---- ByteArray: a null string writes the count 0, as the empty one does.
+void BaWriteString(ByteArray& b, std::optional<std::string> text) { b.WriteString(text ? *text : std::string_view()); }
+
 // ---- MemValueRegister
 std::string MvrGetString(std::string k) { return MemValueRegister::GetString(k); }
 int32_t MvrGetInt(std::string k) { return MemValueRegister::GetInt(k); }
@@ -170,7 +173,7 @@ void ByteArrayWrap::Register(zyn_context* ctx) {
       .method<&ByteArray::WriteSingle>("WriteSingle")
       .method<&ByteArray::WriteDouble>("WriteDouble")
       .method<&ByteArray::WriteBytes>("WriteBytes")
-      .method<&ByteArray::WriteString>("WriteString")
+      .method<&BaWriteString>("WriteString")
       .method<&ByteArray::WriteVector2>("WriteVector2")
       .method<&ByteArray::WriteVector3>("WriteVector3")
       .method<&ByteArray::WriteVector4>("WriteVector4")

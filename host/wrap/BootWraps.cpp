@@ -1,6 +1,7 @@
 // Wrappers of the boot sequence's classes (host/boot): timers, delayed calls, the platform SDK bridge.
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
+#include "host/boot/FixedMessageBox.h"
 #include "host/boot/Invoker.h"
 #include "host/boot/IosSdk.h"
 #include "host/boot/SystemSDK.h"
@@ -110,11 +111,7 @@ platform::JavaType ResultType(const VarValue& genericType) {
     throw InvalidCast("'" + genericType.asString() + "' is not a Java result type");
   }
   if (genericType.isObject()) {
-    if (const auto* type = dynamic_cast<const velmar::Type*>(genericType.asObject())) {
-      if (type->IsOrDerivesFrom(platform::JavaObject::StaticType())) return platform::JavaType::Object;
-      if (auto t = platform::JavaTypeFromName(type->Name())) return *t;
-      throw InvalidCast("'" + type->Name() + "' is not a Java result type");
-    }
+    if (const auto* type = dynamic_cast<const velmar::Type*>(genericType.asObject())) return JavaResultType(type);
   }
   throw InvalidCast(genericType.ToString() + " is not a Java result type");
 }
@@ -136,6 +133,27 @@ void SystemSDKWrap::Register(zyn_context* ctx) {
       .static_property<&SystemSDK::onPauseChanged, &SystemSDK::onPauseChanged>("onPauseChanged")
       .static_property<&SystemSDK::onPressQuitKey, &SystemSDK::onPressQuitKey>("onPressQuitKey")
       .static_method<&JavaCaller>("JavaCaller")
+      .Register(ctx);
+}
+
+}  // namespace game::wrap
+
+namespace game::wrap {
+
+namespace {
+
+MORLUNE_STATIC_CLASS(FixedMessageBoxClass, "FixedMessageBox")
+
+void ShowFixedMessageBox(std::string text, std::function<void(bool)> callback) {
+  FixedMessageBox::Show(text, std::move(callback));
+}
+
+}  // namespace
+
+void FixedMessageBoxWrap::Register(zyn_context* ctx) {
+  ClassDef<FixedMessageBoxClass>("Game", "FixedMessageBox")
+      .constructor<&New<FixedMessageBoxClass>>()
+      .static_method<&ShowFixedMessageBox>("Show")
       .Register(ctx);
 }
 

@@ -34,6 +34,7 @@ void Dispose(JavaObject& o) { o.Dispose(); }
 }  // namespace
 
 void JavaObjectWrap::Register(zyn_context* ctx) {
+  AddJavaDynCalls();  // the generic call methods, which scripts reach through DynCaller.JavaInvoke
   ClassDef<JavaObject>("VelmarEngine", "JavaObject")
       .constructor<&NewObject1, &NewObject2>()
       .method<&Call1, &Call2>("Call")

@@ -141,7 +141,7 @@
   CLASS(BUILT, Game, Invoker, "VelmarEngine.ScriptBehaviour")                     \
   CLASS(PENDING, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                 \
   CLASS(BUILT, Game, SystemSDK, "VelmarEngine.ScriptBehaviour")                   \
-  CLASS(PENDING, Game, FixedMessageBox, "")                                       \
+  CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
   CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
   CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
@@ -160,14 +160,14 @@
   CLASS(BUILT, Game, DynCaller, "")                                               \
   CLASS(BUILT, Game, MemValueRegister, "")                                        \
   /* The voice chat adapter, and last the voice SDK's context interface. */       \
-  CLASS(PENDING, Game, IKeloVoiceEngine, "")                                      \
-  CLASS(PENDING, Game, KeloVoiceEngine, "Game.IKeloVoiceEngine")                  \
-  CLASS(PENDING, Game, AudioPlayDelegateImpl, "")                                 \
-  CLASS(PENDING, Game, AudioRecordDelegateImpl, "")                               \
-  CLASS(PENDING, Game, ConvertTextDelegateImpl, "")                               \
-  CLASS(PENDING, Game, FileDownloadDelegateImpl, "")                              \
-  CLASS(PENDING, Game, FileUploadDelegateImpl, "")                                \
-  CLASS(PENDING, Game, IKeloContext, "")                                          \
+  CLASS(BUILT, Game, IKeloVoiceEngine, "")                                        \
+  CLASS(BUILT, Game, KeloVoiceEngine, "Game.IKeloVoiceEngine")                    \
+  CLASS(BUILT, Game, AudioPlayDelegateImpl, "")                                   \
+  CLASS(BUILT, Game, AudioRecordDelegateImpl, "")                                 \
+  CLASS(BUILT, Game, ConvertTextDelegateImpl, "")                                 \
+  CLASS(BUILT, Game, FileDownloadDelegateImpl, "")                                \
+  CLASS(BUILT, Game, FileUploadDelegateImpl, "")                                  \
+  CLASS(BUILT, Game, IKeloContext, "")                                            \
   /* 5. Enumerations. Module VelmarEngine: the engine's and the runtime's. */     \
   ENUM(PENDING, Engine, HideFlags)                                                \
   ENUM(PENDING, Engine, MemberTypes)                                              \

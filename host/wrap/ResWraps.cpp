@@ -194,8 +194,16 @@ void ResLoaderWrap::Register(zyn_context* ctx) {
       .Register(ctx);
 }
 
+namespace {
+// The text forms: "path:" + path of an asset; the bundle paths of a request, each followed by a space
+// (virtual, so the request's own class decides).
+std::string AssetText(Asset& a) { return a.ToString(); }
+std::string RequestText(RequestBase& r) { return r.ToString(); }
+}  // namespace
+
 void AssetWrap::Register(zyn_context* ctx) {
   ClassDef<Asset>("Game", "Asset")
+      .text_form<&AssetText>()
       .property<&GetAutoCollect, &SetAutoCollect>("autoCollect")
       .readonly<&Asset::path>("path")
       .readonly<&Asset::source>("source")
@@ -231,6 +239,7 @@ void RequestBaseWrap::Register(zyn_context* ctx) {
       .readonly<&RequestBase::isDone>("isDone")
       .readonly<&RequestBase::progress>("progress")
       .method<&RequestBase::Abort>("Abort")
+      .text_form<&RequestText>()
       .Register(ctx);
 }
 

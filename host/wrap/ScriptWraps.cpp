@@ -21,21 +21,25 @@ using CB = CustomBehaviour;
 
 // Each lookup takes an index (a number) or a name (a string); the overload test picks one.
 double NumberI(CB& c, int32_t i) { return c.GetNumber(i); }
-double NumberN(CB& c, std::string n) { return c.GetNumber(n); }
+// A null name is no pair's name: the lookup gives what a missing name gives.
+constexpr int32_t kNoPair = -1;
+double NumberN(CB& c, std::optional<std::string> n) { return n ? c.GetNumber(*n) : c.GetNumber(kNoPair); }
 bool BoolI(CB& c, int32_t i) { return c.GetBool(i); }
-bool BoolN(CB& c, std::string n) { return c.GetBool(n); }
+bool BoolN(CB& c, std::optional<std::string> n) { return n ? c.GetBool(*n) : c.GetBool(kNoPair); }
 std::string StringI(CB& c, int32_t i) { return c.GetString(i); }
-std::string StringN(CB& c, std::string n) { return c.GetString(n); }
+std::string StringN(CB& c, std::optional<std::string> n) { return n ? c.GetString(*n) : c.GetString(kNoPair); }
 velmar::SceneObject* SceneObjectI(CB& c, int32_t i) { return c.GetSceneObject(i); }
-velmar::SceneObject* SceneObjectN(CB& c, std::string n) { return c.GetSceneObject(n); }
+velmar::SceneObject* SceneObjectN(CB& c, std::optional<std::string> n) {
+  return n ? c.GetSceneObject(*n) : c.GetSceneObject(kNoPair);
+}
 velmar::Vector2 Vector2I(CB& c, int32_t i) { return c.GetVector2(i); }
-velmar::Vector2 Vector2N(CB& c, std::string n) { return c.GetVector2(n); }
+velmar::Vector2 Vector2N(CB& c, std::optional<std::string> n) { return n ? c.GetVector2(*n) : c.GetVector2(kNoPair); }
 velmar::Vector3 Vector3I(CB& c, int32_t i) { return c.GetVector3(i); }
-velmar::Vector3 Vector3N(CB& c, std::string n) { return c.GetVector3(n); }
+velmar::Vector3 Vector3N(CB& c, std::optional<std::string> n) { return n ? c.GetVector3(*n) : c.GetVector3(kNoPair); }
 velmar::Quaternion QuaternionI(CB& c, int32_t i) { return c.GetQuaternion(i); }
-velmar::Quaternion QuaternionN(CB& c, std::string n) { return c.GetQuaternion(n); }
+velmar::Quaternion QuaternionN(CB& c, std::optional<std::string> n) { return n ? c.GetQuaternion(*n) : c.GetQuaternion(kNoPair); }
 velmar::RectOffset RectOffsetI(CB& c, int32_t i) { return c.GetRectOffset(i); }
-velmar::RectOffset RectOffsetN(CB& c, std::string n) { return c.GetRectOffset(n); }
+velmar::RectOffset RectOffsetN(CB& c, std::optional<std::string> n) { return n ? c.GetRectOffset(*n) : c.GetRectOffset(kNoPair); }
 
 }  // namespace
 

@@ -533,6 +533,14 @@ class ClassDef {
     methods_.push_back({name, &InstanceMethod<C, Fs...>});
     return *this;
   }
+  /// The class's text form: the method "ToString" that scripts call by name, and the same function as
+  /// "toString", which String(x) and string concatenation use.
+  template <auto F>
+  ClassDef& text_form() {
+    method<F>("ToString");
+    methods_.push_back({"toString", &InstanceMethod<C, F>});
+    return *this;
+  }
   template <auto... Fs>
   ClassDef& static_method(const char* name) {
     Check(name);

@@ -2,8 +2,8 @@
 // game by the real morlune-pack: the boot from the logo scene to the demo's
 // "demo ready", over nginx and over the fault server (which also counts what
 // was fetched). The demo quits by itself once ready, so each run ends on its own.
-// Runs take the real clock: on the virtual one frames would race past the
-// network's real latencies.
+// Runs take the real clock, except the one that shows a virtual-time run is
+// reproducible (there every transfer completes in the frame after its start).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,6 +116,19 @@ TEST_F(BootE2E, FirstStartOverNginxUnpacksTheBuiltInPackageDownloadsTheScriptsAn
   EXPECT_TRUE(fs::exists(data() / "tsbytes" / "zyn.ab"));
 }
 
+TEST_F(BootE2E, ErrorLinesCarryTheVersionOfTheLoadedCatalogue) {
+  // The root script logs an error once the boot has loaded catalogue version 3.
+  const std::string root = testkit::ReadWholeFile(cdn.content() / "tsbytes/root.js");
+  cdn.File("tsbytes/root.js", "Game.Log.logError('version probe');\n" + root);
+  cdn.Build(3);
+  testkit::FaultServer server(cdn.out() / "cdn");
+  server.Start();
+  const RunResult r = Run(server.Url("/"));
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(Count(r.log, "[error] <v:3.0>version probe"), 1) << r.log;
+  EXPECT_EQ(Count(r.log, "<v:-1."), 0) << r.log;
+}
+
 // What a game developer does with the tool alone: pack the content folder as it stands, boot it over file://.
 TEST_F(BootE2E, TheContentFolderPackedByThePackToolAloneBootsToItsRootScript) {
   const fs::path out = dir.path() / "out";
@@ -131,6 +144,25 @@ TEST_F(BootE2E, TheContentFolderPackedByThePackToolAloneBootsToItsRootScript) {
   EXPECT_EQ(rc, 0) << text;
   EXPECT_EQ(Count(text, kReady), 1) << text;
   EXPECT_EQ(text.find("script bundle not loaded"), std::string::npos) << text;
+}
+
+TEST_F(BootE2E, AVirtualTimeRunOverNginxBootsToTheEndAndLogsTheSameFramesEveryTime) {
+  cdn.Build(1);
+  testkit::NginxServer nginx(cdn.out() / "cdn", dir.path() / "nginx");
+  nginx.Start();
+  // Every run starts as a first start: no cache; 20 ms of clock per frame, 1500 frames at most.
+  std::vector<std::string> logs;
+  for (int run = 0; run < 3; ++run) {
+    fs::remove_all(data());
+    const RunResult r = Run(nginx.HttpUrl("/"), {"--virtual-time", "20", "--frames", "1500"});
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(Count(r.log, kReady), 1) << r.log;
+    logs.push_back(r.log);
+  }
+  // Downloads, unpacking and loads all happened, each at its frame, and the log says so alike.
+  EXPECT_NE(logs[0].find("[loading] 请稍候，正在加载启动文件("), std::string::npos) << logs[0];
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_EQ(logs[2], logs[0]);
 }
 
 TEST_F(BootE2E, AWarmSecondStartDownloadsNothing) {

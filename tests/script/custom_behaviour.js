@@ -33,6 +33,18 @@ var ro = cb.GetRectOffset('pad');
 t.ok(ro.left === 0 && ro.bottom === 0, 'GetRectOffset gives a zero offset');
 t.throws(function () { cb.GetNumber(true); }, '参数数量不匹配', 'neither an index nor a name');
 
+// A null name is no pair's name, not the empty one.
+var data = VelmarEngine.VelmarObject.Instantiate(VelmarEngine.Resources.Load('ui/DesignerData'));
+var dcb = data.GetComponent(CB.GetType());
+t.eq(dcb.GetString('title'), '标题', 'a designer string by name');
+t.eq(dcb.GetString(''), "the empty name's", 'the empty name is a name');
+t.eq(dcb.GetString(null), '', 'GetString(null) finds no pair');
+t.eq(dcb.GetNumber(null), 0, 'GetNumber(null) finds no pair');
+// A string parameter that cannot be null refuses it instead of reading "".
+t.throws(function () { Game.MemValueRegister.GetString(null); }, 'a string was expected, not null', 'null key');
+t.throws(function () { Game.MemValueRegister.RegString('k', undefined); }, 'a string was expected, not undefined',
+         'undefined value');
+
 t.after(60, function () {
   t.eq(seen.join(), 'create,on,first', 'Start before the first update');
   // A raising callback is reported; the host goes on with the next event.

@@ -20,4 +20,15 @@ t.throws(function () { DC.Invoke(null, go, 'GetComponent', null, []); }, 'throw'
 t.throws(function () { DC.Invoke(null, go, 'SetActive', null, []); }, 'Parameter count mismatch', 'argument count');
 t.throws(function () { DC.JavaInvoke(null, go, 'CallStatic', null, 'm', []); }, 'throw', 'no Java object here');
 t.throws(function () { DC.Invoke(null, go, 'SetActive', null); }, '参数数量不匹配', 'Invoke takes five arguments');
+// The platform Java object's generic call methods, by their names.
+var JO = VelmarEngine.JavaObject, sdkClass = new VelmarEngine.JavaClass('com.kw.gamesdk.GameSDK');
+var sdk = DC.JavaInvoke(null, sdkClass, 'CallStatic', JO.GetType(), 'getInstance', []);
+t.ok(sdk instanceof JO, 'CallStatic with a result type: ' + sdk);
+var field = DC.JavaInvoke(null, sdkClass, 'GetStatic', JO.GetType(), 'instance', []);
+t.ok(field instanceof JO, 'GetStatic');
+t.eq(DC.JavaInvoke(null, sdk, 'Call', null, 'login', ['player']), null, 'Call without a result');
+t.throws(function () { DC.JavaInvoke(null, sdkClass, 'GetStatic', null, 'instance', []); }, 'throw',
+         'a field is read with its type');
+t.throws(function () { DC.JavaInvoke(null, sdkClass, 'CallStatic', null, 'noSuchMethod', []); }, 'NoSuchMethodError',
+         'a missing Java method');
 t.done();

@@ -59,14 +59,15 @@ class CdnBuilder {
   /// Writes CONTENT/pack.json.
   CdnBuilder& PackJson(std::string_view json) { return File("pack.json", json); }
 
-  /// Runs `morlune-pack build CONTENT --out OUT --version version --quiet`.
-  [[nodiscard]] PackResult Run(int32_t version) const {
+  /// Runs `morlune-pack build CONTENT --out OUT --version version --quiet` and the `extra` options.
+  [[nodiscard]] PackResult Run(int32_t version, const std::vector<std::string>& extra = {}) const {
     const std::filesystem::path log =
         dir_ / ("pack-" + std::to_string(version) + "-" + std::to_string(runs_++) + ".log");
     PackResult r;
-    r.exitCode = RunToEnd({program_.string(), "build", content().string(), "--out", out().string(), "--version",
-                           std::to_string(version), "--quiet"},
-                          log);
+    std::vector<std::string> argv{program_.string(), "build",     content().string(),      "--out",
+                                  out().string(),    "--version", std::to_string(version), "--quiet"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    r.exitCode = RunToEnd(argv, log);
     r.log = ReadWholeFile(log);
     r.buildin = out() / "buildin";
     r.cdn = out() / "cdn";

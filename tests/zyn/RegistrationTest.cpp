@@ -135,13 +135,28 @@ TEST_F(ZynRegistration, ConstructingWithoutNewIsATypeError) {
   EXPECT_TRUE(calls.empty()) << "the host constructor must not run";
 }
 
-TEST_F(ZynRegistration, ClassWithoutConstructorStillMakesInstances) {
+TEST_F(ZynRegistration, ClassWithoutConstructorRefusesNewAndNeverRunsItsBasesConstructor) {
   zyn_reg_start(ctx_);
+  zyn_reg_mod_start(ctx_, "VelmarEngine");
+  RegisterBox("Component");
+  ASSERT_EQ(zyn_reg_class_start(ctx_, "Transform", "Component", nullptr, nullptr, -1), ZYN_OK);
+  zyn_reg_class_end(ctx_);
   ASSERT_EQ(zyn_reg_class_start(ctx_, "Plain", nullptr, nullptr, nullptr, -1), ZYN_OK);
   zyn_reg_function(ctx_, "answer", Answer, 0);
   zyn_reg_class_end(ctx_);
+  zyn_reg_mod_end(ctx_);
   zyn_reg_end(ctx_);
-  EXPECT_EQ(Eval("var p = new Plain(); (p instanceof Plain) + ' ' + p.answer()"), "true 42");
+  for (const char* cls : {"Transform", "Plain"}) {
+    SCOPED_TRACE(cls);
+    const std::string text = EvalError(std::string("new VelmarEngine.") + cls + "()");
+    EXPECT_NE(text.find("TypeError"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("class ") + cls + " has no constructor"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(calls.empty()) << "the base's constructor ran for a class without one";
+  // Objects the host makes of such a class still have its members.
+  EXPECT_EQ(Eval("var p = Object.create(VelmarEngine.Plain.prototype); (p instanceof VelmarEngine.Plain) + ' ' + p.answer()"),
+            "true 42");
+  EXPECT_EQ(Eval("new VelmarEngine.Component('c').Content()"), "c") << "a class with a constructor still constructs";
 }
 
 TEST_F(ZynRegistration, GettersAndSettersWorkOnInstancesAndTheClass) {
@@ -160,8 +175,9 @@ TEST_F(ZynRegistration, AccessorMayLackGetterOrSetter) {
   zyn_reg_getter_setter(ctx_, "writeOnly", nullptr, SetSize);
   zyn_reg_class_end(ctx_);
   zyn_reg_end(ctx_);
-  EXPECT_EQ(Eval("var h = new Half(); h.readOnly = 1; h.readOnly"), "42") << "sloppy code ignores the write";
-  EXPECT_NE(EvalError("'use strict'; new Half().readOnly = 1").find("TypeError"), std::string::npos);
+  EXPECT_EQ(Eval("var h = Object.create(Half.prototype); h.readOnly = 1; h.readOnly"), "42")
+      << "sloppy code ignores the write";
+  EXPECT_NE(EvalError("'use strict'; Object.create(Half.prototype).readOnly = 1").find("TypeError"), std::string::npos);
   EXPECT_EQ(Eval("h.writeOnly = 3; typeof h.writeOnly"), "undefined");
   EXPECT_EQ(calls.back(), "set 3");
 }
@@ -195,7 +211,7 @@ TEST_F(ZynRegistration, BaseClassIsFoundInTheOpenModuleThenFromTheTop) {
     SCOPED_TRACE(c.name);
     const std::string cls = std::string("VelmarEngine.UI.") + c.name;
     EXPECT_EQ(Eval("Object.getPrototypeOf(" + cls + ".prototype) === " + c.expectedBase + ".prototype"), "true");
-    EXPECT_EQ(Eval("var x = new " + cls + "(); (x instanceof " + c.expectedBase + ") + ' ' + x.Content"),
+    EXPECT_EQ(Eval("var x = Object.create(" + cls + ".prototype); (x instanceof " + c.expectedBase + ") + ' ' + x.Content"),
               "true " + Eval("String(VelmarEngine.Behaviour.prototype.Content)"))
         << "methods are inherited";
     EXPECT_EQ(Eval(cls + ".Count()"), "7") << "static members are inherited";

@@ -10,6 +10,7 @@ var greeting = require('./demo/greeting');
 var objects = require('./demo/objects');
 var timers = require('./demo/timers');
 var panel = require('./demo/panel');
+var voice = require('./demo/voice');
 
 // What the platform's SDK tells the game, and the host's teardown, in the log.
 Game.SystemSDK.onMessage = function (msg) { Game.Log.log('SDK 消息：' + msg); };
@@ -17,6 +18,7 @@ Game.SystemSDK.onTeardown = function () { Game.Log.log('demo teardown'); };
 
 greeting.hello();
 var world = objects.build();
+voice.start();
 timers.run(3, function () {
   panel.load(world, function (ok) {
     if (!ok) return;  // the panel module logged why

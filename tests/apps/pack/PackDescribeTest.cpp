@@ -80,8 +80,8 @@ TEST(PackCompile, WritesBytecodeOrNamesTheLine) {
   EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xFF);
   PackRun run = Pack(dir, {"compile", bad.string(), (dir / "bad.bytes").string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("bad.js: SyntaxError"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("line 3"), std::string::npos) << run.out;
+  // As build reports it, and as compilers print errors: file:line: message.
+  EXPECT_NE(run.out.find("bad.js:3: SyntaxError"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(dir / "bad.bytes"));
 }
 

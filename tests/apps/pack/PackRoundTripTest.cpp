@@ -300,6 +300,27 @@ TEST(PackBuild, VersionsOnlyGoUp) {
   EXPECT_EQ(b.Run(5).exitCode, 0) << "a version may be rebuilt";
 }
 
+// Clients already at the newest version never fetch it again: other content under its number is refused.
+TEST(PackBuild, RebuildingThePublishedVersionWithOtherContentNeedsForce) {
+  testkit::CdnBuilder b;
+  b.File("tsbytes/root.js", "var r;");
+  (void)b.Build(5);
+  const std::string published = testkit::ReadWholeFile(b.out() / "history/5/assetbundleconfiglist.ab");
+  b.File("tsbytes/root.js", "var r = 2;");
+  testkit::PackResult refused = b.Run(5);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.log.find("clients already at 5 keep their cache"), std::string::npos) << refused.log;
+  EXPECT_NE(refused.log.find("publish it as version 6"), std::string::npos) << refused.log;
+  EXPECT_EQ(testkit::ReadWholeFile(b.out() / "history/5/assetbundleconfiglist.ab"), published) << "nothing rewritten";
+  EXPECT_TRUE(fs::exists(b.out() / "buildin/buildin.bytes")) << "the built-in folder is left as it was";
+
+  testkit::PackResult forced = b.Run(5, {"--force"});
+  EXPECT_EQ(forced.exitCode, 0) << forced.log;
+  EXPECT_NE(forced.log.find("warning: version 5 was published already"), std::string::npos) << forced.log;
+  EXPECT_NE(testkit::ReadWholeFile(b.out() / "history/5/assetbundleconfiglist.ab"), published);
+  EXPECT_EQ(b.Run(6).exitCode, 0) << "the next version is the way to publish it";
+}
+
 }  // namespace
 
 // The loader every game ships: added by the tool when the content has none, the content's own otherwise.

@@ -91,6 +91,10 @@ TEST_F(InputScriptTest, ReportsTheFirstBadLineByNumber) {
       {"{\"t\": 1, \"key\": true}", "line 1: \"key\" must be a key name or a key code"},
       {"{\"t\": 1, \"key\": \"a\", \"phase\": \"tap\"}", "line 1: unknown key phase \"tap\""},
       {"{\"t\": 1, \"key\": \"a\", \"phase\": 3}", "line 1: \"phase\" must be a string"},
+      {"{\"from\": \"boot\"}", "line 1: \"from\" is \"program\" or \"scripts\""},
+      {"{\"from\": \"scripts\", \"t\": 1}", "line 1: a \"from\" line holds nothing else"},
+      {"{\"t\": 1, \"key\": \"a\"}\n{\"from\": \"scripts\"}", "line 2: \"from\" comes once, before the first event"},
+      {"{\"from\": \"scripts\"}\n{\"from\": \"scripts\"}", "line 2: \"from\" comes once, before the first event"},
   };
   for (const Case& c : cases) {
     InputScript script;
@@ -127,6 +131,30 @@ TEST_F(InputScriptTest, PlaysEachEventInTheFirstFrameAtOrAfterItsTime) {
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Vector3(5, 6, 0), Input::mousePosition());
   EXPECT_TRUE(Input::script()->finished());
+}
+
+TEST_F(InputScriptTest, TimesCountFromTheScriptsStartWhenTheFileSaysSo) {
+  InputScript parsed;
+  ASSERT_EQ("", InputScript::Parse("{\"from\": \"scripts\"}\n{\"t\": 0.03, \"key\": \"escape\"}\n", parsed));
+  Input::SetScript(std::make_unique<InputScript>(std::move(parsed)));
+  Frames(5);  // 0.10: nothing plays before the scripts start, however late they are
+  EXPECT_EQ(0u, Input::script()->played());
+  Input::ScriptsStarted(Time::realtimeSinceStartupAsDouble());
+  Frames(1);  // 0.02 after the start
+  EXPECT_FALSE(Input::GetKeyDown("escape"));
+  Frames(1);  // 0.04
+  EXPECT_TRUE(Input::GetKeyDown("escape"));
+  EXPECT_FALSE(Logged(LogType::Warning, "input file"));
+}
+
+TEST_F(InputScriptTest, EventsPlayedBeforeTheScriptsStartAreWarnedAbout) {
+  InputScript parsed;
+  ASSERT_EQ("", InputScript::Parse("{\"t\": 0.01, \"key\": \"a\"}\n{\"t\": 9, \"key\": \"b\"}\n", parsed));
+  Input::SetScript(std::make_unique<InputScript>(std::move(parsed)));
+  Frames(2);
+  Input::ScriptsStarted(Time::realtimeSinceStartupAsDouble());
+  EXPECT_TRUE(
+      Logged(LogType::Warning, "input file: 1 events were due before the scripts started (the first on line 1)"));
 }
 
 TEST_F(InputScriptTest, LoadsAFile) {

@@ -124,6 +124,51 @@ TEST_F(InstantiateTest, AwakeSeesItsFieldsAndRunsParentFirstOnceTheTreeIsInTheSc
                                                                 "Awake inner target=null peer=box", "OnEnable inner"}));
 }
 
+TEST_F(InstantiateTest, ATemplatesMoldIsATreeOutsideEverySceneThatNeverWakesAndCopiesLikeALiveOne) {
+  Ref<Template> t = Parse(R"({
+    "name": "Box", "id": "top",
+    "components": [{"type": "TemplateJournal", "fields": {"label": "box", "target": {"path": "inner"}}}],
+    "children": [{"name": "inner", "transform": {"localPosition": [1, 2, 3]},
+                  "components": [{"type": "TemplateJournal", "fields": {"label": "inner"}}]}]
+  })");
+  ASSERT_TRUE(t.Get());
+  const size_t roots = RootCount();
+  SceneObject* mold = TemplateMold(*t);
+  ASSERT_TRUE(mold);
+  EXPECT_EQ(TemplateMold(*t), mold) << "built once";
+  EXPECT_EQ(mold->GetName(), "Box") << "the template's root name";
+  EXPECT_EQ(mold->scene(), nullptr);
+  EXPECT_FALSE(mold->activeInHierarchy());
+  EXPECT_EQ(RootCount(), roots);
+  EXPECT_EQ(TemplateJournal::Lines(), std::vector<std::string>{}) << "a mold's behaviours never wake";
+  ASSERT_EQ(mold->transform()->childCount(), 1);
+  SceneObject* inner = mold->transform()->GetChild(0)->sceneObject();
+  ExpectNear(inner->transform()->localPosition(), {1, 2, 3});
+  EXPECT_EQ(mold->GetComponent<TemplateJournal>()->target.Get(), inner);
+
+  Ref<SceneObject> copy = Instantiate(*mold);
+  ASSERT_TRUE(copy.Get());
+  EXPECT_EQ(copy->scene(), &SceneManager::GetActiveScene());
+  SceneObject* copiedInner = copy->transform()->GetChild(0)->sceneObject();
+  EXPECT_EQ(copy->GetComponent<TemplateJournal>()->target.Get(), copiedInner) << "points into the copy";
+  EXPECT_EQ(TemplateJournal::Lines(), (std::vector<std::string>{"Awake box target=inner peer=null", "OnEnable box",
+                                                                "Awake inner target=null peer=null", "OnEnable inner"}));
+
+  // The mold goes with its template; the copy stays.
+  Ref<SceneObject> keep(mold);
+  SceneObject::DestroyImmediate(t.Get());
+  EXPECT_TRUE(keep->IsDestroyed());
+  EXPECT_EQ(TemplateMold(*t), nullptr);
+  EXPECT_FALSE(copy->IsDestroyed());
+}
+
+TEST_F(InstantiateTest, AMalformedTemplateHasNoMold) {
+  Ref<Template> t = Parse(R"({"name": "box", "components": [{"type": "NoSuchComponent"}]})");
+  ASSERT_TRUE(t.Get());
+  EXPECT_EQ(TemplateMold(*t), nullptr);
+  EXPECT_EQ(TemplateMold(*t), nullptr);
+}
+
 TEST_F(InstantiateTest, AnInactiveTemplateWakesWhenActivated) {
   Ref<Template> t = Parse(R"({"name": "box", "active": false,
                               "components": [{"type": "TemplateJournal", "fields": {"label": "box"}}]})");

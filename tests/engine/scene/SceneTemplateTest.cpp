@@ -135,6 +135,21 @@ TEST_F(SceneTemplateTest, ResourcesLoadGivesTheSameTemplateEachTime) {
   EXPECT_TRUE(logs.empty());  // a missing resource is no error
 }
 
+TEST_F(SceneTemplateTest, ResourcesTakeThePackToolsExtensionsToo) {
+  testkit::TempDir dir;
+  dir.Write("ui/Box.prefab", kBoxTemplate);
+  dir.Write("level.scene", kLevel);
+  dir.Write("both.json", kBoxTemplate);
+  dir.Write("both.prefab", "not a template");
+  Application::SetResourcesPath(dir.path().string());
+  EXPECT_TRUE(Resources::Load("ui/Box").Get());
+  EXPECT_TRUE(Resources::Load("both").Get()) << "the .json of a name wins";
+  ASSERT_TRUE(SceneManager::LoadScene("level"));
+  Frames(1);
+  ExpectLevelLoaded();
+  EXPECT_TRUE(logs.empty());
+}
+
 TEST_F(SceneTemplateTest, NamesThatWouldLeaveTheResourcesFolderAreRefused) {
   testkit::TempDir dir;
   dir.Write("res/inside.json", kBoxTemplate);

@@ -34,7 +34,7 @@ TEST_F(SettingsTest, AFileThenSetOverridesInOrder) {
   ASSERT_EQ(Settings::Set("cdn", "http://127.0.0.1:8080/"), "");  // --set after the file wins
   EXPECT_EQ(Config::remoteResUrl, "http://127.0.0.1:8080/");
   EXPECT_EQ(Settings::Get("consolePassword"), "0123456789");
-  EXPECT_EQ(Settings::Get("voiceAppId"), "");  // no built-in value
+  EXPECT_EQ(Settings::Get("voiceTestAuthKey"), "");  // no built-in value
 }
 
 TEST_F(SettingsTest, RegisterKeysSeedTheValueRegisterWithTheirKinds) {
@@ -54,6 +54,25 @@ TEST_F(SettingsTest, UnknownKeysAndBadFilesAreRefusedWithTheirReason) {
   dir.Write("nested.json", R"({"cdn": {"url": "x"}})");
   EXPECT_NE(Settings::LoadFile((dir / "nested.json").string()).find("must be a string"), std::string::npos);
   EXPECT_NE(Settings::LoadFile((dir / "missing.json").string()).find("cannot read"), std::string::npos);
+}
+
+TEST_F(SettingsTest, VoiceTestCredentialsMustHaveTheirShape) {
+  struct Case {
+    const char* key;
+    const char* value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"voiceTestAppId", "1400000001", true},       {"voiceTestAppId", "140000000", false},
+      {"voiceTestAppId", "14000000x1", false},      {"voiceTestAccountType", "12345", true},
+      {"voiceTestAccountType", "1234", false},      {"voiceTestAuthKey", "0123456789abcdef", true},
+      {"voiceTestAuthKey", "0123456789ABCDEF", false}, {"voiceTestAuthKey", "0123456789abcde", false},
+      {"voiceTokenKey", "any text at all", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Settings::Set(c.key, c.value).empty(), c.ok) << c.key << "=" << c.value;
+  }
+  EXPECT_EQ(Settings::Get("voiceTestAuthKey"), "0123456789abcdef");  // a refused value leaves the last good one
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "host/boot/ApkDownloader.h"
+#include "host/boot/FixedMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ using velmar::RuntimePlatform;
 class TestHost final : public InstallerCheckHost {
  public:
   bool publish = true;
+  bool realBox = false;
   std::vector<std::string> urls;
   std::optional<std::string> question;
   std::function<void(bool)> answer;
@@ -44,6 +46,7 @@ class TestHost final : public InstallerCheckHost {
     InstallerCheckHost::LoadTextFromFullUrl(url, std::move(callback));
   }
   void ShowMessageBox(const std::string& text, std::function<void(bool)> callback) override {
+    if (realBox) FixedMessageBox::Show(text, callback);  // the boot's box, here without its template
     question = text;
     answer = std::move(callback);
   }
@@ -161,7 +164,6 @@ TEST_F(ApkDownloader, TheBootGoesOnWhenNoNewInstallerIsNeeded) {
       {"curver not an object", R"({"curver":"1.0.0.13"})", true},
       {"fixver of another type", R"({"curver":{"fixver":["1"]}})", true},
       {"not an object", "[1,2]", true},
-      {"installer address not on the web", Info("1.0.0.13", "35.5", "file:///system/bin/sh"), true},
   };
   for (const Case& c : cases) {
     logs.clear();
@@ -178,6 +180,42 @@ TEST_F(ApkDownloader, TheBootGoesOnWhenNoNewInstallerIsNeeded) {
   }
   Frames(2);
   EXPECT_TRUE(DownLoaderStandIn::Downloads().empty());
+}
+
+TEST_F(ApkDownloader, AnUnusableInstallerAddressStillAsksAndYesRefusesToHandItOn) {
+  for (const char* url : {"file:///system/bin/sh", "", "ftp://dl.example.com/a.apk", "javascript:alert(1)"}) {
+    SCOPED_TRACE(url);
+    logs.clear();
+    nextSteps_ = 0;
+    host_ = std::make_shared<TestHost>();
+    dir_.Write(kInfoPath, Info("1.0.0.13", "35.5", url));
+    Check();
+    ASSERT_TRUE(host_->question.has_value()) << "the box is shown whatever the address holds";
+    EXPECT_EQ(nextSteps_, 0);
+    host_->Answer(true);
+    Frames(2);
+    EXPECT_TRUE(DownLoaderStandIn::Downloads().empty());
+    EXPECT_TRUE(Logged(LogType::Error, "error:curver.url is not an http or https address"));
+    EXPECT_EQ(nextSteps_, 1) << "nobody took the download: the boot goes on";
+    EXPECT_EQ(host_->quits, 0);
+  }
+  // No still quits.
+  nextSteps_ = 0;
+  host_ = std::make_shared<TestHost>();
+  dir_.Write(kInfoPath, Info("1.0.0.13", "35.5", "file:///system/bin/sh"));
+  Check();
+  ASSERT_TRUE(host_->question.has_value());
+  host_->Answer(false);
+  EXPECT_EQ(host_->quits, 1);
+}
+
+TEST_F(ApkDownloader, ABoxThatCannotBeShownIsAnErrorLineAndTheBootGoesOn) {
+  dir_.Write(kInfoPath, Info("1.0.0.13"));
+  host_->realBox = true;
+  Check();
+  EXPECT_EQ(nextSteps_, 1) << "the check must not stall on a box nobody sees";
+  EXPECT_TRUE(Logged(LogType::Error, "error:game::NullReference: FixedMessageBox: the template ui/FixedMessageBox.prefab is not loaded, content:"));
+  EXPECT_FALSE(host_->question.has_value());
 }
 
 TEST_F(ApkDownloader, FetchErrorsLetTheBootGoOnSilently) {

@@ -31,7 +31,8 @@ class TimerTest : public velmar::test::EngineTest {
     root::timerContainer().Update();
   }
   struct Firing {
-    int atMs, callCountDelta, leftTimeAfter;
+    int64_t atMs;
+    int callCountDelta, leftTimeAfter;
   };
 };
 
@@ -160,6 +161,29 @@ TEST_F(TimerTest, TimersAddedDuringAPassWaitForTheNextOne) {
   EXPECT_EQ(inner, 0);
   StepTo(11);
   EXPECT_EQ(inner, 1);
+}
+
+TEST_F(TimerTest, TimersKeepTheirScheduleAfterWeeksOfUptime) {
+  // 30 days: past the 24.8 days an int32 of milliseconds holds, and far past
+  // the 4.6 hours in which a float still tells milliseconds apart.
+  constexpr double kStart = 30.0 * 86400.0 * 1000.0;
+  StepTo(kStart);
+  EXPECT_EQ(Timer::NowInMs(), int64_t{2592000000});
+  std::vector<Firing> got;
+  Ref<Timer> t = MakeRef<Timer>("late", 30, 0, [&](Timer& self) {
+    got.push_back({Timer::NowInMs(), self.CallCountDelta, self.LeftTime});
+  });
+  for (int ms : {20, 40, 61}) StepTo(kStart + ms);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].atMs, int64_t{2592000040});
+  EXPECT_EQ(got[0].leftTimeAfter, 20);
+  EXPECT_EQ(got[1].atMs, int64_t{2592000061});
+  EXPECT_EQ(got[1].leftTimeAfter, 29);
+  // A gap longer than an int32 of milliseconds counts every period and keeps going.
+  StepTo(kStart + 61 + 3.0e9);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_GT(got[2].callCountDelta, 1);
+  EXPECT_FALSE(t->Dead);
 }
 
 TEST_F(TimerTest, NowInMsRoundsHalfToEven) {

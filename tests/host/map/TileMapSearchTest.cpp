@@ -302,6 +302,20 @@ TEST(TileMap, SearchValidGridInternalBisects) {
   EXPECT_EQ(map.SearchValidGrid(10, 10, 190, 10, true, false), Vector2(89, 10));
 }
 
+TEST(TileMap, AStartOfInvalidVec2AsksTheBisectionForNoLineOfSight) {
+  TileMap map;
+  Build(map, {".#........", ".#........", ".#......##"}, /*merge=*/false);
+  // The wall in column 1 hides everything right of it from (-1, -1): with a line-of-sight condition the
+  // bisection could not get past it. Without one it comes to within a cell of the blocked end.
+  const Vector3 free = map.SearchValidGridInternal(-1, -1, 190, 50, TileMap::INVALID_VEC2);
+  ASSERT_GT(free.x, 150) << free.x << "," << free.y;
+  EXPECT_EQ(map.SearchValidGrid(-1, -1, 190, 50, true, false), Vector2(free.x, free.y));
+  EXPECT_EQ(map.SearchValidGridForJoystick(-1, -1, 190, 50), Vector2(free.x, free.y));
+  // Any other start keeps the condition: from (10, 10) the wall keeps the bisection at the start, and the
+  // rings around the end answer with the centre of (9, 1).
+  EXPECT_EQ(map.SearchValidGrid(10, 10, 190, 50, true, false), Vector2(190, 30));
+}
+
 TEST(TileMap, SearchValidGridForJoystick) {
   TileMap map;
   Build(map, {".....#####", "##########"}, /*merge=*/false);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 #include "host/res/ResLoader.h"
 #include "tests/host/res/LoaderFixture.h"
 
@@ -137,6 +139,39 @@ TEST_F(AssetTest, LoadFindsNamedObjectsOfTheBundle) {
   EXPECT_EQ(a->refList.size(), 1u);
   a->DestroyLinkedSceneObject();
   EXPECT_TRUE(a->refList.empty());
+}
+
+TEST_F(AssetTest, ATemplateBundleGivesItsTreeAsSceneObjectAndInstancesNamedLikeItsRoot) {
+  UseCatalogue({{"ui/demopanel.ab"}});
+  velmar::BundleWriter w;
+  ASSERT_TRUE(w.AddText(std::string(Asset::kObjectPrefix) + "ui/demopanel", "Template", R"({
+    "name": "DemoPanel", "transform": {"kind": "RectFrame"},
+    "children": [{"name": "title", "transform": {"kind": "RectFrame"}, "components": [{"type": "Image"}]}]
+  })"));
+  Write(cache() / "ui/demopanel.ab", w.Finish());
+  Ref<Asset> a = Loaded("ui/DemoPanel.prefab");
+  ASSERT_TRUE(a.Get() && a->loaded());
+  velmar::SceneObject* mold = a->sceneObject();
+  ASSERT_NE(mold, nullptr) << "a template is a scene object";
+  EXPECT_EQ(mold->GetName(), "DemoPanel");
+  EXPECT_EQ(mold->scene(), nullptr) << "it lives outside every scene";
+  ASSERT_EQ(mold->transform()->childCount(), 1);
+  EXPECT_NE(mold->transform()->GetChild(0)->sceneObject()->GetComponent<velmar::Image>(), nullptr);
+
+  Ref<velmar::SceneObject> made = a->Instantiate(nullptr, false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made.Get(), mold);
+  EXPECT_EQ(made->GetName(), "DemoPanel") << "not the bundle entry's stem";
+  EXPECT_NE(made->scene(), nullptr);
+  EXPECT_EQ(made->transform()->GetChild(0)->sceneObject()->GetName(), "title");
+  EXPECT_EQ(a->refList.size(), 1u);
+
+  // Unloading the bundle with its objects takes the tree with it.
+  Ref<velmar::SceneObject> keep(mold);
+  ResLoader::ClearAll(false, true);
+  ASSERT_TRUE(Frames([] { return !ResLoader::isCleaning(); }));
+  EXPECT_TRUE(keep->IsDestroyed());
+  EXPECT_FALSE(made->IsDestroyed()) << "instances are not the asset's to destroy here";
 }
 
 }  // namespace

@@ -114,6 +114,35 @@ TEST_F(ResLoaderConfig, WithoutADiffTheFullCatalogueIsFetchedAndMarksCarryOver) 
   EXPECT_EQ(MarkOnDisk("changed.ab"), 0);
 }
 
+TEST_F(ResLoaderConfig, AMarkWrittenAfterAFullCatalogueUpdateIsInTheNewFile) {
+  LocalVersion5();
+  CdnVersion("7");
+  CdnFull();
+  // A download that finishes while the catalogue is fetched marks the old file,
+  // which leaves the mark handle open on it.
+  const int32_t oldPos = Info("same.ab").tagPos;
+  int progressCalls = 0;
+  std::optional<std::optional<std::string>> result;
+  ResLoader::LoadConfig(
+      false, [&](const std::optional<std::string>& e) { result = e; },
+      [&](float) {
+        if (progressCalls++ == 0) AssetCaching::SetFileDownloaded(oldPos, ResInfo::kTagDownloaded);
+      });
+  ASSERT_TRUE(Frames([&] { return result.has_value(); }));
+  ASSERT_EQ(*result, std::nullopt);
+  ASSERT_GT(progressCalls, 0);
+  ASSERT_EQ(ResLoader::assetbundleVersion(), 7);
+  ASSERT_EQ(MarkOnDisk("changed.ab"), 0);
+  // The download of the changed bundle ends after the update: its mark goes into the new file.
+  ResInfo& changed = Info("changed.ab");
+  changed.Update(true);
+  AssetCaching::SetFileDownloaded(changed.tagPos, changed.GetNewTag());
+  EXPECT_EQ(MarkOnDisk("changed.ab"), ResInfo::kTagDownloaded);
+  // And a reload of the stored catalogue keeps it.
+  ASSERT_EQ(Load(true), std::nullopt);
+  EXPECT_TRUE(Downloaded("changed.ab"));
+}
+
 TEST_F(ResLoaderConfig, WithoutALocalCatalogueTheFullOneIsFetchedDirectly) {
   CdnVersion("7");
   CdnDiff();
