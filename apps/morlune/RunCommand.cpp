@@ -53,26 +53,11 @@ struct RunOptions {
   int64_t maxFrames = 0;
   double maxSeconds = 0;
   double virtualStepMs = 0;
-<<<<<<< HEAD
-  std::string resourcesDir;                                         // --resources: the application's own
-  std::string settingsFile;                                         // --settings
-  std::vector<std::pair<std::string, std::string>> settings;        // --set, in order given
-  std::string logLevel;                                             // --log-level
-  std::string userId;                                               // --user-id
-  std::vector<std::pair<double, std::string>> sdkMessages;          // --sdk-message: seconds of the run, JSON
-};
-
-constexpr const char* kRunUsage =
-    "usage: morlune run [--cdn URL] [--buildin DIR] [--resources DIR] [--data DIR] [--settings FILE]\n"
-    "                   [--set KEY=VALUE ...]\n"
-    "                   [--platform desktop|android] [--frames N | --seconds S] [--virtual-time MS]\n"
-    "                   [--input FILE] [--sdk-message SECONDS:JSON ...] [--yes | --no]\n"
-    "                   [--log-level error|warning|log|none] [--user-id ID]\n"
-=======
   std::string resourcesDir;                                   // --resources: the application's own
   std::string settingsFile;                                   // --settings
   std::vector<std::pair<std::string, std::string>> settings;  // --set, in order given
   std::string logLevel;                                       // --log-level
+  std::string userId;                                         // --user-id
   std::vector<std::pair<double, std::string>> sdkMessages;    // --sdk-message: seconds of the run, JSON
 };
 
@@ -106,10 +91,11 @@ constexpr const char* kRunUsage =
     "  --sdk-message S:JSON  deliver a platform SDK message S seconds into the run (repeatable)\n"
     "  --yes | --no          answer every message box\n"
     "  --log-level LEVEL     error, warning, log (default) or none\n"
+    "  --user-id ID          the player's id that crash reports carry (under DATA/crash/) until the game\n"
+    "                        sets its own\n"
     "  --help                show this text\n"
     "  --version             print the version\n"
     "\n"
->>>>>>> main
     "settings (file < --set < flags): cdn, caFile, version, consolePassword, consoleGesture,\n"
     "voiceServer, voiceTestAppId, voiceTestAccountType, voiceTestAuthKey, voiceTestTokenKey, voiceTokenKey,\n"
     "voiceMicWav, voiceSpeakerWav\n";
