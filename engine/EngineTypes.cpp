@@ -3,6 +3,9 @@
 #include <mutex>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/ScriptBehaviour.h"
@@ -15,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectFrame.h"
@@ -33,6 +37,10 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<ScriptBehaviour>();
     // Render layer.
     FieldRegistry::Ensure<Camera>();
+    FieldRegistry::Ensure<Renderer>();
+    FieldRegistry::Ensure<SpriteRenderer>();
+    FieldRegistry::Ensure<MeshFilter>();
+    FieldRegistry::Ensure<MeshRenderer>();
     // UI layer, bases before the classes that derive from them.
     FieldRegistry::Ensure<RectFrame>();
     FieldRegistry::Ensure<UIBehaviour>();
@@ -48,6 +56,8 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<Button>();
     FieldRegistry::Ensure<LayoutElement>();
     FieldRegistry::Ensure<EventSystem>();
+    FieldRegistry::Ensure<Mask>();
+    FieldRegistry::Ensure<RectMask2D>();
   });
 }
 
