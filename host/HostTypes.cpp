@@ -17,7 +17,13 @@
 #include "host/script/CustomBehaviour.h"
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
+#include "host/ui/JoystickListener.h"
 #include "host/ui/UIClickListener.h"
+#include "host/ui/UIEventPass.h"
+#include "host/ui/UIPointerListeners.h"
+#include "host/ui/UIPolygon.h"
+#include "host/ui/UIRaycaster.h"
+#include "host/ui/UITouchListener.h"
 
 namespace game {
 
@@ -32,6 +38,15 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UserData>();  // script values only: nothing a document could hold
     // Its rectangle is taken at every press, so a stored one would never be read.
     FieldRegistry::Ensure<UIClickListener>();
+    FieldRegistry::Ensure<UIPointerUpListener>();
+    FieldRegistry::Ensure<UIPointerDownListener>();
+    FieldRegistry::Ensure<UIPointerExitListener>();
+    FieldRegistry::Ensure<UIDragListener>();
+    FieldRegistry::Ensure<UITouchListener>();  // the two delays
+    FieldRegistry::Ensure<UIEventPass>();
+    FieldRegistry::Ensure<UIRaycaster>();
+    FieldRegistry::Ensure<UIPolygon>();         // start angle and spoke lengths
+    FieldRegistry::Ensure<JoystickListener>();  // knob and its radius
     // The other host components scenes and templates may carry.
     FieldRegistry::Ensure<root>();
     FieldRegistry::Ensure<Logo>();

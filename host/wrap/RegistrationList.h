@@ -111,14 +111,14 @@
   CLASS(PENDING, Tween, TweenImageFillAmount, "Tween.UITweener")                  \
   /* 4. Module Game. */                                                           \
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
-  CLASS(PENDING, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")            \
-  CLASS(PENDING, Game, UITouchListener, "VelmarEngine.ScriptBehaviour")           \
+  CLASS(BUILT, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(BUILT, Game, UITouchListener, "VelmarEngine.ScriptBehaviour")             \
   CLASS(PENDING, Game, InputListener, "VelmarEngine.ScriptBehaviour")             \
   CLASS(PENDING, Game, UnitStateListener, "VelmarEngine.ScriptBehaviour")         \
-  CLASS(PENDING, Game, JoystickListener, "VelmarEngine.ScriptBehaviour")          \
-  CLASS(PENDING, Game, UIPointerDownListener, "VelmarEngine.ScriptBehaviour")     \
-  CLASS(PENDING, Game, UIPointerUpListener, "VelmarEngine.ScriptBehaviour")       \
-  CLASS(PENDING, Game, UIPointerExitListener, "VelmarEngine.ScriptBehaviour")     \
+  CLASS(BUILT, Game, JoystickListener, "VelmarEngine.ScriptBehaviour")            \
+  CLASS(BUILT, Game, UIPointerDownListener, "VelmarEngine.ScriptBehaviour")       \
+  CLASS(BUILT, Game, UIPointerUpListener, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(BUILT, Game, UIPointerExitListener, "VelmarEngine.ScriptBehaviour")       \
   CLASS(BUILT, Game, ArrayHelper, "")                                             \
   CLASS(BUILT, Game, ByteArray, "")                                               \
   CLASS(PENDING, Game, UnitFollower, "VelmarEngine.ScriptBehaviour")              \
@@ -156,7 +156,7 @@
   CLASS(PENDING, Game, UIListItem, "Game.CustomBehaviour")                        \
   CLASS(PENDING, Game, UIGroupList, "Game.CustomBehaviour")                       \
   CLASS(PENDING, Game, UIGroupListItem, "Game.CustomBehaviour")                   \
-  CLASS(PENDING, Game, UIPolygon, "VelmarEngine.UI.Graphic")                      \
+  CLASS(BUILT, Game, UIPolygon, "VelmarEngine.UI.Graphic")                        \
   CLASS(BUILT, Game, DynCaller, "")                                               \
   CLASS(BUILT, Game, MemValueRegister, "")                                        \
   /* The voice chat adapter, and last the voice SDK's context interface. */       \
