@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FieldRegistry.h"
@@ -33,6 +35,11 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<ScriptBehaviour>();
     // Render layer.
     FieldRegistry::Ensure<Camera>();
+    // Physics layer, bases first.
+    FieldRegistry::Ensure<Collider>();
+    FieldRegistry::Ensure<BoxCollider>();
+    FieldRegistry::Ensure<Collider2D>();
+    FieldRegistry::Ensure<BoxCollider2D>();
     // UI layer, bases before the classes that derive from them.
     FieldRegistry::Ensure<RectFrame>();
     FieldRegistry::Ensure<UIBehaviour>();

@@ -17,6 +17,7 @@
 #include "host/script/CustomBehaviour.h"
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
+#include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
 #include "host/ui/UIClickListener.h"
 #include "host/ui/UIEventPass.h"
@@ -47,6 +48,7 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UIRaycaster>();
     FieldRegistry::Ensure<UIPolygon>();         // start angle and spoke lengths
     FieldRegistry::Ensure<JoystickListener>();  // knob and its radius
+    FieldRegistry::Ensure<InputListener>();     // script callbacks only
     // The other host components scenes and templates may carry.
     FieldRegistry::Ensure<root>();
     FieldRegistry::Ensure<Logo>();

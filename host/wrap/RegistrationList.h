@@ -21,14 +21,14 @@
   CLASS(BUILT, Engine, Component, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, Behaviour, "VelmarEngine.Component")                       \
   CLASS(BUILT, Engine, ScriptBehaviour, "VelmarEngine.Behaviour")                 \
-  CLASS(PENDING, Engine, Collider, "VelmarEngine.Component")                      \
+  CLASS(BUILT, Engine, Collider, "VelmarEngine.Component")                        \
   CLASS(PENDING, Engine, Texture, "VelmarEngine.VelmarObject")                    \
   CLASS(PENDING, Engine, Renderer, "VelmarEngine.Component")                      \
   CLASS(BUILT, Engine, Prefs, "")                                                 \
   CLASS(PENDING, Engine, Sprite, "VelmarEngine.VelmarObject")                     \
   CLASS(PENDING, Engine, AnimationCurve, "")                                      \
   CLASS(PENDING, Engine, AsyncOperation, "")                                      \
-  CLASS(PENDING, Engine, BoxCollider, "VelmarEngine.Collider")                    \
+  CLASS(BUILT, Engine, BoxCollider, "VelmarEngine.Collider")                      \
   CLASS(PENDING, Engine, TextAsset, "VelmarEngine.VelmarObject")                  \
   CLASS(PENDING, Engine, Shader, "VelmarEngine.VelmarObject")                     \
   CLASS(PENDING, Engine, Material, "VelmarEngine.VelmarObject")                   \
@@ -113,7 +113,7 @@
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
   CLASS(BUILT, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")              \
   CLASS(BUILT, Game, UITouchListener, "VelmarEngine.ScriptBehaviour")             \
-  CLASS(PENDING, Game, InputListener, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(BUILT, Game, InputListener, "VelmarEngine.ScriptBehaviour")               \
   CLASS(PENDING, Game, UnitStateListener, "VelmarEngine.ScriptBehaviour")         \
   CLASS(BUILT, Game, JoystickListener, "VelmarEngine.ScriptBehaviour")            \
   CLASS(BUILT, Game, UIPointerDownListener, "VelmarEngine.ScriptBehaviour")       \

@@ -1,6 +1,7 @@
 // The pointer listeners of module Game. Their pointer-event handlers belong to the event system, not to
 // scripts: a script attaches a listener with Get and sets its callback.
 #include "engine/scene/SceneObject.h"
+#include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
 #include "host/ui/UIClickListener.h"
 #include "host/ui/UIPointerListeners.h"
@@ -64,6 +65,17 @@ void UITouchListenerWrap::Register(zyn_context* ctx) {
       .field<&UITouchListener::onTouchEnd>("onTouchEnd")
       .field<&UITouchListener::onTouching>("onTouching")
       .static_method<&UITouchListener::Get>("Get")
+      .Register(ctx);
+}
+
+void InputListenerWrap::Register(zyn_context* ctx) {
+  ClassDef<InputListener>("Game", "InputListener", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<InputListener>>()
+      .field<&InputListener::onClick>("onClick")
+      .field<&InputListener::onUIClick>("onUIClick")
+      .field<&InputListener::onGuesture>("onGuesture")
+      .field<&InputListener::fingerActionSensitivity>("fingerActionSensitivity")
+      .field<&InputListener::maxCount>("maxCount")
       .Register(ctx);
 }
 
