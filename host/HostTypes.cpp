@@ -17,6 +17,7 @@
 #include "host/script/CustomBehaviour.h"
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
+#include "host/ui/ActiveToggle.h"
 #include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
 #include "host/ui/UIClickListener.h"
@@ -49,6 +50,8 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UIPolygon>();         // start angle and spoke lengths
     FieldRegistry::Ensure<JoystickListener>();  // knob and its radius
     FieldRegistry::Ensure<InputListener>();     // script callbacks only
+    FieldRegistry::Ensure<ActiveToggle>();      // state objects, group, state
+    FieldRegistry::Ensure<ActiveToggleGroup>();
     // The other host components scenes and templates may carry.
     FieldRegistry::Ensure<root>();
     FieldRegistry::Ensure<Logo>();

@@ -87,8 +87,8 @@
   CLASS(PENDING, UI, UITextUrl, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, UI, Image, "VelmarEngine.UI.MaskableGraphic")                      \
   CLASS(BUILT, UI, RawImage, "VelmarEngine.UI.MaskableGraphic")                   \
-  CLASS(PENDING, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                    \
-  CLASS(PENDING, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")               \
+  CLASS(BUILT, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                      \
+  CLASS(BUILT, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")                 \
   CLASS(PENDING, UI, Slider, "VelmarEngine.UI.Selectable")                        \
   CLASS(PENDING, UI, ScrollView, "VelmarEngine.UIBehaviour")                      \
   CLASS(PENDING, UI, Scrollbar, "VelmarEngine.UI.Selectable")                     \

@@ -1,6 +1,8 @@
 // The pointer listeners of module Game. Their pointer-event handlers belong to the event system, not to
 // scripts: a script attaches a listener with Get and sets its callback.
 #include "engine/scene/SceneObject.h"
+#include "host/script/ClassAgentFactory.h"
+#include "host/ui/ActiveToggle.h"
 #include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
 #include "host/ui/UIClickListener.h"
@@ -10,6 +12,7 @@
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
 
+MORLUNE_DONOT_WRAP(game::ActiveToggleGroup, "isValidIndex", "ValidateToggleIsInGroup")
 MORLUNE_DONOT_WRAP(game::UIClickListener, "OnPointerDown", "OnPointerUp")
 MORLUNE_DONOT_WRAP(game::UIPointerUpListener, "OnPointerDown", "OnPointerUp")
 MORLUNE_DONOT_WRAP(game::UIPointerDownListener, "OnPointerDown")
@@ -65,6 +68,42 @@ void UITouchListenerWrap::Register(zyn_context* ctx) {
       .field<&UITouchListener::onTouchEnd>("onTouchEnd")
       .field<&UITouchListener::onTouching>("onTouching")
       .static_method<&UITouchListener::Get>("Get")
+      .Register(ctx);
+}
+
+void ActiveToggleWrap::Register(zyn_context* ctx) {
+  using OnValueChanged = UIEventProperty<&ActiveToggle::onValueChanged>;
+  // The pointer-click and submit handlers stay visible: scripts switch a tab by hand through them.
+  ClassDef<ActiveToggle>("VelmarEngine.UI", "ActiveToggle", "VelmarEngine.UIBehaviour")
+      .constructor<&New<ActiveToggle>>()
+      .field<&ActiveToggle::interactable>("interactable")
+      .field<&ActiveToggle::normalState>("normalState")
+      .field<&ActiveToggle::selectedState>("selectedState")
+      .property<&OnValueChanged::Get, &OnValueChanged::Set>("onValueChanged")
+      .property<&ActiveToggle::group, &ActiveToggle::SetGroup>("group")
+      .property<&ActiveToggle::isOn, &ActiveToggle::SetIsOn>("isOn")
+      .method<&ActiveToggle::SetOn>("SetOn")
+      .method<&ActiveToggle::OnPointerClick>("OnPointerClick")
+      .method<&ActiveToggle::OnSubmit>("OnSubmit")
+      .method<&ActiveToggle::Rebuild>("Rebuild")
+      .method<&ActiveToggle::LayoutComplete>("LayoutComplete")
+      .method<&ActiveToggle::GraphicUpdateComplete>("GraphicUpdateComplete")
+      .Register(ctx);
+}
+
+void ActiveToggleGroupWrap::Register(zyn_context* ctx) {
+  ClassDef<ActiveToggleGroup>("VelmarEngine.UI", "ActiveToggleGroup", "VelmarEngine.UIBehaviour")
+      .constructor<&New<ActiveToggleGroup>>()
+      .field<&ActiveToggleGroup::onValueChanged>("onValueChanged")
+      .property<&ActiveToggleGroup::allowSwitchOff, &ActiveToggleGroup::SetAllowSwitchOff>("allowSwitchOff")
+      .property<&ActiveToggleGroup::Selected, &ActiveToggleGroup::SetSelected>("Selected")
+      .method<&ActiveToggleGroup::NotifyToggleOn>("NotifyToggleOn")
+      .method<&ActiveToggleGroup::RegisterToggle>("RegisterToggle")
+      .method<&ActiveToggleGroup::UnregisterToggle>("UnregisterToggle")
+      .method<&ActiveToggleGroup::AnyTogglesOn>("AnyTogglesOn")
+      .method<&ActiveToggleGroup::ActiveToggles>("ActiveToggles")
+      .method<&ActiveToggleGroup::SetAllTogglesOff>("SetAllTogglesOff")
+      .method<&ActiveToggleGroup::GetToggle>("GetToggle")
       .Register(ctx);
 }
 
