@@ -9,7 +9,12 @@
 #include "host/boot/Logo.h"
 #include "host/boot/SystemSDK.h"
 #include "host/boot/root.h"
+#include "host/map/MapViewportChecker.h"
 #include "host/map/TileMap.h"
+#include "host/map/TransformFollower.h"
+#include "host/map/UnitFollower.h"
+#include "host/map/UnitStateListener.h"
+#include "host/map/WebPMapLoader.h"
 #include "host/res/BuildinAssetManager.h"
 #include "host/res/RangeLoader.h"
 #include "host/res/ResLoader.h"
@@ -63,6 +68,11 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<ResLoader>();
     FieldRegistry::Ensure<SceneObjectLinkLoader>();
     FieldRegistry::Ensure<TileMap>();
+    FieldRegistry::Ensure<WebPMapLoader>();
+    FieldRegistry::Ensure<UnitStateListener>();
+    FieldRegistry::Ensure<UnitFollower>();
+    FieldRegistry::Ensure<MapViewportChecker>();
+    FieldRegistry::Ensure<TransformFollower>();
   });
 }
 

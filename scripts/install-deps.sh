@@ -13,10 +13,12 @@ PACKAGES=(
   # I/O, compression, images, fonts, data
   libcurl4-openssl-dev liblzma-dev libssl-dev libwebp-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev nlohmann-json3-dev
+  # the default font of texts: Chinese, and the Latin letters it lacks
+  fonts-droid-fallback fonts-dejavu-core
   # voice chat: Opus recordings and room audio, SDL2 audio devices
   libopus-dev libsdl2-dev
   # end-to-end test servers
-  nginx-light openssl curl
+  nginx-light openssl curl python3
 )
 
 missing=()

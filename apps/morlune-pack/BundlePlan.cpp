@@ -142,22 +142,38 @@ std::vector<PlannedBundle> PlanBundles(const fs::path& content, const PackConfig
   std::map<std::string, PlannedBundle> bundles;
   std::map<std::string, std::pair<std::string, std::string>> owner;  // bundle path → (group key, first file)
   std::vector<std::string> files = ListFiles(content);
-  const std::string loaderBytecode =
-      std::string(kCommonLoaderPath.substr(0, kCommonLoaderPath.size() - kScriptExt.size())) +
-      std::string(kBytecodeExt);
-  const bool ownLoader = std::binary_search(files.begin(), files.end(), std::string(kCommonLoaderPath)) ||
-                         std::binary_search(files.begin(), files.end(), loaderBytecode);
-  if (!ownLoader)
-    files.insert(std::upper_bound(files.begin(), files.end(), kCommonLoaderPath), std::string(kCommonLoaderPath));
+  auto has = [&files](std::string_view rel) {
+    return std::binary_search(files.begin(), files.end(), std::string(rel));
+  };
+  const bool game = has(std::string(kRootScript) + std::string(kScriptExt)) ||
+                    has(std::string(kRootScript) + std::string(kBytecodeExt));
+  // What the content brings itself: a script of the carried module (source or bytecode), or any file of
+  // a carried template's bundle.
+  auto own = [&](const CarriedFile& c) {
+    if (EndsWith(c.path, kScriptExt)) {
+      const std::string_view stem = c.path.substr(0, c.path.size() - kScriptExt.size());
+      return has(c.path) || has(std::string(stem) + std::string(kBytecodeExt));
+    }
+    const std::string key = game::ResLoader::GetNewPathExt(std::string(c.path));
+    return std::any_of(files.begin(), files.end(),
+                       [&](const std::string& f) { return game::ResLoader::GetNewPathExt(f) == key; });
+  };
+  std::map<std::string, const CarriedFile*> carried;  // content path → the carried file that stands for it
+  for (const CarriedFile& c : CarriedFiles()) {
+    const bool startUp = !EndsWith(c.path, kScriptExt);
+    if (own(c) || (startUp && !game)) continue;
+    carried[std::string(c.path)] = &c;
+    files.insert(std::upper_bound(files.begin(), files.end(), c.path), std::string(c.path));
+  }
   for (const std::string& rel : files) {
     // File names are outside input: they become catalogue paths and object names.
     if (std::string problem = PathProblem(rel); !problem.empty()) {
       throw PackError(Printable((content / rel).string()) + ": unsafe file name (" + problem + ")");
     }
     Placement p = Place(content, rel, config);
-    if (!ownLoader && rel == kCommonLoaderPath) {
-      p.file.carried = CommonLoaderSource();
-      p.file.source = "(the common loader morlune-pack carries)/" + rel;
+    if (auto c = carried.find(rel); c != carried.end()) {
+      p.file.carried = c->second->text;
+      p.file.source = "(carried by morlune-pack)/" + rel;
     }
     std::string path = game::ResLoader::GetNewPathExt(p.key);
     if (!game::IsSafeResPath(path) || !PathProblem(path).empty() ||
@@ -214,6 +230,20 @@ std::vector<PlannedBundle> PlanBundles(const fs::path& content, const PackConfig
       if (!any) throw PackError(configFile + ": buildin: \"" + entry + "\" holds no bundle");
     } else {
       bundles.at(Resolve(bundles, entry, "buildin", configFile)).buildin = true;
+    }
+  }
+  // The boot loads its start-up templates from the installer before anything is downloaded.
+  for (const CarriedFile& c : CarriedFiles()) {
+    if (!game || EndsWith(c.path, kScriptExt)) continue;
+    const std::string key = game::ResLoader::GetNewPathExt(std::string(c.path));
+    PlannedBundle& bundle = bundles.at(key);
+    if (carried.contains(std::string(c.path))) {
+      bundle.buildin = true;
+    } else if (!bundle.buildin) {
+      const std::string name = std::string(c.path.substr(0, c.path.rfind('.')));
+      throw PackError((content / bundle.files.front().relPath).string() + ": the boot loads " + name +
+                      " before anything is downloaded, so it must ship in the installer: add \"" + name +
+                      "\" to pack.json's \"buildin\" (or leave the file out to use the default one)");
     }
   }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,17 @@ struct PlannedFile {
   std::string_view carried;
 };
 
-/// Where the common loader every game ships goes in a content folder, and what it is: the tool carries
-/// it, so a content folder without its own packs a game that boots.
-inline constexpr std::string_view kCommonLoaderPath = "tsbytes/zyn/inner.js";
-[[nodiscard]] std::string_view CommonLoaderSource() noexcept;
+/// A file every game ships that the tool carries (content/common): the loader ("tsbytes/zyn/inner.js"),
+/// and the default start-up templates the boot loads before anything is downloaded ("ui/LoadingView",
+/// "ui/FixedMessageBox"). A content folder without its own gets the carried one.
+struct CarriedFile {
+  std::string_view path;  ///< where it goes in a content folder
+  std::string_view text;
+};
+[[nodiscard]] std::span<const CarriedFile> CarriedFiles() noexcept;
+
+/// The module the boot starts; content without it is packed as resources only (no game to boot).
+inline constexpr std::string_view kRootScript = "tsbytes/root";
 
 struct PlannedBundle {
   std::string path;                       ///< the catalogue key: lower case, ending ".ab"
@@ -38,7 +46,10 @@ struct PlannedBundle {
 
 /// Walks `content` (files and folders whose name starts with "." and the top-level
 /// "pack.json" are left out) and plans its bundles, sorted by path. Content without
-/// its own loader ("tsbytes/zyn/inner.js" or ".bytes") gets the one the tool carries. Throws
+/// its own loader ("tsbytes/zyn/inner.js" or ".bytes") gets the one the tool carries;
+/// a game (content with the root script) without its own start-up templates gets the
+/// carried ones, built in. A game whose own start-up template is not built in cannot
+/// boot, and is refused. Throws
 /// PackError naming the file or pack.json member at fault: an unsafe or non-UTF-8
 /// file name, two files that would make the same bundle or object, a dependency or
 /// built-in entry that names no bundle, a dependency cycle.

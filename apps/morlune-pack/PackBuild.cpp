@@ -146,6 +146,14 @@ void Build(const BuildOptions& options) {
   const Layout out(options.out);
   const PackConfig config = PackConfig::Load(options.content / "pack.json");
   const std::vector<PlannedBundle> plan = PlanBundles(options.content, config);
+  const std::string root = std::string(kRootScript);
+  if (!options.quiet && !fs::exists(options.content / (root + ".js")) &&
+      !fs::exists(options.content / (root + ".bytes"))) {
+    std::fprintf(stderr,
+                 "morlune-pack: note: no root script (%s.js): packed as resources only, with no game for the "
+                 "boot to start\n",
+                 root.c_str());
+  }
 
   const std::vector<int32_t> earlier = HistoryVersions(out.history);
   if (!earlier.empty() && earlier.back() > options.version) {

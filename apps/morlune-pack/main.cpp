@@ -9,6 +9,8 @@
 #include "apps/morlune-pack/Describe.h"
 #include "apps/morlune-pack/PackBuild.h"
 #include "apps/morlune-pack/PackError.h"
+#include "apps/morlune-pack/SampleMap.h"
+#include "apps/morlune-pack/TileCutter.h"
 #include "engine/platform/FileUtil.h"
 #include "host/script/ScriptCompiler.h"
 
@@ -31,6 +33,17 @@ commands:
       describe a catalogue, catalogue diff, built-in index, LZMA stream or bundle
   compile IN.js OUT.bytes
       compile one script module to VM bytecode
+  tiles IMAGE --cell N --id ID --out CONTENT [--lossless | --quality Q] [--alpha] [--small-scale S]
+        [--back-layer IMAGE1 [--back-layer IMAGE2]] [--jobs J] [--quiet]
+      cut a map picture (PNG, JPEG, WebP) into N x N WebP tiles for the map background:
+        CONTENT/raw/tiles/ID/COL_ROW.bytes   row 0 at the top; each tile stored bottom-up
+        CONTENT/map/smallMap/ID.jpg          the whole map shrunk S times (default 8)
+        CONTENT/map/backLayer/ID_1.jpg, _2.jpg   the back-layer pictures given
+      and adds "raw/tiles" to CONTENT/pack.json's raw folders. Lossy quality Q defaults to 85.
+  sample-map OUT.jpg --grid GRID.bytes [--width W] [--height H] [--seed S] [--module META.js]
+      generate a map picture (default 5120 x 3840) with its TileMap grid data (20-pixel cells) and
+      GRID_meta.json (size, spawn point, teleports; also as a script module with --module), for trying
+      the tiles and the demo
 
 CONTENT/pack.json (optional; every member optional):
   "raw":          ["raw"]      folders whose files are raw bundles: one file each, stored as they are
@@ -119,6 +132,101 @@ int Compile(int argc, char** argv) {
   return 0;
 }
 
+bool ParseInt(std::string_view v, int32_t& out, int32_t lo, int32_t hi) {
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && end == v.data() + v.size() && out >= lo && out <= hi;
+}
+
+int Tiles(int argc, char** argv) {
+  pack::TileOptions o;
+  bool haveImage = false, haveCell = false, haveId = false, haveOut = false;
+  for (int i = 0; i < argc; ++i) {
+    std::string_view a = argv[i];
+    const bool value = i + 1 < argc;
+    if (a == "--cell" && value) {
+      if (!ParseInt(argv[++i], o.cell, 8, 4096)) return Usage("--cell takes a tile side from 8 to 4096 pixels");
+      haveCell = true;
+    } else if (a == "--id" && value) {
+      if (!ParseInt(argv[++i], o.id, 0, 2147483647)) return Usage("--id takes a whole number from 0");
+      haveId = true;
+    } else if (a == "--out" && value) {
+      o.content = argv[++i];
+      haveOut = true;
+    } else if (a == "--quality" && value) {
+      int32_t q = 0;
+      if (!ParseInt(argv[++i], q, 0, 100)) return Usage("--quality takes a whole number from 0 to 100");
+      o.quality = float(q);
+    } else if (a == "--lossless") {
+      o.lossless = true;
+    } else if (a == "--alpha") {
+      o.alpha = true;
+    } else if (a == "--small-scale" && value) {
+      if (!ParseInt(argv[++i], o.smallMapScale, 1, 1024)) return Usage("--small-scale takes a whole number from 1");
+    } else if (a == "--back-layer" && value) {
+      o.backLayers.emplace_back(argv[++i]);
+    } else if (a == "--jobs" && value) {
+      if (!ParseInt(argv[++i], o.jobs, 1, 64)) return Usage("--jobs takes a whole number from 1 to 64");
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (!a.empty() && a.front() != '-' && !haveImage) {
+      o.image = argv[i];
+      haveImage = true;
+    } else {
+      return Usage(("tiles: unexpected argument '" + std::string(a) + "'").c_str());
+    }
+  }
+  if (!haveImage || !haveCell || !haveId || !haveOut) {
+    return Usage("usage: morlune-pack tiles IMAGE --cell N --id ID --out CONTENT");
+  }
+  try {
+    const pack::TileResult r = pack::CutTiles(o);
+    if (!o.quiet) {
+      std::fprintf(stderr, "%d x %d tiles of %d pixels from a %d x %d picture, %zu bytes\n", r.cols, r.rows, o.cell,
+                   r.width, r.height, r.bytes);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "morlune-pack: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+int SampleMap(int argc, char** argv) {
+  pack::SampleMapOptions o;
+  bool havePicture = false, haveGrid = false;
+  for (int i = 0; i < argc; ++i) {
+    std::string_view a = argv[i];
+    const bool value = i + 1 < argc;
+    if (a == "--grid" && value) {
+      o.grid = argv[++i];
+      haveGrid = true;
+    } else if (a == "--module" && value) {
+      o.module = argv[++i];
+    } else if (a == "--width" && value) {
+      if (!ParseInt(argv[++i], o.width, 200, 16384)) return Usage("--width takes 200 to 16384 pixels");
+    } else if (a == "--height" && value) {
+      if (!ParseInt(argv[++i], o.height, 200, 16384)) return Usage("--height takes 200 to 16384 pixels");
+    } else if (a == "--seed" && value) {
+      int32_t seed = 0;
+      if (!ParseInt(argv[++i], seed, 0, 2147483647)) return Usage("--seed takes a whole number from 0");
+      o.seed = uint32_t(seed);
+    } else if (!a.empty() && a.front() != '-' && !havePicture) {
+      o.picture = argv[i];
+      havePicture = true;
+    } else {
+      return Usage(("sample-map: unexpected argument '" + std::string(a) + "'").c_str());
+    }
+  }
+  if (!havePicture || !haveGrid) return Usage("usage: morlune-pack sample-map OUT.jpg --grid GRID.bytes");
+  try {
+    pack::WriteSampleMap(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "morlune-pack: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 struct Command {
   const char* name;
   int (*run)(int argc, char** argv);
@@ -136,6 +244,14 @@ constexpr Command kCommands[] = {
     {"compile", &Compile,
      "usage: morlune-pack compile IN.js OUT.bytes\n"
      "  compile one script module to VM bytecode; errors are printed as IN.js:LINE: message\n"},
+    {"tiles", &Tiles,
+     "usage: morlune-pack tiles IMAGE --cell N --id ID --out CONTENT [--lossless | --quality Q] [--alpha]\n"
+     "                          [--small-scale S] [--back-layer IMAGE1 [--back-layer IMAGE2]] [--jobs J] [--quiet]\n"
+     "  cut a map picture into N x N WebP tiles (CONTENT/raw/tiles/ID/COL_ROW.bytes, stored bottom-up), the\n"
+     "  small map (CONTENT/map/smallMap/ID.jpg) and the back layers (CONTENT/map/backLayer/ID_1.jpg, _2.jpg)\n"},
+    {"sample-map", &SampleMap,
+     "usage: morlune-pack sample-map OUT.jpg --grid GRID.bytes [--width W] [--height H] [--seed S] [--module META.js]\n"
+     "  generate a map picture with its TileMap grid data and GRID_meta.json (size, spawn point, teleports)\n"},
 };
 
 // Every command answers --help (its usage) and a lone --version the same way, on stdout with status 0.

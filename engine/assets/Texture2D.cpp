@@ -42,6 +42,17 @@ bool Texture2D::LoadRawTextureData(std::span<const uint8_t> rgba) {
   return true;
 }
 
+bool Texture2D::SetPixelRegion(int32_t x, int32_t y, int32_t w, int32_t h, std::span<const uint8_t> data) {
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x > width_ - w || y > height_ - h) return false;
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  if (data.size() != rowBytes * static_cast<size_t>(h)) return false;
+  for (int32_t row = 0; row < h; ++row) {
+    std::copy_n(data.data() + rowBytes * static_cast<size_t>(row), rowBytes,
+                pixels_.data() + (static_cast<size_t>(y + row) * static_cast<size_t>(width_) + x) * 4);
+  }
+  return true;
+}
+
 Vector4 Texture2D::GetPixel(int32_t x, int32_t y) const noexcept {
   if (pixels_.empty()) return {};
   x = std::clamp(x, 0, width_ - 1);

@@ -33,6 +33,10 @@ class Texture2D final : public Texture {
   /// bottom-up. Any other length returns false and changes nothing. Call
   /// Apply afterwards, as for SetPixel.
   [[nodiscard]] bool LoadRawTextureData(std::span<const uint8_t> rgba);
+  /// Writes a `w` × `h` block of pixels (RGBA8, rows bottom-up) with its bottom-left corner at (x, y),
+  /// leaving the rest. False, changing nothing, when the block leaves the texture or `data` has another
+  /// length. Call Apply afterwards. Glyph atlases fill their textures this way, glyph by glyph.
+  [[nodiscard]] bool SetPixelRegion(int32_t x, int32_t y, int32_t w, int32_t h, std::span<const uint8_t> data);
   /// Makes pending pixel changes visible to renderers (bumps updateCount).
   void Apply() noexcept { ++updateCount_; }
 

@@ -1,41 +1,67 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UIEnumNames.h"
 
 namespace velmar {
 
 namespace {
 
-// Code points of one line, for the placeholder metrics (every character is equally wide).
-std::vector<std::vector<char32_t>> SplitLines(const std::string& s) {
-  std::vector<std::vector<char32_t>> lines(1);
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += len;
-    if (cp == U'\n') {
-      lines.emplace_back();
-    } else if (cp != U'\r') {
-      lines.back().push_back(cp);
-    }
-  }
-  return lines;
+// One layout for every text: meshes are made one at a time on the main thread, and its buffers, once grown,
+// serve every later layout without allocating.
+TextLayout& SharedLayout() {
+  static TextLayout layout;
+  return layout;
 }
 
 }  // namespace
 
 Text::Text() { SetColor({50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f}); }
 
+Text::~Text() { StopListening(); }
+
 void Text::Changed() {
   SetLayoutDirty();
   SetVerticesDirty();
+}
+
+Ref<Font> Text::activeFont() const { return font_.IsAlive() ? font_ : Font::GetDefault(); }
+
+Texture* Text::mainTexture() const {
+  Ref<Font> f = activeFont();
+  return f ? f->texture().Get() : nullptr;
+}
+
+void Text::ListenToFont() {
+  Ref<Font> f = activeFont();
+  if (f.Get() == listenedFont_.Get()) return;
+  StopListening();
+  if (!f) return;
+  listenedFont_ = f;
+  // Texture coordinates of every glyph change when the atlas grows or is reset: the mesh is made again.
+  listener_ = f->AddTextureRebuiltListener([this](Font&) {
+    if (!building_) SetVerticesDirty();
+  });
+}
+
+void Text::StopListening() noexcept {
+  if (listenedFont_.Get()) listenedFont_->RemoveTextureRebuiltListener(listener_);
+  listenedFont_ = nullptr;
+  listener_ = 0;
+}
+
+void Text::OnEnable() {
+  MaskableGraphic::OnEnable();
+  ListenToFont();
+}
+
+void Text::OnDisable() {
+  MaskableGraphic::OnDisable();
+  StopListening();
 }
 
 void Text::SetText(std::string text) {
@@ -46,7 +72,9 @@ void Text::SetText(std::string text) {
 
 void Text::SetFont(Ref<Font> font) {
   font_ = std::move(font);
+  if (isActiveAndEnabled()) ListenToFont();
   Changed();
+  SetMaterialDirty();  // the texture to draw with changed
 }
 
 void Text::SetFontSize(int32_t size) {
@@ -91,45 +119,70 @@ void Text::SetAlignByGeometry(bool on) {
   Changed();
 }
 
+void Text::SetResizeTextForBestFit(bool on) {
+  resizeTextForBestFit_ = on;
+  Changed();
+}
+
+void Text::SetResizeTextMinSize(int32_t size) {
+  resizeTextMinSize_ = std::max(0, size);
+  Changed();
+}
+
+void Text::SetResizeTextMaxSize(int32_t size) {
+  resizeTextMaxSize_ = std::max(0, size);
+  Changed();
+}
+
+TextSettings Text::MakeSettings(const Rect& rect, Font* font) const {
+  TextSettings s;
+  s.font = font;
+  s.fontSize = fontSize_;
+  s.fontStyle = fontStyle_;
+  s.lineSpacing = lineSpacing_;
+  s.alignX = HorizontalFraction(alignment_);
+  s.alignY = VerticalFraction(alignment_);
+  s.wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
+  s.truncate = verticalOverflow_ == VerticalWrapMode::Truncate;
+  s.richText = supportRichText_;
+  s.alignByGeometry = alignByGeometry_;
+  s.bestFit = resizeTextForBestFit_;
+  s.minSize = resizeTextMinSize_;
+  s.maxSize = resizeTextMaxSize_;
+  s.color = Color32::FromColor(color());
+  s.rect = rect;
+  // Glyphs are rendered at the size they take on screen, so that a scaled canvas still shows crisp text.
+  const Canvas* c = canvas();
+  s.pixelsPerUnit = c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
+  return s;
+}
+
 float Text::preferredWidth() const {
-  size_t longest = 0;
-  for (const auto& line : SplitLines(text_)) longest = std::max(longest, line.size());
-  return static_cast<float>(longest) * static_cast<float>(fontSize_) * 0.5f;
+  Ref<Font> f = activeFont();
+  return SharedLayout().PreferredWidth(MakeSettings(GetPixelAdjustedRect(), f.Get()), text_);
 }
 
 float Text::preferredHeight() const {
-  const auto lines = SplitLines(text_);
-  const float size = static_cast<float>(fontSize_);
-  return size + static_cast<float>(lines.size() - 1) * size * lineSpacing_;
+  Ref<Font> f = activeFont();
+  return SharedLayout().PreferredHeight(MakeSettings(GetPixelAdjustedRect(), f.Get()), text_);
 }
 
 void Text::OnPopulateMesh(UIMeshBuilder& vh) {
   vh.Clear();
-  const Rect r = GetPixelAdjustedRect();
-  const float size = static_cast<float>(fontSize_);
-  const float advance = size * 0.5f;
-  const float lineStep = size * lineSpacing_;
-  const auto lines = SplitLines(text_);
-  const float blockHeight = preferredHeight();
-  const float hx = HorizontalFraction(alignment_), vy = VerticalFraction(alignment_);
-  // Top of the block: the rectangle's top for upper alignment, its bottom plus the block for lower.
-  const float top = r.yMin() + blockHeight + (r.height - blockHeight) * vy;
-  const Color32 c = Color32::FromColor(color());
-  for (size_t li = 0; li < lines.size(); ++li) {
-    const float lineTop = top - static_cast<float>(li) * lineStep;
-    if (verticalOverflow_ == VerticalWrapMode::Truncate && lineTop - size < r.yMin() - 1e-3f) break;
-    const float width = static_cast<float>(lines[li].size()) * advance;
-    const float left = r.xMin() + (r.width - width) * hx;
-    for (size_t ci = 0; ci < lines[li].size(); ++ci) {
-      const char32_t cp = lines[li][ci];
-      if (cp == U' ' || cp == U'\t') continue;
-      const float x0 = left + static_cast<float>(ci) * advance;
-      const UIVertex quad[4] = {{{x0, lineTop - size, 0}, c, {0, 0}},
-                                {{x0, lineTop, 0}, c, {0, 1}},
-                                {{x0 + advance, lineTop, 0}, c, {1, 1}},
-                                {{x0 + advance, lineTop - size, 0}, c, {1, 0}}};
-      vh.AddUIVertexQuad(quad);
-    }
+  Ref<Font> f = activeFont();
+  if (!f) return;
+  if (isActiveAndEnabled()) ListenToFont();
+  building_ = true;
+  TextLayout& layout = SharedLayout();
+  layout.Generate(MakeSettings(GetPixelAdjustedRect(), f.Get()), text_);
+  building_ = false;
+  sizeUsed_ = layout.fontSizeUsed();
+  for (const GlyphQuad& q : layout.quads()) {
+    const UIVertex quad[4] = {{{q.min.x, q.min.y, 0}, q.color, q.uvBottomLeft},
+                              {{q.min.x, q.max.y, 0}, q.color, q.uvTopLeft},
+                              {{q.max.x, q.max.y, 0}, q.color, q.uvTopRight},
+                              {{q.max.x, q.min.y, 0}, q.color, q.uvBottomRight}};
+    vh.AddUIVertexQuad(quad);
   }
 }
 
@@ -145,7 +198,9 @@ void Text::DeclareFields(FieldTable& t) {
   t.Add("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
   t.Add("supportRichText", &Text::supportRichText, &Text::SetSupportRichText);
   t.Add("alignByGeometry", &Text::alignByGeometry, &Text::SetAlignByGeometry);
+  t.Add("resizeTextForBestFit", &Text::resizeTextForBestFit, &Text::SetResizeTextForBestFit);
+  t.Add("resizeTextMinSize", &Text::resizeTextMinSize, &Text::SetResizeTextMinSize);
+  t.Add("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize);
 }
-
 
 }  // namespace velmar

@@ -1,13 +1,16 @@
-// Text: a UI element that shows a string. Glyph layout does not exist yet (fonts are only their file bytes), so the
-// mesh is one quad per visible character on a fixed grid (advance fontSize / 2, line height fontSize ×
-// lineSpacing), lines broken at "\n" only, the block placed in the rectangle by `alignment`. Rich-text
-// markup is not interpreted here (UIText does its own).
+// Text: a UI element that shows a UTF-8 string in its rectangle with a font (the default font when it has
+// none): rich-text tags, line breaking for Latin words and CJK, wrap or overflow, truncate or overflow, line
+// spacing, nine-way alignment, best fit. Its mesh is one quad per visible glyph with texture coordinates into
+// the font's atlas (mainTexture) and the glyph's colour; it rebuilds when the atlas grows or is reset.
 #pragma once
 
 #include <string>
 
+#include "engine/assets/CharacterInfo.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Ref.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -16,7 +19,6 @@ namespace velmar {
 class FieldTable;
 
 /// The numbers are fixed (templates and scripts store them).
-enum class FontStyle : int32_t { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 enum class HorizontalWrapMode : int32_t { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode : int32_t { Truncate = 0, Overflow = 1 };
 
@@ -27,13 +29,19 @@ class Text : public MaskableGraphic {
   /// The fields templates and Instantiate read and copy (FieldRegistry).
   static void DeclareFields(FieldTable& t);
   Text();
+  ~Text() override;
 
   /// UTF-8 text.
   [[nodiscard]] const std::string& text() const noexcept { return text_; }
   void SetText(std::string text);
-  /// The font; held strongly. Not used for the placeholder mesh yet.
+  /// The font set on the element; held strongly. May be null: the text then draws with Font::GetDefault().
   [[nodiscard]] const Ref<Font>& font() const noexcept { return font_; }
   void SetFont(Ref<Font> font);
+  /// The font the text draws with: its own, else the default font; null only when neither is usable.
+  [[nodiscard]] Ref<Font> activeFont() const;
+  /// The texture the mesh's texture coordinates point into (the active font's glyph atlas); null before the
+  /// first glyph was placed. Renderers bind it when they draw the text.
+  [[nodiscard]] Texture* mainTexture() const;
   /// Size in canvas units (pixels at scale factor 1); at least 0.
   [[nodiscard]] int32_t fontSize() const noexcept { return fontSize_; }
   void SetFontSize(int32_t size);
@@ -52,16 +60,33 @@ class Text : public MaskableGraphic {
   void SetSupportRichText(bool on);
   [[nodiscard]] bool alignByGeometry() const noexcept { return alignByGeometry_; }
   void SetAlignByGeometry(bool on);
+  /// Best fit: the text is drawn at the largest size from resizeTextMinSize to resizeTextMaxSize at which it
+  /// fits the rectangle (fontSize is then ignored; sizes set by <size=n> tags stay).
+  [[nodiscard]] bool resizeTextForBestFit() const noexcept { return resizeTextForBestFit_; }
+  void SetResizeTextForBestFit(bool on);
+  [[nodiscard]] int32_t resizeTextMinSize() const noexcept { return resizeTextMinSize_; }
+  void SetResizeTextMinSize(int32_t size);
+  [[nodiscard]] int32_t resizeTextMaxSize() const noexcept { return resizeTextMaxSize_; }
+  void SetResizeTextMaxSize(int32_t size);
 
-  /// Size the text needs, in canvas units, with the placeholder metrics.
+  /// Width of the widest line without wrapping, in canvas units.
   [[nodiscard]] virtual float preferredWidth() const;
+  /// Height of all lines wrapped at the rectangle's width (when wrapping), nothing truncated.
   [[nodiscard]] virtual float preferredHeight() const;
+  /// Size the last mesh was made at (fontSize, or what best fit chose).
+  [[nodiscard]] int32_t fontSizeUsedForBestFit() const noexcept { return sizeUsed_; }
 
  protected:
   void OnPopulateMesh(UIMeshBuilder& vh) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  /// The layout settings of this text in `rect` (text, font and colour excepted: see the layout).
+  [[nodiscard]] TextSettings MakeSettings(const Rect& rect, Font* font) const;
 
  private:
   void Changed();  // settings that move glyphs: layout and mesh
+  void ListenToFont();
+  void StopListening() noexcept;
 
   std::string text_;
   Ref<Font> font_;
@@ -73,6 +98,13 @@ class Text : public MaskableGraphic {
   float lineSpacing_ = 1.0f;
   bool supportRichText_ = true;
   bool alignByGeometry_ = false;
+  bool resizeTextForBestFit_ = false;
+  int32_t resizeTextMinSize_ = 10;
+  int32_t resizeTextMaxSize_ = 40;
+  int32_t sizeUsed_ = 0;
+  bool building_ = false;   // the atlas may be rebuilt by this text's own glyph requests: no second rebuild
+  Ref<Font> listenedFont_;  // the font whose atlas events this text receives
+  Font::ListenerId listener_ = 0;
 };
 
 }  // namespace velmar

@@ -35,6 +35,8 @@ void Remove(std::vector<T*>& list, T* item) {
   std::erase(list, item);
 }
 
+constexpr int kRebuildPasses = 3;
+
 int Depth(const Transform* t) {
   int d = 0;
   for (; t; t = t->parent()) ++d;
@@ -75,17 +77,22 @@ void UIUpdates::Run() {
     }
   }
 
-  std::vector<Ref<Graphic>> batch;
-  batch.swap(s.queue);
-  std::vector<std::pair<int, Graphic*>> ordered;
-  ordered.reserve(batch.size());
-  for (const Ref<Graphic>& g : batch) {
-    if (g.IsAlive() && g->IsActive()) ordered.emplace_back(Depth(g->transform()), g.Get());
-  }
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A rebuild may queue others (a text whose glyphs grew its font's atlas makes every text of that font
+  // stale): those are rebuilt in the same frame, so that no frame draws stale texture coordinates. Bounded,
+  // so that a graphic that dirties itself on every rebuild cannot hold the frame.
   s.rebuilding = true;
-  for (const auto& [depth, g] : ordered) {
-    if (g->IsActive()) g->Rebuild();
+  for (int pass = 0; pass < kRebuildPasses && !s.queue.empty(); ++pass) {
+    std::vector<Ref<Graphic>> batch;
+    batch.swap(s.queue);
+    std::vector<std::pair<int, Graphic*>> ordered;
+    ordered.reserve(batch.size());
+    for (const Ref<Graphic>& g : batch) {
+      if (g.IsAlive() && g->IsActive()) ordered.emplace_back(Depth(g->transform()), g.Get());
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, g] : ordered) {
+      if (g->IsActive()) g->Rebuild();
+    }
   }
   s.rebuilding = false;
 }

@@ -20,7 +20,8 @@ using velmar::Text;
 namespace {
 
 std::string TextGet(Text& t) { return t.text(); }
-Ref<velmar::Font> FontGet(Text& t) { return t.font(); }
+// What the text draws with: its own font or the default one, so that scripts may hand it to another text.
+Ref<velmar::Font> FontGet(Text& t) { return t.activeFont(); }
 Ref<velmar::Material> MaterialGet(Graphic& g) { return g.material(); }
 Ref<velmar::Sprite> SpriteGet(Image& i) { return i.sprite(); }
 Ref<velmar::Texture> TextureGet(RawImage& r) { return r.texture(); }
@@ -59,6 +60,9 @@ void TextWrap::Register(zyn_context* ctx) {
       .property<&Text::lineSpacing, &Text::SetLineSpacing>("lineSpacing")
       .property<&Text::supportRichText, &Text::SetSupportRichText>("supportRichText")
       .property<&Text::alignByGeometry, &Text::SetAlignByGeometry>("alignByGeometry")
+      .property<&Text::resizeTextForBestFit, &Text::SetResizeTextForBestFit>("resizeTextForBestFit")
+      .property<&Text::resizeTextMinSize, &Text::SetResizeTextMinSize>("resizeTextMinSize")
+      .property<&Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize>("resizeTextMaxSize")
       .readonly<&Text::preferredWidth>("preferredWidth")
       .readonly<&Text::preferredHeight>("preferredHeight")
       .Register(ctx);

@@ -72,12 +72,13 @@
   CLASS(BUILT, Engine, JavaObject, "")                                            \
   CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
   /* Scripts need these too: pointer events, input, the matrix of cameras and */  \
-  /* transforms, and the application's own templates loaded by name. */           \
+  /* transforms, the application's own templates loaded by name, and fonts. */    \
   CLASS(EXTRA, Engine, EventSystem, "VelmarEngine.UIBehaviour")                   \
   CLASS(EXTRA, Engine, Input, "")                                                 \
   CLASS(EXTRA, Engine, Touch, "")                                                 \
   CLASS(EXTRA, Engine, Matrix4x4, "")                                             \
   CLASS(EXTRA, Engine, Resources, "")                                             \
+  CLASS(EXTRA, Engine, Font, "VelmarEngine.VelmarObject")                        \
   /* 2. Module VelmarEngine.UI. */                                                \
   CLASS(BUILT, UI, Graphic, "VelmarEngine.UIBehaviour")                           \
   CLASS(BUILT, UI, MaskableGraphic, "VelmarEngine.UI.Graphic")                    \
@@ -114,14 +115,14 @@
   CLASS(BUILT, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")              \
   CLASS(BUILT, Game, UITouchListener, "VelmarEngine.ScriptBehaviour")             \
   CLASS(BUILT, Game, InputListener, "VelmarEngine.ScriptBehaviour")               \
-  CLASS(PENDING, Game, UnitStateListener, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(BUILT, Game, UnitStateListener, "VelmarEngine.ScriptBehaviour")           \
   CLASS(BUILT, Game, JoystickListener, "VelmarEngine.ScriptBehaviour")            \
   CLASS(BUILT, Game, UIPointerDownListener, "VelmarEngine.ScriptBehaviour")       \
   CLASS(BUILT, Game, UIPointerUpListener, "VelmarEngine.ScriptBehaviour")         \
   CLASS(BUILT, Game, UIPointerExitListener, "VelmarEngine.ScriptBehaviour")       \
   CLASS(BUILT, Game, ArrayHelper, "")                                             \
   CLASS(BUILT, Game, ByteArray, "")                                               \
-  CLASS(PENDING, Game, UnitFollower, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(BUILT, Game, UnitFollower, "VelmarEngine.ScriptBehaviour")                \
   CLASS(PENDING, Game, ParticleFollower, "VelmarEngine.ScriptBehaviour")          \
   CLASS(BUILT, Game, ResLoader, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, Asset, "")                                                   \
@@ -132,8 +133,8 @@
   CLASS(BUILT, Game, TileMap, "VelmarEngine.ScriptBehaviour")                     \
   CLASS(PENDING, Game, Tools, "")                                                 \
   CLASS(BUILT, Game, ElementsMapper, "VelmarEngine.ScriptBehaviour")              \
-  CLASS(PENDING, Game, MapViewportChecker, "VelmarEngine.ScriptBehaviour")        \
-  CLASS(PENDING, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(BUILT, Game, MapViewportChecker, "VelmarEngine.ScriptBehaviour")          \
+  CLASS(BUILT, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")           \
   CLASS(BUILT, Game, Timer, "")                                                   \
   CLASS(BUILT, Game, EditorUtility, "")                                           \
   CLASS(PENDING, Game, Profiler, "")                                              \
@@ -145,7 +146,7 @@
   CLASS(BUILT, Game, BuildDefines, "")                                            \
   CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
   CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
-  CLASS(PENDING, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(BUILT, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")               \
   CLASS(BUILT, Game, IosSdk, "VelmarEngine.ScriptBehaviour")                      \
   CLASS(BUILT, Game, DonotDestroyManager, "")                                     \
   CLASS(BUILT, Game, Config, "")                                                  \
@@ -276,7 +277,7 @@
   NESTED(PENDING, Tween, UITweener, Style)                                        \
   ENUM(PENDING, Tween, Direction)                                                 \
   /* Module Game. */                                                              \
-  ENUM(PENDING, Game, QuakeDirection)                                             \
+  ENUM(BUILT, Game, QuakeDirection)                                               \
   ENUM(BUILT, Game, AssetPriority)
 
 /// What CustomRegister adds after the list: the script-facing data component of module Game.

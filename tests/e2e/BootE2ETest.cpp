@@ -132,9 +132,9 @@ TEST_F(BootE2E, ErrorLinesCarryTheVersionOfTheLoadedCatalogue) {
 // What a game developer does with the tool alone: pack the content folder as it stands, boot it over file://.
 TEST_F(BootE2E, TheContentFolderPackedByThePackToolAloneBootsToItsRootScript) {
   const fs::path out = dir.path() / "out";
-  const int packed = testkit::RunToEnd({MORLUNE_PACK_EXE, "build", MORLUNE_CONTENT_DIR "/demo", "--out", out.string(),
-                                        "--version", "1", "--quiet"},
-                                       dir.path() / "pack.log");
+  const int packed = testkit::RunToEnd(
+      {MORLUNE_PACK_EXE, "build", MORLUNE_CONTENT_DIR "/demo", "--out", out.string(), "--version", "1", "--quiet"},
+      dir.path() / "pack.log");
   ASSERT_EQ(packed, 0) << testkit::ReadWholeFile(dir.path() / "pack.log");
   const fs::path log = dir.path() / "run.log";
   const int rc = testkit::RunToEnd({MORLUNE_EXE, "run", "--cdn", "file://" + (out / "cdn").string() + "/", "--buildin",
@@ -163,6 +163,24 @@ TEST_F(BootE2E, AVirtualTimeRunOverNginxBootsToTheEndAndLogsTheSameFramesEveryTi
   EXPECT_NE(logs[0].find("[loading] 请稍候，正在加载启动文件("), std::string::npos) << logs[0];
   EXPECT_EQ(logs[1], logs[0]);
   EXPECT_EQ(logs[2], logs[0]);
+}
+
+// A game from nothing but its root script: the tool adds the loader and the start-up templates the boot needs.
+TEST_F(BootE2E, AGameOfOneRootScriptBootsWithTheToolsDefaults) {
+  testkit::CdnBuilder game;
+  game.File("tsbytes/root.js",
+            "Game.Log.log('a game of one script');\n"
+            "new Game.Timer('quit', 100, 1, function() { VelmarEngine.Application.Quit(0); });\n");
+  (void)game.Build(1);
+  const fs::path log = dir.path() / "one-script.log";
+  const int rc = testkit::RunToEnd(
+      {MORLUNE_EXE, "run", "--cdn", "file://" + (game.out() / "cdn").string() + "/", "--buildin",
+       (game.out() / "buildin").string(), "--data", (dir.path() / "one-script-data").string(), "--seconds", "60"},
+      log);
+  const std::string text = testkit::ReadWholeFile(log);
+  EXPECT_EQ(rc, 0) << text;
+  EXPECT_EQ(Count(text, "[log] a game of one script"), 1) << text;
+  EXPECT_EQ(text.find("资源路径不存在"), std::string::npos) << text;
 }
 
 TEST_F(BootE2E, AWarmSecondStartDownloadsNothing) {
@@ -266,8 +284,8 @@ TEST_P(BootE2EOtherSkipValues, LeaveTheInstallerCheckInPlace) {
   BuildWithInstaller(kNewerInstaller);
   testkit::FaultServer server(cdn.out() / "cdn");
   server.Start();
-  const RunResult r =
-      Run(server.Url("/"), {"--platform", "android", "--set", std::string("register.skipcheckdownload=") + GetParam(), "--no"});
+  const RunResult r = Run(server.Url("/"), {"--platform", "android", "--set",
+                                            std::string("register.skipcheckdownload=") + GetParam(), "--no"});
   EXPECT_EQ(InstallerChecks(server), 1) << r.log;
   EXPECT_EQ(Count(r.log, kUpdateQuestion), 1) << r.log;
   EXPECT_EQ(Count(r.log, "[exception]"), 0) << r.log;

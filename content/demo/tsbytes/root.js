@@ -11,6 +11,7 @@ var objects = require('./demo/objects');
 var timers = require('./demo/timers');
 var panel = require('./demo/panel');
 var voice = require('./demo/voice');
+var worldMap = require('./demo/world');
 
 // What the platform's SDK tells the game, and the host's teardown, in the log.
 Game.SystemSDK.onMessage = function (msg) { Game.Log.log('SDK 消息：' + msg); };
@@ -19,6 +20,7 @@ Game.SystemSDK.onTeardown = function () { Game.Log.log('demo teardown'); };
 greeting.hello();
 var world = objects.build();
 voice.start();
+worldMap.start();
 timers.run(3, function () {
   panel.load(world, function (ok) {
     if (!ok) return;  // the panel module logged why

@@ -43,7 +43,7 @@ TEST_F(PackHost, FirstStartSeedsTheCacheFromTheBuiltinFolder) {
   Bytes bytes = Read(cache() / "assetbundleconfiglist.ab");
   std::optional<ResInfoMap> catalogue = AssetCaching::ReadABConfigData(bytes, nullptr);
   ASSERT_TRUE(catalogue);
-  EXPECT_EQ(catalogue->size(), 5u);
+  EXPECT_EQ(catalogue->size(), 7u);  // with the loader and the start-up templates the tool adds
   EXPECT_TRUE(catalogue->at("tsbytes/root.ab").isBuildin());
   EXPECT_TRUE(catalogue->at("tsbytes/mod.ab").isBuildin());
   EXPECT_FALSE(catalogue->at("ui/view.ab").isBuildin());

@@ -52,17 +52,18 @@ TEST(PackProgress, BarOnATerminalLinesOtherwise) {
   int code = -1;
   std::string shown = RunOnTerminal(build, code);
   EXPECT_EQ(code, 0) << shown;
-  // Two bundles, the loader the tool adds and the catalogue: the bar is a quarter full after the first
-  // step, full at the end.
-  EXPECT_NE(shown.find("#######.......................] 1/4 tsbytes/root.ab"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("\r[##############################] 4/4 assetbundleconfiglist.ab"), std::string::npos) << shown;
+  // Two bundles, the loader and the two start-up templates the tool adds, and the catalogue: the bar is a
+  // sixth full after the first step, full at the end.
+  EXPECT_NE(shown.find("#####.........................] 1/6 tsbytes/root.ab"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r[##############################] 6/6 assetbundleconfiglist.ab"), std::string::npos) << shown;
 
   std::vector<std::string> again = build;
   again.back() = "2";
   const std::filesystem::path log = b.out() / "plain.log";
   EXPECT_EQ(testkit::RunToEnd(again, log), 0);
   std::string plain = testkit::ReadWholeFile(log);
-  EXPECT_NE(plain.find("[1/5] tsbytes/root.ab\n[2/5] tsbytes/zyn.ab\n[3/5] ui/a.ab\n[4/5] vupdates/2/1.ab\n"),
+  EXPECT_NE(plain.find("[1/7] tsbytes/root.ab\n[2/7] tsbytes/zyn.ab\n[3/7] ui/a.ab\n[4/7] ui/fixedmessagebox.ab\n"
+                       "[5/7] ui/loadingview.ab\n[6/7] vupdates/2/1.ab\n"),
             std::string::npos)
       << plain;
   EXPECT_EQ(plain.find('\r'), std::string::npos);

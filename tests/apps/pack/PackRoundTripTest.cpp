@@ -137,7 +137,7 @@ TEST_F(PackRoundTrip, CatalogueHoldsTheBundlesOfTheGroupingRules) {
   for (const auto& [path, entry] : e) paths.push_back(path);
   EXPECT_EQ(paths, (std::vector<std::string>{"raw/tiles/1/0_0.ab", "tsbytes/mod.ab", "tsbytes/mod/sub.ab",
                                              "tsbytes/root.ab", "tsbytes/util.ab", "tsbytes/zyn.ab", "ui/atlas.ab",
-                                             "ui/box.ab", "ui/loadingview.ab"}));
+                                             "ui/box.ab", "ui/fixedmessagebox.ab", "ui/loadingview.ab"}));
   EXPECT_EQ(e["raw/tiles/1/0_0.ab"].tag, game::ResInfo::kTagRaw);
   EXPECT_EQ(e["tsbytes/root.ab"].tag, 0);
   EXPECT_EQ(e["ui/loadingview.ab"].dependencies, std::vector<std::string>{"ui/atlas.ab"});
@@ -234,7 +234,7 @@ TEST_F(PackRoundTrip, BuiltinFolderShipsTheChosenBundlesDecodedWithTheirIndex) {
     EXPECT_EQ(ReadBytes(R().buildin / path), Unpack(R().resourceRoot / AssetCaching::AppendHash(path, hash)));
   }
   EXPECT_EQ(shipped, (std::vector<std::string>{"tsbytes/mod.ab", "tsbytes/root.ab", "tsbytes/util.ab", "tsbytes/zyn.ab",
-                                               "ui/loadingview.ab"}));
+                                               "ui/fixedmessagebox.ab", "ui/loadingview.ab"}));
   EXPECT_FALSE(fs::exists(R().buildin / "ui/atlas.ab"));
   EXPECT_FALSE(fs::exists(R().buildin / "tsbytes/mod/sub.ab")) << "removed in version 3";
 }
@@ -346,4 +346,35 @@ TEST(PackBuild, AddsTheCommonLoaderUnlessTheContentBringsItsOwn) {
   ASSERT_FALSE(fromTool.empty()) << "no loader in a content folder without one";
   EXPECT_EQ(fromTool, loaderCode(common)) << "the tool carries content/common/zyn/inner.js";
   EXPECT_NE(fromTool, loaderCode(own)) << "the content's own loader wins";
+}
+
+// A game (content with the root script) gets the start-up templates the boot needs from the tool unless it
+// brings its own, which must then ship in the installer; resources without a root script get none.
+TEST(PackBuild, AGameGetsTheStartUpTemplatesItLacksAndMustShipItsOwnBuiltIn) {
+  testkit::CdnBuilder resources;
+  resources.File("ui/panel.prefab", "{}");
+  testkit::PackResult r = resources.Run(1);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_FALSE(fs::exists(r.buildin / "ui/loadingview.ab")) << "no game, no start-up templates";
+
+  testkit::CdnBuilder game;
+  game.File("tsbytes/root.js", "var r;");
+  r = game.Run(1);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_TRUE(fs::exists(r.buildin / "ui/loadingview.ab"));
+  EXPECT_TRUE(fs::exists(r.buildin / "ui/fixedmessagebox.ab"));
+
+  game.File("ui/LoadingView.prefab", "{\"name\": \"LoadingView\"}");
+  r = game.Run(2);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.log.find("the boot loads ui/LoadingView before anything is downloaded, so it must ship in the "
+                       "installer: add \"ui/LoadingView\" to pack.json's \"buildin\""),
+            std::string::npos)
+      << r.log;
+  game.PackJson(R"({"buildin": ["ui/LoadingView"]})");
+  r = game.Run(2);
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_NE(testkit::ReadWholeFile(r.buildin / "ui/loadingview.ab").find("{\"name\": \"LoadingView\"}"),
+            std::string::npos)
+      << "the game's own template ships, not the default";
 }

@@ -120,3 +120,31 @@ TEST_F(Texture2DTest, RawDataPixelsAndApply) {
 
 }  // namespace
 }  // namespace velmar
+
+namespace velmar {
+namespace {
+
+TEST(Texture2DRegion, WritesOnlyABlockInsideTheTexture) {
+  Texture2D t(4, 3);
+  std::vector<uint8_t> block(2 * 2 * 4, 0);  // opaque red
+  for (size_t i = 0; i < block.size(); i += 4) block[i] = 255, block[i + 3] = 255;
+  const uint32_t before = t.updateCount();
+  ASSERT_TRUE(t.SetPixelRegion(1, 1, 2, 2, block));
+  t.Apply();
+  EXPECT_EQ(before + 1, t.updateCount());
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(x >= 1 && x <= 2 && y >= 1 ? 1.0f : 0.0f, t.GetPixel(x, y).x) << x << "," << y;
+  // Outside the texture, or the wrong number of bytes: nothing changes.
+  struct Bad {
+    int x, y, w, h;
+    size_t bytes;
+  };
+  for (const Bad& b : {Bad{3, 0, 2, 2, 16}, Bad{0, 2, 2, 2, 16}, Bad{-1, 0, 2, 2, 16}, Bad{0, 0, 2, 2, 12}}) {
+    EXPECT_FALSE(t.SetPixelRegion(b.x, b.y, b.w, b.h, std::vector<uint8_t>(b.bytes, 255)));
+  }
+  EXPECT_EQ(0.0f, t.GetPixel(3, 0).x);
+}
+
+}  // namespace
+}  // namespace velmar

@@ -122,29 +122,6 @@ TEST_F(GraphicTest, WidgetsBuildTheirMeshes) {
        {-50, -20},
        {50, 20},
        {0.75f, 0.5f}},
-      {"text: a quad per visible character, centred",
-       [](Transform* p) {
-         auto* t = MakeElement<Text>(p, "text", {0, 0}, {100, 40});
-         t->SetFontSize(20);
-         t->SetAlignment(TextAnchor::MiddleCenter);
-         t->SetText("ab c");
-         return t;
-       },
-       12,
-       {-20, -10},
-       {-10, 10},
-       {1, 1}},
-      {"text: second line below the first, upper left",
-       [](Transform* p) {
-         auto* t = MakeElement<Text>(p, "lines", {0, 0}, {100, 40});
-         t->SetFontSize(10);
-         t->SetText("\nx");
-         return t;
-       },
-       4,
-       {-50, 0},
-       {-45, 10},
-       {1, 1}},
   };
   Canvas* canvas = MakeCanvas();
   for (const Case& c : cases) {
