@@ -20,6 +20,7 @@
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectFrame.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBehaviour.h"
@@ -54,6 +55,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<Selectable>();
     FieldRegistry::Ensure<Button>();
     FieldRegistry::Ensure<LayoutElement>();
+    FieldRegistry::Ensure<ScrollView>();
     FieldRegistry::Ensure<EventSystem>();
   });
 }

@@ -25,6 +25,7 @@
 #include "host/ui/ActiveToggle.h"
 #include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
+#include "host/ui/PageScrollView.h"
 #include "host/ui/UIClickListener.h"
 #include "host/ui/UIEventPass.h"
 #include "host/ui/UIPointerListeners.h"
@@ -57,6 +58,7 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<InputListener>();     // script callbacks only
     FieldRegistry::Ensure<ActiveToggle>();      // state objects, group, state
     FieldRegistry::Ensure<ActiveToggleGroup>();
+    FieldRegistry::Ensure<PageScrollView>();    // item size, spacing, scale and glide
     // The other host components scenes and templates may carry.
     FieldRegistry::Ensure<root>();
     FieldRegistry::Ensure<Logo>();
