@@ -78,7 +78,7 @@
   CLASS(EXTRA, Engine, Touch, "")                                                 \
   CLASS(EXTRA, Engine, Matrix4x4, "")                                             \
   CLASS(EXTRA, Engine, Resources, "")                                             \
-  CLASS(EXTRA, Engine, Font, "VelmarEngine.VelmarObject")                        \
+  CLASS(EXTRA, Engine, Font, "VelmarEngine.VelmarObject")                         \
   /* 2. Module VelmarEngine.UI. */                                                \
   CLASS(BUILT, UI, Graphic, "VelmarEngine.UIBehaviour")                           \
   CLASS(BUILT, UI, MaskableGraphic, "VelmarEngine.UI.Graphic")                    \
@@ -91,7 +91,7 @@
   CLASS(BUILT, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                      \
   CLASS(BUILT, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")                 \
   CLASS(PENDING, UI, Slider, "VelmarEngine.UI.Selectable")                        \
-  CLASS(PENDING, UI, ScrollView, "VelmarEngine.UIBehaviour")                      \
+  CLASS(BUILT, UI, ScrollView, "VelmarEngine.UIBehaviour")                        \
   CLASS(PENDING, UI, Scrollbar, "VelmarEngine.UI.Selectable")                     \
   CLASS(PENDING, UI, Dropdown, "VelmarEngine.UI.Selectable")                      \
   CLASS(PENDING, UI, InputField, "VelmarEngine.UI.Selectable")                    \
@@ -262,7 +262,7 @@
   NESTED(BUILT, UI, Image, Type)                                                  \
   NESTED(BUILT, UI, Image, FillMethod)                                            \
   NESTED(PENDING, UI, Slider, Direction)                                          \
-  NESTED(PENDING, UI, ScrollView, MovementType)                                   \
+  NESTED(BUILT, UI, ScrollView, MovementType)                                     \
   NESTED(PENDING, UI, ScrollView, ScrollbarVisibility)                            \
   NESTED(PENDING, UI, Scrollbar, Direction)                                       \
   NESTED(PENDING, UI, InputField, ContentType)                                    \
