@@ -47,6 +47,7 @@ TEST_F(DemoTemplateTexts, DrawWholeWithTheDefaultFont) {
       {"LoadingView.prefab", "正在检查资源更新… 12.5 MB / 40.0 MB（31%）"},
       {"FixedMessageBox.prefab", "网络异常，请检查网络设置后重试。"},
       {"DemoPanel.prefab", nullptr},  // its texts are its own
+      {"DemoWidgets.prefab", nullptr},
       {"DebugConsole.prefab", "[log] 场景对象已创建：DemoWorld（3个子对象）"},
   };
   for (const Case& c : cases) {
