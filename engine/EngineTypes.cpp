@@ -5,6 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/ScriptBehaviour.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectFrame.h"
@@ -36,6 +40,10 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<ScriptBehaviour>();
     // Render layer.
     FieldRegistry::Ensure<Camera>();
+    FieldRegistry::Ensure<Renderer>();
+    FieldRegistry::Ensure<SpriteRenderer>();
+    FieldRegistry::Ensure<MeshFilter>();
+    FieldRegistry::Ensure<MeshRenderer>();
     // Physics layer, bases first.
     FieldRegistry::Ensure<Collider>();
     FieldRegistry::Ensure<BoxCollider>();
@@ -57,6 +65,8 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<LayoutElement>();
     FieldRegistry::Ensure<ScrollView>();
     FieldRegistry::Ensure<EventSystem>();
+    FieldRegistry::Ensure<Mask>();
+    FieldRegistry::Ensure<RectMask2D>();
   });
 }
 

@@ -15,8 +15,11 @@ PACKAGES=(
   libfreetype-dev nlohmann-json3-dev
   # the default font of texts: Chinese, and the Latin letters it lacks
   fonts-droid-fallback fonts-dejavu-core
-  # voice chat: Opus recordings and room audio, SDL2 audio devices
-  libopus-dev libsdl2-dev
+  # rendering: OpenGL ES through EGL on Mesa (llvmpipe when there is no GPU), SDL2 windows (and the voice
+  # chat's audio devices), a virtual X display for the window test
+  libegl-mesa0 libgl1-mesa-dri libegl-dev libgles-dev libsdl2-dev xvfb xauth
+  # voice chat: Opus recordings and room audio
+  libopus-dev
   # end-to-end test servers
   nginx-light openssl curl python3
 )

@@ -1,5 +1,7 @@
 #include "apps/morlune/ExecCommand.h"
 
+#include "apps/morlune/DisplayOptions.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +155,9 @@ constexpr const char* kExecUsage =
     "  --fixed-step MS     the engine's fixed step (default 20)\n"
     "  --settings FILE     settings as a JSON object, as for run (file < --set)\n"
     "  --set KEY=VALUE     one setting (repeatable)\n"
+    "  --window [WxH]      open a window (SDL2, OpenGL ES) and draw every frame in it\n"
+    "  --screenshot N:FILE write frame N (the first is 1) as a PNG; repeatable\n"
+    "  --screen WxH        the size of the screen drawn headless (default 1280x720)\n"
     "  --keep-going        report uncaught script errors and go on\n"
     "  --help              show this text\n"
     "  --version           print the version\n";
@@ -174,6 +179,7 @@ int Exec(int argc, char** argv) {
   game::ScriptRunOptions o;
   std::string settingsFile;
   std::vector<std::pair<std::string, std::string>> settings;  // --set, in order given
+  DisplayOptions display;
   for (int i = 0; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -191,6 +197,11 @@ int Exec(int argc, char** argv) {
     if (a == "--version") {
       std::printf("morlune %s\n", MORLUNE_VERSION);
       return 0;
+    }
+    std::string displayError;
+    if (const int d = ParseDisplayOption(argc, argv, i, display, displayError); d != 0) {
+      if (d < 0) return ExecUsage(displayError);
+      continue;
     }
     if (a == "--keep-going") {
       o.keepGoing = true;
@@ -245,6 +256,10 @@ int Exec(int argc, char** argv) {
     if (std::string err = game::Settings::Set(key, val); !err.empty()) return ExecUsage(err);
   }
   return game::RunScript(o);
+  if (!StartDisplay(display)) return 1;
+  const int status = game::RunScript(o);
+  StopDisplay();
+  return status;
 }
 
 }  // namespace morlune

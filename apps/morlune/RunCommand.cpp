@@ -1,5 +1,7 @@
 #include "apps/morlune/RunCommand.h"
 
+#include "apps/morlune/DisplayOptions.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -57,6 +59,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> settings;  // --set, in order given
   std::string logLevel;                                       // --log-level
   std::vector<std::pair<double, std::string>> sdkMessages;    // --sdk-message: seconds of the run, JSON
+  DisplayOptions display;                                     // --window, --screenshot
 };
 
 constexpr const char* kRunUsage =
@@ -89,6 +92,9 @@ constexpr const char* kRunUsage =
     "  --sdk-message S:JSON  deliver a platform SDK message S seconds into the run (repeatable)\n"
     "  --yes | --no          answer every message box\n"
     "  --log-level LEVEL     error, warning, log (default) or none\n"
+    "  --window [WxH]        open a window (SDL2, OpenGL ES) and draw every frame in it\n"
+    "  --screen WxH          the size of the screen drawn headless (default 1280x720)\n"
+    "  --screenshot N:FILE   write frame N (the first is 1) as a PNG (repeatable)\n"
     "  --help                show this text\n"
     "  --version             print the version\n"
     "\n"
@@ -158,6 +164,11 @@ int Run(int argc, char** argv) {
     if (a == "--version") {
       std::printf("morlune %s\n", MORLUNE_VERSION);
       return 0;
+    }
+    std::string displayError;
+    if (const int d = ParseDisplayOption(argc, argv, i, o.display, displayError); d != 0) {
+      if (d < 0) return Usage(displayError);
+      continue;
     }
     if (a == "--cdn" || a == "--data" || a == "--buildin" || a == "--input" || a == "--platform") {
       const char* v = value();
@@ -241,6 +252,7 @@ int Run(int argc, char** argv) {
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   // On the virtual clock a run is reproducible, network and disk included.
   velmar::Player::SetDeterministicIo(o.virtualStepMs > 0);
+  if (!StartDisplay(o.display)) return 1;
   if (!o.inputFile.empty()) {
     if (std::string err = velmar::Input::PlayScriptFile(o.inputFile); !err.empty()) {
       velmar::Log::Error("input file: " + err);
@@ -290,6 +302,7 @@ int Run(int argc, char** argv) {
   game::FixedMessageBox::onShown = nullptr;
   game::root::ResetStatics();
   velmar::Player::Reset();
+  StopDisplay();
   return status;
 }
 

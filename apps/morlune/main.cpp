@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "                 without --cdn/--buildin the demo of the build tree\n"
     "     --cdn URL --buildin DIR --data DIR --platform desktop|android --input FILE\n"
     "     --frames N --seconds S --virtual-time MS --yes|--no (answer message boxes)\n"
+    "     --window [WxH] --screenshot FRAME:FILE (morlune run --help)\n"
     "  exec FILE      run one script with every class registered and the engine loop running\n"
     "                 (morlune exec --help lists its options)\n"
     "\n"

@@ -96,18 +96,33 @@ void BM_Decode_Direct(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+// The same, each file into a buffer of its own, as the tiles' slots hold them.
+void BM_Decode_DirectSlots(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> out(kFiles, std::vector<uint8_t>(size_t(kTile) * kTile * 3));
+  for (auto _ : state) {
+    for (int i = 0; i < kFiles; ++i) {
+      const auto& f = Files()[size_t(i)];
+      auto& o = out[size_t(i)];
+      if (!WebPDecodeRGBInto(f.data(), f.size(), o.data(), o.size(), kTile * 3)) Fail("direct decode failed");
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
 void BM_Decode_Worker(benchmark::State& state) {
   game::WebpLoaderThread::Init();
   std::vector<std::unique_ptr<game::WebPLoader>> slots;
   for (int i = 0; i < kFiles; ++i) slots.push_back(std::make_unique<game::WebPLoader>(kTile, false));
   for (auto _ : state) {
     for (int i = 0; i < kFiles; ++i) slots[size_t(i)]->BeginLoad(Files()[size_t(i)]);
-    // The main thread polls the done flags, as the upload routines do once per frame.
+    // The main thread polls the done flags, as the upload routines do once per frame; between polls it
+    // sleeps (a spinning main thread would take a core from the worker on a busy machine).
     for (int i = 0; i < kFiles;) {
       if (slots[size_t(i)]->isDone()) {
         ++i;
       } else {
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     }
   }
@@ -120,6 +135,7 @@ void BM_Decode_Worker(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Decode_Direct)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Decode_DirectSlots)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Decode_Worker)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // ---- streaming ----------------------------------------------------------------------------------------------
@@ -270,10 +286,13 @@ int main(int argc, char** argv) {
   benchsupport::MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto direct = reporter.times.find("BM_Decode_Direct");
+  auto slots = reporter.times.find("BM_Decode_DirectSlots");
   auto worker = reporter.times.find("BM_Decode_Worker");
-  if (direct != reporter.times.end() && worker != reporter.times.end()) {
-    std::printf("\ndecode of %d tiles of %d x %d: worker %.2f ms, WebPDecodeRGBInto %.2f ms, throughput ratio %.3f\n",
-                kFiles, kTile, kTile, worker->second, direct->second, direct->second / worker->second);
+  if (direct != reporter.times.end() && worker != reporter.times.end() && slots != reporter.times.end()) {
+    std::printf("\ndecode of %d tiles of %d x %d: worker %.2f ms; WebPDecodeRGBInto into one buffer %.2f ms, "
+                "throughput ratio %.3f; into a buffer per tile %.2f ms, ratio %.3f\n",
+                kFiles, kTile, kTile, worker->second, direct->second, direct->second / worker->second, slots->second,
+                slots->second / worker->second);
   }
   const Flight off = Fly(false);
   const Flight on = Fly(true);

@@ -21,14 +21,18 @@ class MedianTimes : public benchmark::ConsoleReporter {
       const std::string& name = r.run_name.function_name;
       if (r.aggregate_name == "median") {
         times[name] = r.GetAdjustedRealTime();
+        cpuTimes[name] = r.GetAdjustedCPUTime();
         medians_.insert(name);
       } else if (r.aggregate_name.empty() && !medians_.contains(name)) {
         times[name] = r.GetAdjustedRealTime();
+        cpuTimes[name] = r.GetAdjustedCPUTime();
       }
     }
   }
 
   std::map<std::string, double> times;
+  /// The same runs' CPU time of the benchmark's own thread.
+  std::map<std::string, double> cpuTimes;
 
  private:
   std::set<std::string> medians_;

@@ -68,6 +68,31 @@ void Material::SetTexture(std::string_view name, Ref<Texture> texture) {
   textures_.insert_or_assign(std::string(name), std::move(texture));
 }
 
+Vector4 Material::GetTextureST(std::string_view name) const {
+  auto it = colors_.find(std::string(name) + "_ST");
+  return it == colors_.end() ? Vector4{1, 1, 0, 0} : it->second;
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+  const Vector4 st = GetTextureST(name);
+  return {st.x, st.y};
+}
+
+void Material::SetTextureScale(std::string_view name, Vector2 scale) {
+  const Vector4 st = GetTextureST(name);
+  colors_.insert_or_assign(std::string(name) + "_ST", Vector4{scale.x, scale.y, st.z, st.w});
+}
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+  const Vector4 st = GetTextureST(name);
+  return {st.z, st.w};
+}
+
+void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
+  const Vector4 st = GetTextureST(name);
+  colors_.insert_or_assign(std::string(name) + "_ST", Vector4{st.x, st.y, offset.x, offset.y});
+}
+
 Ref<Material> Material::FromRecord(std::span<const uint8_t> bytes, AssetBundle& bundle, std::string* error) {
   std::string why;
   auto fail = [&](std::string text) -> Ref<Material> {

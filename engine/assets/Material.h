@@ -1,5 +1,6 @@
 // Material: a shader name and the values of its named properties (floats,
-// colours, textures). Renderers read them; there is no GPU state behind it.
+// colours and vectors, textures with their scale and offset). The renderer
+// finds the shader's program by name and feeds it these values by name.
 #pragma once
 
 #include <map>
@@ -54,9 +55,27 @@ class Material final : public VelmarObject {
   /// The colour named `name` (r, g, b, a as x, y, z, w); opaque white when not set.
   [[nodiscard]] Vector4 GetColor(std::string_view name) const;
   void SetColor(std::string_view name, Vector4 value);
+  /// Vectors share the colours' storage (a shader property is one or the other).
+  [[nodiscard]] Vector4 GetVector(std::string_view name) const { return GetColor(name); }
+  void SetVector(std::string_view name, Vector4 value) { SetColor(name, value); }
   /// The texture named `name`; null when not set.
   [[nodiscard]] Ref<Texture> GetTexture(std::string_view name) const;
   void SetTexture(std::string_view name, Ref<Texture> texture);
+  /// Scale and offset of texture `name`'s coordinates (uv * scale + offset); (1, 1) and (0, 0) unless set.
+  /// Kept as the vector "<name>_ST" (scale in x, y; offset in z, w), which shaders read.
+  [[nodiscard]] Vector2 GetTextureScale(std::string_view name) const;
+  void SetTextureScale(std::string_view name, Vector2 scale);
+  [[nodiscard]] Vector2 GetTextureOffset(std::string_view name) const;
+  void SetTextureOffset(std::string_view name, Vector2 offset);
+  [[nodiscard]] Vector4 GetTextureST(std::string_view name) const;
+
+  /// "_MainTex" and "_Color", as scripts reach them.
+  [[nodiscard]] Ref<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+  void SetMainTexture(Ref<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+  [[nodiscard]] Vector4 color() const { return GetColor("_Color"); }
+  void SetMainColor(Vector4 c) { SetColor("_Color", c); }
+  /// Every texture set, by name (the renderer binds them to the samplers of the same names).
+  [[nodiscard]] const std::map<std::string, Ref<Texture>, std::less<>>& textures() const noexcept { return textures_; }
 
  private:
   friend class AssetKindRegistry;  // destroys it when its bundle is unloaded with its objects

@@ -1,6 +1,6 @@
 // Shader: a named set of material properties (floats, colours, textures) with
-// their defaults. There is no GPU; materials use it to know which properties
-// exist and what they start as.
+// their defaults. The GPU program behind a name is one of the engine's own
+// (engine/render/BuiltinShaders); Find gives the shader object of a built-in name.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,10 @@ class Shader final : public VelmarObject {
   /// "type": "Color", "default": [1, 1, 1, 1]}, {"name": "_MainTex", "type": "Texture"},
   /// {"name": "_Alpha", "type": "Float", "default": 1}]}. Null with `error` when malformed.
   [[nodiscard]] static Ref<Shader> FromRecord(std::span<const uint8_t> record, std::string* error = nullptr);
+
+  /// The built-in shader named `name` ("UI/Default", "Unlit/Texture", …), one object per name; null for
+  /// a name the engine does not have (a material naming it draws with the error shader).
+  [[nodiscard]] static Ref<Shader> Find(std::string_view name);
 
   [[nodiscard]] const std::vector<ShaderProperty>& properties() const noexcept { return properties_; }
   /// The property named `name`, or null. The pointer lives as long as the shader.

@@ -12,6 +12,7 @@
 #include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
@@ -284,6 +285,7 @@ void Player::RunFrame() {
   // Before routines poll keepWaiting, so a routine resumes in the frame its operation completes.
   AsyncOperation::PumpCompletions();
   runHooks(Phase::Input);
+  FrameRenderer::PollWindow();
   Input::Update(now);
   EventSystem::UpdateCurrent();
   {
@@ -366,6 +368,7 @@ void Player::RunFrame() {
   // 5. UI.
   UIUpdates::Run();
   runHooks(Phase::UI);
+  FrameRenderer::EndOfUIPhase();
 
   // 6. End of frame.
   FlushDestroyed();

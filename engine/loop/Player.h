@@ -4,7 +4,8 @@
 //      accumulated scaled time asks for (a behaviour's Start runs before its first step);
 //   3. Update; then the resumable routines whose wait is over;
 //   4. LateUpdate; then the delayed calls (Invoke) that are due;
-//   5. UI: layout and mesh rebuilds (hooks registered by the UI layer);
+//   5. UI: layout and mesh rebuilds (hooks registered by the UI layer); then the frame is drawn when a
+//      window, a screenshot or a screen capture wants it (FrameRenderer);
 //   6. end of frame: objects destroyed this frame go, a pending scene load runs.
 // All of it on the main thread. The clock is real, or virtual for tests and
 // --virtual-time runs (then each frame advances it by a fixed step).

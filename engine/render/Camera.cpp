@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/RenderTexture.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
@@ -11,8 +12,56 @@
 
 namespace velmar {
 
+RenderTexture* Camera::targetTexture() const noexcept { return target_.IsAlive() ? target_.Get() : nullptr; }
+
+void Camera::SetTargetTexture(Ref<RenderTexture> t) { target_ = std::move(t); }
+
+int32_t Camera::targetWidth() const noexcept {
+  const RenderTexture* t = targetTexture();
+  return t ? t->width() : Screen::width();
+}
+
+int32_t Camera::targetHeight() const noexcept {
+  const RenderTexture* t = targetTexture();
+  return t ? t->height() : Screen::height();
+}
+
+namespace {
+
+// Every attached camera (a handful), so that a frame need not walk the scene to find them.
+std::vector<Camera*>& Attached() {
+  static std::vector<Camera*> list;
+  return list;
+}
+
+}  // namespace
+
+Camera::~Camera() {
+  if (registered_) std::erase(Attached(), this);
+}
+
+void Camera::OnAttached() {
+  Behaviour::OnAttached();
+  if (!registered_) Attached().push_back(this);
+  registered_ = true;
+}
+
+void Camera::OnBeforeDestroy() {
+  if (registered_) std::erase(Attached(), this);
+  registered_ = false;
+  Behaviour::OnBeforeDestroy();
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (Camera* cam : Attached()) {
+    if (cam->isActiveAndEnabled() && !cam->IsDestroyed()) out.push_back(cam);
+  }
+  return out;
+}
+
 Rect Camera::pixelRect() const noexcept {
-  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
   return {rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
 }
 
@@ -121,7 +170,7 @@ void Camera::DeclareFields(FieldTable& t) {
   t.Add("backgroundColor", &Camera::backgroundColor, &Camera::SetBackgroundColor);
   t.Add("cullingMask", &Camera::cullingMask, &Camera::SetCullingMask);
   t.Add("rect", &Camera::rect, &Camera::SetRect);
+  t.Add("clearFlags", &Camera::clearFlags, &Camera::SetClearFlags);
 }
-
 
 }  // namespace velmar

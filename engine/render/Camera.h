@@ -1,20 +1,30 @@
-// Camera: a view into the world, projected onto its part of the screen. Used for picking (screen point to
-// ray), for placing screen-space canvases and, once the rasteriser exists, for drawing.
+// Camera: a view into the world, projected onto its part of the screen (or of its target texture). Used for
+// picking (screen point to ray), for placing screen-space canvases and for drawing: enabled cameras draw in
+// depth order, each clearing what its clear flags say and drawing the renderers whose layer its culling
+// mask holds (FrameRenderer).
 //
 // Screen points are pixels with the origin at the bottom-left of the screen, y up (see Screen). A screen
 // point's z is the distance in world units in front of the camera, along its forward (+z) axis.
 #pragma once
 
+#include <vector>
+#include "engine/assets/RenderTexture.h"
 #include "engine/core/Color.h"
+
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Ray.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Behaviour.h"
 
 namespace velmar {
 
 class FieldTable;
+
+/// What a camera clears before it draws. The numbers are fixed (scripts and templates use them); there is
+/// no sky box, so Skybox clears to the background colour like SolidColor.
+enum class CameraClearFlags : int32_t { Skybox = 1, SolidColor = 2, Color = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
   VELMAR_OBJECT(Camera, Behaviour)
@@ -43,6 +53,20 @@ class Camera : public Behaviour {
   void SetBackgroundColor(Color c) noexcept { backgroundColor_ = c; }
   [[nodiscard]] int32_t cullingMask() const noexcept { return cullingMask_; }
   void SetCullingMask(int32_t mask) noexcept { cullingMask_ = mask; }
+  [[nodiscard]] CameraClearFlags clearFlags() const noexcept { return clearFlags_; }
+  void SetClearFlags(CameraClearFlags f) noexcept { clearFlags_ = f; }
+  /// Draw into this texture instead of the screen (null: the screen). Held strongly.
+  [[nodiscard]] RenderTexture* targetTexture() const noexcept;
+  void SetTargetTexture(Ref<RenderTexture> t);
+  ~Camera() override;
+  /// Size in pixels of what the camera draws to: its target texture, else the screen.
+  [[nodiscard]] int32_t targetWidth() const noexcept;
+  [[nodiscard]] int32_t targetHeight() const noexcept;
+
+  /// Enabled cameras on active objects, in the order they were attached. Borrowed pointers, valid until
+  /// objects are next added or destroyed.
+  [[nodiscard]] static std::vector<Camera*> allCameras();
+  [[nodiscard]] static int32_t allCamerasCount() { return static_cast<int32_t>(allCameras().size()); }
 
   /// Part of the screen the camera draws to, in normalised coordinates (0 … 1 each way).
   [[nodiscard]] Rect rect() const noexcept { return rect_; }
@@ -73,6 +97,10 @@ class Camera : public Behaviour {
   /// The first enabled camera on an active object tagged "MainCamera", or null.
   [[nodiscard]] static Camera* main();
 
+ protected:
+  void OnAttached() override;
+  void OnBeforeDestroy() override;
+
  private:
   // Camera space here: x right, y up, z forward (distance in front of the camera).
   [[nodiscard]] Vector3 ToCameraSpace(Vector3 world) const noexcept;
@@ -89,6 +117,9 @@ class Camera : public Behaviour {
   Color backgroundColor_{0.19f, 0.30f, 0.47f, 0.0f};
   int32_t cullingMask_ = -1;
   Rect rect_{0, 0, 1, 1};
+  CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
+  Ref<RenderTexture> target_;
+  bool registered_ = false;
 };
 
 }  // namespace velmar

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -20,6 +21,7 @@ struct State {
   // what an earlier one held.
   std::map<std::string, Ref<Template>, std::less<>> templates;
   std::map<std::string, Ref<SceneTemplate>, std::less<>> scenes;
+  std::map<std::string, Ref<Texture2D>, std::less<>> textures;
 };
 
 State& S() {
@@ -110,6 +112,27 @@ Ref<SceneTemplate> Resources::LoadScene(std::string_view name, std::string* erro
   std::string why;
   Ref<SceneTemplate> t = LoadKept(S().scenes, name, kSceneExtensions, why);
   if (error) *error = std::move(why);
+  return t;
+}
+
+Ref<Texture2D> Resources::LoadTexture(std::string_view name, std::string* error) {
+  auto fail = [&](std::string why) -> Ref<Texture2D> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  const std::string& root = Application::resourcesPath();
+  if (!IsPlainName(name)) return fail("\"" + std::string(name) + "\" is not a resource name");
+  if (root.empty()) return fail("no resources folder");
+  const std::string file = (std::filesystem::path(root) / std::string(name)).string();
+  State& s = S();
+  if (auto it = s.textures.find(file); it != s.textures.end() && it->second.IsAlive()) return it->second;
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(file, bytes)) return fail("no file " + file);
+  std::string why;
+  Ref<Texture2D> t = Texture2D::Decode(bytes, &why);
+  if (!t.Get()) return fail(file + ": " + why);
+  t->SetName(Stem(name));
+  s.textures[file] = t;
   return t;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/assets/SceneTemplate.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Ref.h"
 
 namespace velmar {
@@ -23,7 +24,11 @@ class Resources {
   /// The scene "<resources>/<name>.json" (or ".scene"); null when there is none, null with
   /// `error` set when it is malformed or not a scene document.
   [[nodiscard]] static Ref<SceneTemplate> LoadScene(std::string_view name, std::string* error = nullptr);
-  /// Forgets every kept template and scene; objects made from them stay.
+  /// The image "<resources>/<name>" (PNG, JPEG or WebP, the extension part of the name) as a texture,
+  /// decoded on first use and kept; templates reach it as {"resource": "logo.png"}. Null with `error` set
+  /// when there is no such file, it does not decode, or the name is not plain.
+  [[nodiscard]] static Ref<Texture2D> LoadTexture(std::string_view name, std::string* error = nullptr);
+  /// Forgets every kept template, scene and texture; objects made from them stay.
   static void UnloadAll();
 
   /// True for a name that stays inside the resources folder: not empty, not

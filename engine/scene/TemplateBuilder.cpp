@@ -1,5 +1,8 @@
 #include "engine/scene/TemplateBuilder.h"
 
+#include "engine/assets/Texture2D.h"
+#include "engine/scene/Resources.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/AssetReferences.h"
 #include "engine/scene/FieldRegistry.h"
@@ -162,12 +165,21 @@ bool TemplateBuilder::ResolveReference(const nlohmann::json& ref, const Type& ty
   if (!ref.is_object()) return fail("a reference must be null or an object");
   for (auto it = ref.begin(); it != ref.end(); ++it) {
     const std::string& k = it.key();
-    if (k != "id" && k != "path" && k != "component" && k != "asset" && k != "bundle") {
+    if (k != "id" && k != "path" && k != "component" && k != "asset" && k != "bundle" && k != "resource") {
       return fail("unknown member \"" + k + "\" of a reference");
     }
     if (!it->is_string()) return fail("\"" + k + "\" of a reference must be a string");
   }
 
+  // An image of the application's own resources folder (the logo, before any bundle is there).
+  if (auto resource = ref.find("resource"); resource != ref.end()) {
+    if (ref.size() != 1) return fail("a \"resource\" reference has no other members");
+    if (!Texture2D::StaticType().IsOrDerivesFrom(type)) return fail("a \"resource\" reference names an image");
+    std::string why;
+    out = Resources::LoadTexture(resource->get<std::string>(), &why);
+    if (!out.Get()) Log::Warning(document_ + ": " + where_ + ": missing resource: " + why);
+    return true;
+  }
   if (auto asset = ref.find("asset"); asset != ref.end()) {
     if (ref.contains("id") || ref.contains("path") || ref.contains("component")) {
       return fail("a reference names either an asset or an object of the tree");

@@ -43,6 +43,11 @@ Vector3 Transform::TransformPoint(Vector3 local) const noexcept {
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
+Matrix4x4 Transform::localToWorldMatrix() const noexcept {
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 world) const noexcept {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   Vector3 r = Quaternion::Inverse(localRotation_) * (p - localPosition_);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/Component.h"
@@ -41,6 +42,8 @@ class Transform : public Component {
   [[nodiscard]] Vector3 lossyScale() const noexcept;
 
   [[nodiscard]] Vector3 TransformPoint(Vector3 local) const noexcept;
+  /// Local to world space as one matrix (the same mapping as TransformPoint).
+  [[nodiscard]] Matrix4x4 localToWorldMatrix() const noexcept;
   [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const noexcept;
   [[nodiscard]] Vector3 TransformDirection(Vector3 local) const noexcept { return rotation() * local; }
   [[nodiscard]] Vector3 forward() const noexcept { return rotation() * Vector3::forward(); }

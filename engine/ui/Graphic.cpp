@@ -1,5 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include <map>
+#include <string>
+
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"
@@ -38,6 +41,18 @@ void Graphic::SetMaterial(Ref<Material> m) {
 
 void Graphic::CrossFadeColor(Color target, float, bool, bool useAlpha) {
   tint_ = useAlpha ? target : Color{target.r, target.g, target.b, tint_.a};
+}
+
+Material& Graphic::materialForRendering() const {
+  if (material_.IsAlive()) return *material_;
+  // One shared default material per shader name, as the engine's UI keeps them.
+  static std::map<std::string, Ref<Material>, std::less<>> defaults;
+  const char* name = defaultShaderName();
+  auto it = defaults.find(name);
+  if (it == defaults.end() || !it->second.IsAlive()) {
+    it = defaults.insert_or_assign(name, MakeRef<Material>(Shader::Find(name))).first;
+  }
+  return *it->second;
 }
 
 Canvas* Graphic::canvas() const { return Canvas::Of(transform()); }
@@ -141,6 +156,5 @@ void Graphic::DeclareFields(FieldTable& t) {
   t.Add("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
   t.Add("material", &Graphic::material, &Graphic::SetMaterial);
 }
-
 
 }  // namespace velmar

@@ -43,6 +43,14 @@ class Graphic : public UIBehaviour {
   /// duration. With `useAlpha` false the tint's alpha stays.
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
 
+  /// The texture the element draws with (bound as "_MainTex" over the material's); null draws white.
+  /// Borrowed: the element holds it.
+  [[nodiscard]] virtual Texture* mainTexture() const { return nullptr; }
+  /// Shader of the material used when `material` is null.
+  [[nodiscard]] virtual const char* defaultShaderName() const noexcept { return "UI/Default"; }
+  /// The material drawn with: `material`, else the shared default material of defaultShaderName().
+  [[nodiscard]] Material& materialForRendering() const;
+
   /// The canvas the element belongs to (nearest enabled one above it), or null.
   [[nodiscard]] Canvas* canvas() const;
 
@@ -80,7 +88,7 @@ class Graphic : public UIBehaviour {
   virtual void UpdateLayout() {}
   /// Builds the mesh through OnPopulateMesh into mesh().
   virtual void UpdateGeometry();
-  /// Applies a material change; nothing to do until rendering exists.
+  /// Applies a material change; the renderer reads material and texture at draw time, so nothing by default.
   virtual void UpdateMaterial() {}
 
  private:

@@ -1,5 +1,7 @@
 // Image: a UI element that shows a sprite, tinted by `color`.
-// Simple, sliced and tiled images cover the rectangle with one quad; filled images cover the part that
+// Simple images stretch the sprite over the rectangle (keeping its aspect with preserveAspect); sliced
+// images keep the sprite's border at its size and stretch the middle (nine-slice); tiled images repeat the
+// sprite at its size (the middle part only when it has a border); filled images cover the part that
 // fillAmount asks for (horizontal and vertical fills exactly; radial fills as a fan of triangles).
 #pragma once
 
@@ -23,7 +25,7 @@ class Image : public MaskableGraphic {
   /// Horizontal fills: 0 from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
   /// Radial360: 0 bottom, 1 right, 2 top, 3 left.
 
-  /// Held strongly; null draws the plain colour. The mesh does not read the sprite's rectangle yet.
+  /// Held strongly; null draws the plain colour.
   [[nodiscard]] const Ref<Sprite>& sprite() const noexcept { return sprite_; }
   void SetSprite(Ref<Sprite> sprite);
   [[nodiscard]] Type type() const noexcept { return type_; }
@@ -42,11 +44,21 @@ class Image : public MaskableGraphic {
   [[nodiscard]] bool fillCenter() const noexcept { return fillCenter_; }
   void SetFillCenter(bool on);
 
+  [[nodiscard]] Texture* mainTexture() const override;
+  /// Sprite pixels per canvas unit: the sprite's pixelsPerUnit over the canvas's referencePixelsPerUnit.
+  [[nodiscard]] float pixelsPerUnit() const;
+
  protected:
   void OnPopulateMesh(UIMeshBuilder& vh) override;
 
  private:
   void PopulateRadial(UIMeshBuilder& vh, const Rect& r, Color32 c) const;
+  void PopulateSimple(UIMeshBuilder& vh, Rect r, Color32 c) const;
+  void PopulateSliced(UIMeshBuilder& vh, const Rect& r, Color32 c) const;
+  void PopulateTiled(UIMeshBuilder& vh, const Rect& r, Color32 c) const;
+  /// The sprite's rectangle in texture coordinates (xMin, yMin, xMax, yMax); 0 … 1 without a sprite.
+  [[nodiscard]] Vector4 OuterUv() const;
+  void RemapToSprite(UIMeshBuilder& vh) const;
 
   Ref<Sprite> sprite_;
   Type type_ = Type::Simple;

@@ -23,6 +23,7 @@ class RawImage : public MaskableGraphic {
   /// at the top-right.
   [[nodiscard]] Rect uvRect() const noexcept { return uvRect_; }
   void SetUvRect(Rect r);
+  [[nodiscard]] Texture* mainTexture() const override { return texture_.IsAlive() ? texture_.Get() : nullptr; }
 
  protected:
   void OnPopulateMesh(UIMeshBuilder& vh) override;

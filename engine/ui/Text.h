@@ -41,7 +41,9 @@ class Text : public MaskableGraphic {
   [[nodiscard]] Ref<Font> activeFont() const;
   /// The texture the mesh's texture coordinates point into (the active font's glyph atlas); null before the
   /// first glyph was placed. Renderers bind it when they draw the text.
-  [[nodiscard]] Texture* mainTexture() const;
+  [[nodiscard]] Texture* mainTexture() const override;
+  /// Texts draw with the font shader: coverage from the atlas's alpha, colour from the vertices.
+  [[nodiscard]] const char* defaultShaderName() const noexcept override { return "UI/Default Font"; }
   /// Size in canvas units (pixels at scale factor 1); at least 0.
   [[nodiscard]] int32_t fontSize() const noexcept { return fontSize_; }
   void SetFontSize(int32_t size);

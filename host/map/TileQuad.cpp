@@ -1,6 +1,8 @@
 #include "host/map/TileQuad.h"
 
+#include "engine/assets/Mesh.h"
 #include "engine/assets/Template.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 
 namespace game {
@@ -24,6 +26,14 @@ TileQuad MakeTileQuad(const Ref<velmar::VelmarObject>& source, float meshw, floa
   q.transform->SetLocalScale({meshw, meshh, 0});
   // Every quad gets a material of its own: tiles show different textures and texture offsets.
   q.material = velmar::MakeRef<velmar::Material>("Unlit/Texture");
+  // Drawn by a mesh renderer over a unit quad (one mesh shared by every tile).
+  static const Ref<velmar::Mesh> quad = velmar::Mesh::Quad();
+  auto* filter = q.sceneObject->GetComponent<velmar::MeshFilter>();
+  if (!filter) filter = q.sceneObject->AddComponent<velmar::MeshFilter>();
+  if (filter && !filter->sharedMesh().IsAlive()) filter->SetSharedMesh(quad);
+  auto* renderer = q.sceneObject->GetComponent<velmar::MeshRenderer>();
+  if (!renderer) renderer = q.sceneObject->AddComponent<velmar::MeshRenderer>();
+  if (renderer) renderer->SetSharedMaterial(q.material);
   return q;
 }
 

@@ -24,6 +24,8 @@ std::string TextGet(Text& t) { return t.text(); }
 Ref<velmar::Font> FontGet(Text& t) { return t.activeFont(); }
 Ref<velmar::Material> MaterialGet(Graphic& g) { return g.material(); }
 Ref<velmar::Sprite> SpriteGet(Image& i) { return i.sprite(); }
+Ref<velmar::Texture> MainTextureGet(Graphic& g) { return Ref<velmar::Texture>(g.mainTexture()); }
+Ref<velmar::Material> MaterialForRenderingGet(Graphic& g) { return Ref<velmar::Material>(&g.materialForRendering()); }
 Ref<velmar::Texture> TextureGet(RawImage& r) { return r.texture(); }
 
 }  // namespace
@@ -34,6 +36,8 @@ void GraphicWrap::Register(zyn_context* ctx) {
       .property<&Graphic::raycastTarget, &Graphic::SetRaycastTarget>("raycastTarget")
       .property<&MaterialGet, &Graphic::SetMaterial>("material")
       .readonly<&Graphic::canvas>("canvas")
+      .readonly<&MainTextureGet>("mainTexture")
+      .readonly<&MaterialForRenderingGet>("materialForRendering")
       .method<&Graphic::SetAllDirty>("SetAllDirty")
       .method<&Graphic::SetLayoutDirty>("SetLayoutDirty")
       .method<&Graphic::SetVerticesDirty>("SetVerticesDirty")
@@ -78,6 +82,7 @@ void ImageWrap::Register(zyn_context* ctx) {
       .property<&Image::fillOrigin, &Image::SetFillOrigin>("fillOrigin")
       .property<&Image::preserveAspect, &Image::SetPreserveAspect>("preserveAspect")
       .property<&Image::fillCenter, &Image::SetFillCenter>("fillCenter")
+      .readonly<&Image::pixelsPerUnit>("pixelsPerUnit")
       .Register(ctx);
 }
 

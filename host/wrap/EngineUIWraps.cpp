@@ -53,6 +53,15 @@ bool OverGameObject1(EventSystem& s, int32_t pointerId) { return s.IsPointerOver
 
 }  // namespace
 
+namespace {
+
+velmar::Ref<velmar::RenderTexture> CameraTarget(Camera& c) {
+  return velmar::Ref<velmar::RenderTexture>(c.targetTexture());
+}
+void CameraSetTarget(Camera& c, velmar::Ref<velmar::RenderTexture> t) { c.SetTargetTexture(std::move(t)); }
+
+}  // namespace
+
 void CameraWrap::Register(zyn_context* ctx) {
   ClassDef<Camera>("VelmarEngine", "Camera", "Behaviour")
       .constructor<&New<Camera>>()
@@ -65,6 +74,8 @@ void CameraWrap::Register(zyn_context* ctx) {
       .property<&Camera::backgroundColor, &Camera::SetBackgroundColor>("backgroundColor")
       .property<&Camera::cullingMask, &Camera::SetCullingMask>("cullingMask")
       .property<&Camera::rect, &Camera::SetRect>("rect")
+      .property<&Camera::clearFlags, &Camera::SetClearFlags>("clearFlags")
+      .property<&CameraTarget, &CameraSetTarget>("targetTexture")
       .readonly<&Camera::pixelRect>("pixelRect")
       .readonly<&Camera::pixelWidth>("pixelWidth")
       .readonly<&Camera::pixelHeight>("pixelHeight")

@@ -22,19 +22,19 @@
   CLASS(BUILT, Engine, Behaviour, "VelmarEngine.Component")                       \
   CLASS(BUILT, Engine, ScriptBehaviour, "VelmarEngine.Behaviour")                 \
   CLASS(BUILT, Engine, Collider, "VelmarEngine.Component")                        \
-  CLASS(PENDING, Engine, Texture, "VelmarEngine.VelmarObject")                    \
-  CLASS(PENDING, Engine, Renderer, "VelmarEngine.Component")                      \
+  CLASS(BUILT, Engine, Texture, "VelmarEngine.VelmarObject")                      \
+  CLASS(BUILT, Engine, Renderer, "VelmarEngine.Component")                        \
   CLASS(BUILT, Engine, Prefs, "")                                                 \
-  CLASS(PENDING, Engine, Sprite, "VelmarEngine.VelmarObject")                     \
+  CLASS(BUILT, Engine, Sprite, "VelmarEngine.VelmarObject")                       \
   CLASS(PENDING, Engine, AnimationCurve, "")                                      \
   CLASS(PENDING, Engine, AsyncOperation, "")                                      \
   CLASS(BUILT, Engine, BoxCollider, "VelmarEngine.Collider")                      \
-  CLASS(PENDING, Engine, TextAsset, "VelmarEngine.VelmarObject")                  \
-  CLASS(PENDING, Engine, Shader, "VelmarEngine.VelmarObject")                     \
-  CLASS(PENDING, Engine, Material, "VelmarEngine.VelmarObject")                   \
-  CLASS(PENDING, Engine, Texture2D, "VelmarEngine.Texture")                       \
-  CLASS(PENDING, Engine, RenderTexture, "VelmarEngine.Texture")                   \
-  CLASS(PENDING, Engine, MeshRenderer, "VelmarEngine.Renderer")                   \
+  CLASS(BUILT, Engine, TextAsset, "VelmarEngine.VelmarObject")                    \
+  CLASS(BUILT, Engine, Shader, "VelmarEngine.VelmarObject")                       \
+  CLASS(BUILT, Engine, Material, "VelmarEngine.VelmarObject")                     \
+  CLASS(BUILT, Engine, Texture2D, "VelmarEngine.Texture")                         \
+  CLASS(BUILT, Engine, RenderTexture, "VelmarEngine.Texture")                     \
+  CLASS(BUILT, Engine, MeshRenderer, "VelmarEngine.Renderer")                     \
   CLASS(PENDING, Engine, SkinnedMeshRenderer, "VelmarEngine.Renderer")            \
   CLASS(PENDING, Engine, ParticleRenderer, "VelmarEngine.Renderer")               \
   CLASS(BUILT, Engine, SceneObject, "VelmarEngine.VelmarObject")                  \
@@ -56,8 +56,8 @@
   CLASS(BUILT, Engine, Screen, "")                                                \
   CLASS(BUILT, Engine, Time, "")                                                  \
   CLASS(BUILT, Engine, RectFrameUtility, "")                                      \
-  CLASS(PENDING, Engine, SystemInfo, "")                                          \
-  CLASS(PENDING, Engine, Graphics, "")                                            \
+  CLASS(BUILT, Engine, SystemInfo, "")                                            \
+  CLASS(BUILT, Engine, Graphics, "")                                              \
   CLASS(BUILT, Engine, SceneManager, "")                                          \
   CLASS(BUILT, Engine, Color, "")                                                 \
   CLASS(BUILT, Engine, Color32, "")                                               \
@@ -72,12 +72,15 @@
   CLASS(BUILT, Engine, JavaObject, "")                                            \
   CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
   /* Scripts need these too: pointer events, input, the matrix of cameras and */  \
-  /* transforms, the application's own templates loaded by name, and fonts. */    \
+  /* transforms, the application's own templates loaded by name, fonts, sprite */ \
+  /* renderers and the screen capture that script tests read pixels through. */   \
   CLASS(EXTRA, Engine, EventSystem, "VelmarEngine.UIBehaviour")                   \
   CLASS(EXTRA, Engine, Input, "")                                                 \
   CLASS(EXTRA, Engine, Touch, "")                                                 \
   CLASS(EXTRA, Engine, Matrix4x4, "")                                             \
   CLASS(EXTRA, Engine, Resources, "")                                             \
+  CLASS(EXTRA, Engine, SpriteRenderer, "VelmarEngine.Renderer")                   \
+  CLASS(EXTRA, Engine, ScreenCapture, "")                                         \
   CLASS(EXTRA, Engine, Font, "VelmarEngine.VelmarObject")                         \
   /* 2. Module VelmarEngine.UI. */                                                \
   CLASS(BUILT, UI, Graphic, "VelmarEngine.UIBehaviour")                           \
@@ -173,9 +176,9 @@
   ENUM(PENDING, Engine, HideFlags)                                                \
   ENUM(PENDING, Engine, MemberTypes)                                              \
   ENUM(PENDING, Engine, BindingFlags)                                             \
-  ENUM(PENDING, Engine, TextureFormat)                                            \
-  ENUM(PENDING, Engine, FilterMode)                                               \
-  ENUM(PENDING, Engine, TextureWrapMode)                                          \
+  ENUM(BUILT, Engine, TextureFormat)                                              \
+  ENUM(BUILT, Engine, FilterMode)                                                 \
+  ENUM(BUILT, Engine, TextureWrapMode)                                            \
   ENUM(PENDING, Engine, RenderTextureFormat)                                      \
   ENUM(PENDING, Engine, ShadowCastingMode)                                        \
   ENUM(PENDING, Engine, LightProbeUsage)                                          \
@@ -197,7 +200,7 @@
   ENUM(PENDING, Engine, AvatarIKGoal)                                             \
   ENUM(PENDING, Engine, AvatarTarget)                                             \
   ENUM(PENDING, Engine, HumanBodyBones)                                           \
-  ENUM(PENDING, Engine, CameraClearFlags)                                         \
+  ENUM(BUILT, Engine, CameraClearFlags)                                           \
   ENUM(PENDING, Engine, CameraType)                                               \
   ENUM(PENDING, Engine, CameraEvent)                                              \
   ENUM(PENDING, Engine, OpaqueSortMode)                                           \
@@ -219,7 +222,7 @@
   ENUM(PENDING, Engine, ScreenOrientation)                                        \
   ENUM(PENDING, Engine, BatteryStatus)                                            \
   ENUM(PENDING, Engine, DeviceType)                                               \
-  ENUM(PENDING, Engine, GraphicsDeviceType)                                       \
+  ENUM(BUILT, Engine, GraphicsDeviceType)                                         \
   ENUM(PENDING, Engine, CopyTextureSupport)                                       \
   ENUM(PENDING, Engine, NPOTSupport)                                              \
   ENUM(PENDING, Engine, OperatingSystemFamily)                                    \

@@ -1,4 +1,4 @@
-// The demo's UI templates: every text draws with the default font at a readable size, and the texts it
+// The UI templates of the demo and the common start-up views: every text draws with the default font at a readable size, and the texts it
 // shows (its own, or a typical one set by the host) lay out whole, nothing cut off by its rectangle.
 #include <gtest/gtest.h>
 
@@ -44,16 +44,19 @@ TEST_F(DemoTemplateTexts, DrawWholeWithTheDefaultFont) {
     const char* shown;  // put into texts the template leaves empty, as the host does
   };
   const Case cases[] = {
-      {"LoadingView.prefab", "正在检查资源更新… 12.5 MB / 40.0 MB（31%）"},
-      {"FixedMessageBox.prefab", "网络异常，请检查网络设置后重试。"},
-      {"DemoPanel.prefab", nullptr},  // its texts are its own
-      {"DemoWidgets.prefab", nullptr},
-      {"DebugConsole.prefab", "[log] 场景对象已创建：DemoWorld（3个子对象）"},
+      {"demo/ui/LoadingView.prefab", "正在检查资源更新… 12.5 MB / 40.0 MB（31%）"},
+      {"demo/ui/FixedMessageBox.prefab", "网络异常，请检查网络设置后重试。"},
+      {"demo/ui/DemoPanel.prefab", nullptr},  // its texts are its own
+      {"demo/ui/DemoWidgets.prefab", nullptr},
+      {"demo/ui/DebugConsole.prefab", "[log] 场景对象已创建：DemoWorld（3个子对象）"},
+      // The start-up views every game gets unless it brings its own.
+      {"common/ui/LoadingView.prefab", "正在检查资源更新… 12.5 MB / 40.0 MB（31%）"},
+      {"common/ui/FixedMessageBox.prefab", "网络异常，请检查网络设置后重试。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::string error;
-    const std::string json = testkit::ReadWholeFile(std::string(MORLUNE_CONTENT_DIR "/demo/ui/") + c.file);
+    const std::string json = testkit::ReadWholeFile(std::string(MORLUNE_CONTENT_DIR "/") + c.file);
     Ref<velmar::Template> t = velmar::Template::Parse(std::string_view(json), &error);
     ASSERT_TRUE(t) << error;
     Ref<velmar::SceneObject> view = velmar::Instantiate(*t, nullptr, false, &error);

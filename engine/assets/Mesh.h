@@ -1,0 +1,47 @@
+// Mesh: triangles with per-vertex position, colour and texture coordinate, as mesh renderers draw them
+// (through the MeshFilter beside them). Positions are in the owning object's local space.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color32.h"
+#include "engine/core/Type.h"
+#include "engine/core/Vector.h"
+#include "engine/core/VelmarObject.h"
+
+namespace velmar {
+
+class Mesh final : public VelmarObject {
+  VELMAR_OBJECT(Mesh, VelmarObject)
+
+ public:
+  Mesh() = default;
+
+  [[nodiscard]] const std::vector<Vector3>& vertices() const noexcept { return vertices_; }
+  void SetVertices(std::vector<Vector3> v) { vertices_ = std::move(v); }
+  /// One per vertex, or empty (white).
+  [[nodiscard]] const std::vector<Color32>& colors32() const noexcept { return colors_; }
+  void SetColors32(std::vector<Color32> c) { colors_ = std::move(c); }
+  /// One per vertex, or empty ((0, 0)).
+  [[nodiscard]] const std::vector<Vector2>& uv() const noexcept { return uv_; }
+  void SetUv(std::vector<Vector2> uv) { uv_ = std::move(uv); }
+  /// Three vertex indices a triangle; indices outside the vertices make the mesh draw nothing.
+  [[nodiscard]] const std::vector<int32_t>& triangles() const noexcept { return triangles_; }
+  void SetTriangles(std::vector<int32_t> t) { triangles_ = std::move(t); }
+  [[nodiscard]] int32_t vertexCount() const noexcept { return static_cast<int32_t>(vertices_.size()); }
+  void Clear() noexcept { vertices_.clear(), colors_.clear(), uv_.clear(), triangles_.clear(); }
+  /// True when every index names a vertex and colours and uvs are empty or one per vertex.
+  [[nodiscard]] bool IsValid() const noexcept;
+
+  /// A unit quad from (-0.5, -0.5) to (0.5, 0.5) in the xy plane, uv 0 … 1 (tests and tools).
+  [[nodiscard]] static Ref<Mesh> Quad();
+
+ private:
+  std::vector<Vector3> vertices_;
+  std::vector<Color32> colors_;
+  std::vector<Vector2> uv_;
+  std::vector<int32_t> triangles_;
+};
+
+}  // namespace velmar

@@ -1,0 +1,52 @@
+// BuiltinShaders: the engine's own GLSL ES 3.0 programs, found by the names content and scripts use.
+//
+//   "UI/Default"          UI graphics: texture × vertex colour × _Color, alpha blended, rectangle clipping
+//   "UI/Default Font"     UI text: colour from the vertex, alpha = vertex alpha × the atlas's alpha
+//   "Sprites/Default"     sprite renderers: texture × vertex colour × _Color, alpha blended
+//   "Unlit/Texture"       opaque texture, depth tested and written
+//   "Unlit/Transparent"   texture with alpha blending, depth tested, not written
+//   "Unlit/Color"         one opaque colour (_Color)
+//   "Hidden/InternalErrorShader"  magenta, what a material with an unknown shader name draws with
+//
+// Every program takes the same vertex (position in world space, colour, uv, position in the canvas's plane
+// for clipping) and the same built-in uniforms; material properties bind by name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Shader.h"
+
+namespace velmar {
+
+inline constexpr int kVertexAttributeCount = 4;
+inline constexpr const char* kVertexAttributeNames[kVertexAttributeCount] = {"a_position", "a_color", "a_uv", "a_clip"};
+
+struct BuiltinShader {
+  enum class Colour { TextureTimesVertex, FontAlpha, TextureOnly, ColorOnly, Error };
+  std::string name;
+  Colour colour = Colour::TextureTimesVertex;
+  bool blend = true;
+  bool depthTest = false;
+  bool depthWrite = false;
+  bool clips = false;  // honours the clipping rectangle of RectMask2D
+  std::vector<ShaderProperty> properties;
+
+  [[nodiscard]] std::string VertexSource() const;
+  [[nodiscard]] std::string FragmentSource() const;
+};
+
+class BuiltinShaders {
+ public:
+  /// The built-in shader named `name`, or null.
+  [[nodiscard]] static const BuiltinShader* Find(std::string_view name) noexcept;
+  /// The magenta error shader.
+  [[nodiscard]] static const BuiltinShader& Error() noexcept;
+  /// What a material of shader name `name` draws with: the built-in one, else the error shader (with a
+  /// warning the first time a name is met).
+  [[nodiscard]] static const BuiltinShader& Resolve(std::string_view name);
+  [[nodiscard]] static const std::vector<BuiltinShader>& all() noexcept;
+};
+
+}  // namespace velmar

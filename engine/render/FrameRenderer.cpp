@@ -1,0 +1,372 @@
+#include "engine/render/FrameRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/assets/RenderTexture.h"
+#include "engine/input/Screen.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GpuObjects.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/UIUpdates.h"
+
+namespace velmar {
+
+namespace {
+
+struct RenderState {
+  bool continuous = false;
+  bool requested = false;
+  FrameRenderer::Stats stats;
+  DrawList list;
+};
+
+RenderState& R() {
+  static RenderState s;
+  return s;
+}
+
+Color32 Modulate(Color32 c, const Color& k) {
+  auto mul = [](uint8_t v, float f) {
+    const float x = static_cast<float>(v) * f;
+    return static_cast<uint8_t>(x >= 255.0f ? 255 : x <= 0.0f ? 0 : std::lround(x));
+  };
+  return {mul(c.r, k.r), mul(c.g, k.g), mul(c.b, k.b), mul(c.a, k.a)};
+}
+
+// What the walk down a canvas's hierarchy carries to each element.
+struct WalkContext {
+  Matrix4x4 world;     // element's local to world
+  float alpha = 1.0f;  // canvas groups
+  bool groupsDecided = false;
+  bool clip = false;
+  float clipRect[4] = {0, 0, 0, 0};
+  uint8_t stencilDepth = 0;  // masks above
+};
+
+class CanvasWalker {
+ public:
+  CanvasWalker(Canvas& canvas, DrawList& list) : canvas_(canvas), list_(list) {
+    toCanvas_ = canvas.transform()->localToWorldMatrix().inverse();
+  }
+
+  void Run() {
+    Transform* root = canvas_.transform();
+    WalkContext ctx;
+    ctx.world = root->localToWorldMatrix();
+    ctx.alpha = InheritedGroupsAbove(root, ctx.groupsDecided);
+    Visit(*root, ctx, true);
+  }
+
+ private:
+  static float InheritedGroupsAbove(Transform* t, bool& decided) {
+    // Groups above the canvas still count (a nested canvas inside a faded panel fades with it).
+    float a = 1.0f;
+    for (Transform* p = t->parent(); p && !decided; p = p->parent()) {
+      for (Component* c : p->sceneObject()->GetComponents(CanvasGroup::StaticType())) {
+        auto* g = static_cast<CanvasGroup*>(c);
+        if (!g->enabled()) continue;
+        a *= g->alpha();
+        if (g->ignoreParentGroups()) decided = true;
+      }
+    }
+    return a;
+  }
+
+  void Visit(Transform& t, WalkContext ctx, bool isRoot) {
+    SceneObject* obj = t.sceneObject();
+    if (!obj || !obj->activeInHierarchy()) return;
+    if (!isRoot) {
+      if (auto* nested = obj->GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting()) return;
+      ctx.world = ctx.world * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    }
+    Graphic* graphic = nullptr;
+    Mask* mask = nullptr;
+    for (const Ref<Component>& ref : obj->components()) {
+      Component* c = ref.Get();
+      if (c->IsDestroyed()) continue;
+      const Type& type = c->GetType();
+      if (type.IsOrDerivesFrom(CanvasGroup::StaticType())) {
+        auto* g = static_cast<CanvasGroup*>(c);
+        // A group that ignores its parents drops what the groups above said; those below multiply in.
+        if (g->enabled()) ctx.alpha = (g->ignoreParentGroups() ? 1.0f : ctx.alpha) * g->alpha();
+      } else if (type.IsOrDerivesFrom(RectMask2D::StaticType())) {
+        auto* m = static_cast<RectMask2D*>(c);
+        if (m->isActiveAndEnabled() && m->rectFrame()) Intersect(ctx, *m->rectFrame(), ctx.world);
+      } else if (type.IsOrDerivesFrom(Mask::StaticType())) {
+        auto* m = static_cast<Mask*>(c);
+        if (m->MaskEnabled()) mask = m;
+      } else if (!graphic && type.IsOrDerivesFrom(Graphic::StaticType())) {
+        auto* g = static_cast<Graphic*>(c);
+        if (g->isActiveAndEnabled()) graphic = g;
+      }
+    }
+    const bool pushes = mask && graphic && ctx.stencilDepth < 255;
+    if (graphic) {
+      Emit(*graphic, ctx,
+           pushes             ? StencilMode::Push
+           : ctx.stencilDepth ? StencilMode::Test
+                              : StencilMode::Off,
+           pushes ? mask->showMaskGraphic() : true);
+    }
+    WalkContext inner = ctx;
+    if (pushes) ++inner.stencilDepth;
+    for (int32_t i = 0; i < t.childCount(); ++i) {
+      if (Transform* child = t.GetChild(i)) Visit(*child, inner, false);
+    }
+    if (pushes) Emit(*graphic, ctx, StencilMode::Pop, false);
+  }
+
+  void Intersect(WalkContext& ctx, RectFrame& frame, const Matrix4x4& world) const {
+    const Rect r = frame.rect();
+    const Matrix4x4 m = toCanvas_ * world;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vector3 corner : {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0},
+                           Vector3{r.xMax(), r.yMax(), 0}, Vector3{r.xMax(), r.yMin(), 0}}) {
+      const Vector3 p = m.MultiplyPoint3x4(corner);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    if (ctx.clip) {
+      x0 = std::max(x0, ctx.clipRect[0]), y0 = std::max(y0, ctx.clipRect[1]);
+      x1 = std::min(x1, ctx.clipRect[2]), y1 = std::min(y1, ctx.clipRect[3]);
+    }
+    ctx.clip = true;
+    ctx.clipRect[0] = x0, ctx.clipRect[1] = y0, ctx.clipRect[2] = x1, ctx.clipRect[3] = y1;
+  }
+
+  void Emit(Graphic& g, const WalkContext& ctx, StencilMode stencil, bool colorWrite) {
+    const UIMesh& mesh = g.mesh();
+    if (mesh.empty() || mesh.indices.empty()) return;
+    const Material& material = g.materialForRendering();
+    DrawState state;
+    state.shader = &BuiltinShaders::Resolve(material.shaderName());
+    state.material = &material;
+    state.mainTexture = g.mainTexture();
+    state.clip = ctx.clip && state.shader->clips;
+    if (state.clip) std::copy(std::begin(ctx.clipRect), std::end(ctx.clipRect), state.clipRect);
+    state.stencil = stencil;
+    state.stencilRef = ctx.stencilDepth;
+    state.colorWrite = colorWrite;
+    if (state.clip && (state.clipRect[0] >= state.clipRect[2] || state.clipRect[1] >= state.clipRect[3]) &&
+        stencil == StencilMode::Off) {
+      return;  // clipped away entirely
+    }
+    list_.SetState(state);
+    Color k = g.tintColor();
+    k.a *= ctx.alpha;
+    const bool modulate = !(k == Color::white());
+    const Matrix4x4& world = ctx.world;
+    const Matrix4x4 toCanvas = toCanvas_ * world;
+    const uint32_t base = list_.BaseVertex();
+    list_.Reserve(mesh.vertices.size(), mesh.indices.size());
+    for (const UIVertex& v : mesh.vertices) {
+      const Vector3 p = world.MultiplyPoint3x4(v.position);
+      const Vector3 q = toCanvas.MultiplyPoint3x4(v.position);
+      list_.AddVertex({p.x, p.y, p.z, modulate ? Modulate(v.color, k) : v.color, v.uv0.x, v.uv0.y, q.x, q.y});
+    }
+    const size_t n = mesh.indices.size() - mesh.indices.size() % 3;
+    for (size_t i = 0; i < n; i += 3) {
+      list_.AddTriangle(base + static_cast<uint32_t>(mesh.indices[i]),
+                        base + static_cast<uint32_t>(mesh.indices[i + 1]),
+                        base + static_cast<uint32_t>(mesh.indices[i + 2]));
+    }
+  }
+
+  Canvas& canvas_;
+  DrawList& list_;
+  Matrix4x4 toCanvas_;
+};
+
+// Canvases that draw as items of their own: root canvases and nested ones with overrideSorting.
+bool DrawsOnItsOwn(const Canvas& c) { return c.isRootCanvas() || c.overrideSorting(); }
+
+struct Item {
+  int32_t layer = 0;
+  int32_t order = 0;
+  float distance = 0;  // larger draws first (back to front)
+  size_t sequence = 0;
+  Renderer* renderer = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+bool InMask(int32_t mask, int32_t layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+void ApplyViewport(const Rect& r) {
+  const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+  const GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void RenderCamera(Camera& cam, const std::vector<Canvas*>& canvases, RenderState& s) {
+  RenderTexture* target = cam.targetTexture();
+  if (target) {
+    if (GpuObjects::Framebuffer(*target) == 0) return;
+  } else if (!GraphicsDevice::BindScreenTarget()) {
+    return;
+  }
+  const Rect full{0, 0, static_cast<float>(cam.targetWidth()), static_cast<float>(cam.targetHeight())};
+  Rect r = cam.pixelRect();
+  const float x0 = std::max(r.xMin(), full.xMin()), y0 = std::max(r.yMin(), full.yMin());
+  const float x1 = std::min(r.xMax(), full.xMax()), y1 = std::min(r.yMax(), full.yMax());
+  if (x1 <= x0 || y1 <= y0) return;
+  ApplyViewport({x0, y0, x1 - x0, y1 - y0});
+
+  GLbitfield clear = 0;
+  switch (cam.clearFlags()) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      const Color c = cam.backgroundColor();
+      glClearColor(c.r, c.g, c.b, c.a);
+      clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      break;
+    }
+    case CameraClearFlags::Depth:
+      clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+  if (clear) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glClear(clear);
+  }
+
+  const Matrix4x4 view = cam.worldToCameraMatrix();
+  const Vector3 eye = cam.transform()->position();
+  const Vector3 forward = cam.transform()->forward();
+  // Kept across frames so that a scene of thousands of renderers does not allocate them anew each time.
+  static std::vector<Renderer*> opaque;
+  static std::vector<Item> items;
+  opaque.clear();
+  items.clear();
+  size_t seq = 0;
+  for (Renderer* rd : Renderer::all()) {
+    if (!rd->isVisible() || !InMask(cam.cullingMask(), rd->sceneObject()->layer())) continue;
+    const BuiltinShader& sh = BuiltinShaders::Resolve(rd->EffectiveMaterial().shaderName());
+    if (!sh.blend) {
+      opaque.push_back(rd);
+      continue;
+    }
+    const Vector3 p = rd->transform()->position() - eye;
+    items.push_back({rd->sortingLayerID(), rd->sortingOrder(), Vector3::Dot(p, forward), seq++, rd, nullptr});
+  }
+  for (Canvas* c : canvases) {
+    const RenderMode mode = c->rootCanvas()->renderMode();
+    Camera* owner = c->rootCanvas()->worldCamera();
+    const bool mine = (mode == RenderMode::ScreenSpaceCamera && owner == &cam) ||
+                      (mode == RenderMode::WorldSpace && InMask(cam.cullingMask(), c->sceneObject()->layer()));
+    if (!mine) continue;
+    const Vector3 p = c->transform()->position() - eye;
+    items.push_back({0, c->effectiveSortingOrder(), Vector3::Dot(p, forward), seq++, nullptr, c});
+    ++s.stats.canvases;
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.sequence < b.sequence;
+  });
+  DrawList& list = s.list;
+  list.Clear();
+  for (Renderer* rd : opaque) rd->Draw(list);
+  for (const Item& it : items) {
+    if (it.renderer) {
+      it.renderer->Draw(list);
+    } else {
+      FrameRenderer::AppendCanvas(*it.canvas, list);
+    }
+  }
+  s.stats.drawCalls += list.drawCount();
+  s.stats.vertices += list.vertexCount();
+  list.Submit(cam.projectionMatrix() * view);
+  ++s.stats.cameras;
+}
+
+}  // namespace
+
+void FrameRenderer::AppendCanvas(Canvas& canvas, DrawList& list) { CanvasWalker(canvas, list).Run(); }
+
+void FrameRenderer::SetContinuous(bool on) noexcept { R().continuous = on; }
+bool FrameRenderer::continuous() noexcept { return R().continuous; }
+void FrameRenderer::RequestFrame() noexcept { R().requested = true; }
+const FrameRenderer::Stats& FrameRenderer::lastStats() noexcept { return R().stats; }
+
+bool FrameRenderer::Render() {
+  RenderState& s = R();
+  s.requested = false;
+  if (!GraphicsDevice::isOpen() || !GraphicsDevice::BindScreenTarget()) return false;
+  s.stats = {};
+  // What no camera covers is black, as on a device.
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, Screen::width(), Screen::height());
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xff);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : UIUpdates::canvases()) {
+    if (c->isActiveAndEnabled() && DrawsOnItsOwn(*c)) canvases.push_back(c);
+  }
+  std::vector<Camera*> cameras = Camera::allCameras();
+  std::erase_if(cameras, [](Camera* c) { return !c->isActiveAndEnabled(); });
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  // Cameras with a target texture first, so that what shows those textures this frame shows this frame's.
+  std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture() != nullptr; });
+  for (Camera* cam : cameras) RenderCamera(*cam, canvases, s);
+
+  // Overlay canvases (and camera canvases without a camera) over everything, in sorting order.
+  std::vector<Canvas*> overlay;
+  for (Canvas* c : canvases) {
+    Canvas* root = c->rootCanvas();
+    if (root->renderMode() == RenderMode::ScreenSpaceOverlay ||
+        (root->renderMode() == RenderMode::ScreenSpaceCamera && root->worldCamera() == nullptr)) {
+      overlay.push_back(c);
+    }
+  }
+  std::stable_sort(overlay.begin(), overlay.end(),
+                   [](Canvas* a, Canvas* b) { return a->effectiveSortingOrder() < b->effectiveSortingOrder(); });
+  if (!overlay.empty() && GraphicsDevice::BindScreenTarget()) {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    ApplyViewport({0, 0, w, h});
+    glClear(GL_STENCIL_BUFFER_BIT);
+    DrawList& list = s.list;
+    list.Clear();
+    for (Canvas* c : overlay) AppendCanvas(*c, list);
+    s.stats.canvases += overlay.size();
+    s.stats.drawCalls += list.drawCount();
+    s.stats.vertices += list.vertexCount();
+    list.Submit(Matrix4x4::Ortho(0, w, 0, h, -100000.0f, 100000.0f));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  return true;
+}
+
+void FrameRenderer::EndOfUIPhase() {
+  RenderState& s = R();
+  const bool shots = ScreenCapture::DueThisFrame();
+  if (!(s.continuous || s.requested || shots)) return;
+  if (shots && !GraphicsDevice::isOpen()) ScreenCapture::EnsureDevice();
+  if (!Render()) return;
+  ScreenCapture::WriteDue();
+  GraphicsDevice::Present();
+}
+
+}  // namespace velmar

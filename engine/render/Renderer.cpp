@@ -1,0 +1,131 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/SceneObject.h"
+
+namespace velmar {
+
+namespace {
+
+std::vector<std::string>& Layers() {
+  static std::vector<std::string> layers{"Default"};
+  return layers;
+}
+
+// Renderers in the order they were attached. Removal leaves a hole (null) so that it costs O(1) with
+// thousands of renderers; all() squeezes the holes out.
+struct RendererRegistry {
+  std::vector<Renderer*> list;
+  size_t holes = 0;
+};
+
+RendererRegistry& Registry() {
+  static RendererRegistry r;
+  return r;
+}
+
+}  // namespace
+
+void SortingLayer::SetLayers(const std::vector<std::string>& names) {
+  Layers().assign(1, "Default");
+  for (const std::string& n : names) {
+    if (n != "Default") Layers().push_back(n);
+  }
+}
+
+int32_t SortingLayer::GetLayerValueFromName(const std::string& name) {
+  const auto& l = Layers();
+  auto it = std::find(l.begin(), l.end(), name);
+  return it == l.end() ? 0 : static_cast<int32_t>(it - l.begin());
+}
+
+std::string SortingLayer::IDToName(int32_t id) {
+  const auto& l = Layers();
+  return id >= 0 && static_cast<size_t>(id) < l.size() ? l[static_cast<size_t>(id)] : std::string();
+}
+
+const std::vector<std::string>& SortingLayer::layers() noexcept { return Layers(); }
+
+Renderer::~Renderer() { Unregister(); }
+
+void Renderer::OnAttached() {
+  if (registered_) return;
+  slot_ = Registry().list.size();
+  Registry().list.push_back(this);
+  registered_ = true;
+}
+
+void Renderer::OnBeforeDestroy() { Unregister(); }
+
+void Renderer::Unregister() noexcept {
+  if (!registered_) return;
+  RendererRegistry& r = Registry();
+  r.list[slot_] = nullptr;
+  ++r.holes;
+  registered_ = false;
+}
+
+const std::vector<Renderer*>& Renderer::all() noexcept {
+  RendererRegistry& r = Registry();
+  if (r.holes > 0) {
+    size_t out = 0;
+    for (Renderer* p : r.list) {
+      if (!p) continue;
+      p->slot_ = out;
+      r.list[out++] = p;
+    }
+    r.list.resize(out);
+    r.holes = 0;
+  }
+  return r.list;
+}
+
+bool Renderer::isVisible() const noexcept {
+  return enabled_ && !IsDestroyed() && sceneObject() && sceneObject()->activeInHierarchy();
+}
+
+void Renderer::SetSharedMaterial(Ref<Material> m) {
+  if (materials_.empty()) {
+    materials_.push_back(std::move(m));
+  } else {
+    materials_[0] = std::move(m);
+  }
+  ownsFirst_ = false;
+}
+
+Ref<Material> Renderer::material() {
+  if (!ownsFirst_) {
+    Ref<Material> copy = EffectiveMaterial().Clone();
+    if (materials_.empty()) {
+      materials_.push_back(copy);
+    } else {
+      materials_[0] = copy;
+    }
+    ownsFirst_ = true;
+  }
+  return materials_[0];
+}
+
+Material& Renderer::EffectiveMaterial() {
+  if (!materials_.empty() && materials_[0].IsAlive()) return *materials_[0];
+  // One default material per shader, shared by every renderer without one, so that they batch.
+  static std::map<std::string, Ref<Material>, std::less<>> defaults;
+  const char* name = defaultShaderName();
+  auto it = defaults.find(name);
+  if (it == defaults.end() || !it->second.IsAlive()) {
+    it = defaults.insert_or_assign(name, MakeRef<Material>(Shader::Find(name))).first;
+  }
+  return *it->second;
+}
+
+void Renderer::DeclareFields(FieldTable& t) {
+  t.Add("enabled", &Renderer::enabled, &Renderer::SetEnabled);
+  t.Add("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID);
+  t.Add("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
+}
+
+}  // namespace velmar

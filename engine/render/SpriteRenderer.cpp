@@ -1,0 +1,83 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/Transform.h"
+
+namespace velmar {
+
+void SpriteRenderer::Draw(DrawList& list) {
+  if (!sprite_.IsAlive() || !sprite_->texture().IsAlive()) return;
+  const Sprite& s = *sprite_;
+  Texture2D& tex = *s.texture();
+  const Vector4 r = s.rect();
+  const float ppu = s.pixelsPerUnit() > 0 ? s.pixelsPerUnit() : 100.0f;
+  const Vector2 pivot = s.pivot();
+  float x0 = -pivot.x / ppu, y0 = -pivot.y / ppu;
+  float x1 = x0 + r.z / ppu, y1 = y0 + r.w / ppu;
+  // A flip mirrors the quad about the pivot; each corner keeps its texture coordinate.
+  if (flipX_) x0 = -x0, x1 = -x1;
+  if (flipY_) y0 = -y0, y1 = -y1;
+  const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+  const float u0 = r.x / tw, v0 = r.y / th, u1 = (r.x + r.z) / tw, v1 = (r.y + r.w) / th;
+
+  Material& m = EffectiveMaterial();
+  DrawState state;
+  state.shader = &BuiltinShaders::Resolve(m.shaderName());
+  state.material = &m;
+  state.mainTexture = &tex;
+  list.SetState(state);
+  const Matrix4x4 world = transform()->localToWorldMatrix();
+  const Color32 c = Color32::FromColor(color_);
+  const uint32_t base = list.BaseVertex();
+  auto vert = [&](float x, float y, float u, float v) {
+    const Vector3 p = world.MultiplyPoint3x4({x, y, 0});
+    list.AddVertex({p.x, p.y, p.z, c, u, v, 0, 0});
+  };
+  vert(x0, y0, u0, v0);
+  vert(x0, y1, u0, v1);
+  vert(x1, y1, u1, v1);
+  vert(x1, y0, u1, v0);
+  list.AddTriangle(base, base + 1, base + 2);
+  list.AddTriangle(base + 2, base + 3, base);
+}
+
+void SpriteRenderer::DeclareFields(FieldTable& t) {
+  t.Add("sprite", &SpriteRenderer::sprite, &SpriteRenderer::SetSprite);
+  t.Add("color", &SpriteRenderer::color, &SpriteRenderer::SetColor);
+  t.Add("flipX", &SpriteRenderer::flipX, &SpriteRenderer::SetFlipX);
+  t.Add("flipY", &SpriteRenderer::flipY, &SpriteRenderer::SetFlipY);
+}
+
+void MeshRenderer::Draw(DrawList& list) {
+  auto* filter = GetComponent<MeshFilter>();
+  if (!filter || !filter->sharedMesh().IsAlive()) return;
+  const Mesh& mesh = *filter->sharedMesh();
+  if (!mesh.IsValid() || mesh.triangles().empty()) return;
+  Material& m = EffectiveMaterial();
+  DrawState state;
+  state.shader = &BuiltinShaders::Resolve(m.shaderName());
+  state.material = &m;
+  list.SetState(state);
+  const Matrix4x4 world = transform()->localToWorldMatrix();
+  const uint32_t base = list.BaseVertex();
+  const auto& verts = mesh.vertices();
+  const auto& colors = mesh.colors32();
+  const auto& uvs = mesh.uv();
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const Vector3 p = world.MultiplyPoint3x4(verts[i]);
+    const Color32 c = colors.empty() ? Color32{255, 255, 255, 255} : colors[i];
+    const Vector2 uv = uvs.empty() ? Vector2{} : uvs[i];
+    list.AddVertex({p.x, p.y, p.z, c, uv.x, uv.y, 0, 0});
+  }
+  const auto& tris = mesh.triangles();
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    list.AddTriangle(base + static_cast<uint32_t>(tris[i]), base + static_cast<uint32_t>(tris[i + 1]),
+                     base + static_cast<uint32_t>(tris[i + 2]));
+  }
+}
+
+}  // namespace velmar

@@ -1,0 +1,91 @@
+// The window: an SDL2 window with an OpenGL ES context shows the same frame as the headless device. Runs
+// where there is a display (CI runs it under Xvfb: the test "render.window_under_xvfb"); elsewhere it is
+// skipped, unless MORLUNE_REQUIRE_WINDOW is set, which makes a missing display a failure.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/ui/Mask.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace velmar::test {
+namespace {
+
+class WindowDraw : public RenderTest {
+ protected:
+  static void SetUpTestSuite() {}  // each test opens the device it needs
+  void SetUp() override {
+    UITest::SetUp();
+    const char* display = std::getenv("DISPLAY");
+    const char* require = std::getenv("MORLUNE_REQUIRE_WINDOW");
+    if ((!display || !*display) && !(require && *require)) GTEST_SKIP() << "no display";
+  }
+
+  // A scene with a camera, a sprite, a sliced-free UI panel under a stencil mask: most of the pipeline.
+  static void BuildScene() {
+    MakeCamera("cam", Color{0.2f, 0.3f, 0.4f, 1});
+    MakeSquare("square", kRed, 20, {-10, 5});
+    Canvas* canvas = MakeCanvas();
+    Image* panel = MakeElement<Image>(canvas->transform(), "panel", {8, -6}, {30, 24});
+    panel->SetColor({0, 1, 0, 0.5f});
+    panel->sceneObject()->AddComponent<Mask>();
+    Image* child = MakeElement<Image>(panel->transform(), "child", {10, 10}, {30, 30});
+    child->SetColor(Color::yellow());
+  }
+
+  static Picture Frame(bool window) {
+    Picture p;
+    std::string error;
+    GraphicsDevice::Options o;
+    o.window = window;
+    o.width = 64;
+    o.height = 64;
+    EXPECT_TRUE(GraphicsDevice::Open(o, &error)) << error;
+    if (!GraphicsDevice::isOpen()) return p;
+    Screen::SetResolution(64, 64, false);
+    Player::Reset();
+    BuildScene();
+    Frames(1);
+    EXPECT_TRUE(FrameRenderer::Render());
+    p.rgba = window ? GraphicsDevice::ReadWindow(p.width, p.height) : GraphicsDevice::ReadScreen(p.width, p.height);
+    GraphicsDevice::Close();
+    return p;
+  }
+};
+
+TEST_F(WindowDraw, WindowFrameEqualsTheHeadlessFrame) {
+  const Picture headless = Frame(false);
+  const Picture window = Frame(true);
+  ASSERT_EQ(window.width, 64);
+  ASSERT_EQ(window.height, 64);
+  ASSERT_EQ(window.rgba.size(), headless.rgba.size());
+  int worst = 0;
+  for (size_t i = 0; i < window.rgba.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(window.rgba[i + c] - headless.rgba[i + c]));
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_PIXEL(window, 22, 37, kRed);
+}
+
+TEST_F(WindowDraw, ClosingTheWindowQuitsTheApplication) {
+  std::string error;
+  GraphicsDevice::Options o;
+  o.window = true;
+  o.width = 32;
+  o.height = 32;
+  ASSERT_TRUE(GraphicsDevice::Open(o, &error)) << error;
+  FrameRenderer::SetContinuous(true);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Frames(1);
+  EXPECT_TRUE(Application::isQuitting());
+  FrameRenderer::SetContinuous(false);
+  GraphicsDevice::Close();
+}
+
+}  // namespace
+}  // namespace velmar::test
