@@ -1,8 +1,9 @@
 // A cold 50 MB download from a loopback nginx through the host's fetch
-// (XferCaching: transfer, size and MD5 check, store by the writer thread into
-// the cache), with the frame loop stepping as a game does; beside it the curl
-// command line fetching the same file to disk in the same run. Prints MB/s and
-// the fetch / curl ratio.
+// (XferCaching: the bytes streamed into a partial file beside the target on the
+// network thread, hashed by the writer thread as they arrive, then the size and
+// MD5 check, flush, rename and folder flush), with the frame loop stepping as a
+// game does; beside it the curl command line fetching the same file to disk in
+// the same run (curl does not flush). Prints MB/s and the fetch / curl ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

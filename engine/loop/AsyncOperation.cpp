@@ -15,6 +15,12 @@ float AsyncOperation::progress() const noexcept {
   return progress_.load(std::memory_order_relaxed);
 }
 
+void AsyncOperation::SetPriority(int32_t priority) noexcept {
+  // Before Start nothing is queued yet: the queue reads the priority when it
+  // takes the operation in (after it set `enqueued_`, so one of the two sees the change).
+  if (priority_.exchange(priority) != priority && enqueued_.load()) IoWorker::PriorityChanged();
+}
+
 void AsyncOperation::SetProgress(float value) noexcept {
   // 1 is kept for isDone: a routine that sees progress 1 may rely on the results.
   constexpr float kBelowOne = 0.999f;

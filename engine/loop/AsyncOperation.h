@@ -36,7 +36,7 @@ class AsyncOperation : public VelmarObject {
   /// Higher runs first among operations still queued; ties keep their order.
   [[nodiscard]] int32_t priority() const noexcept { return priority_.load(std::memory_order_relaxed); }
   /// Changes the priority. Takes effect only while the operation is still queued.
-  void SetPriority(int32_t priority) noexcept { priority_.store(priority, std::memory_order_relaxed); }
+  void SetPriority(int32_t priority) noexcept;
   /// The wait-object poll of routines: true until isDone.
   [[nodiscard]] bool keepWaiting() const noexcept { return !done_; }
 
@@ -86,6 +86,7 @@ class AsyncOperation : public VelmarObject {
   State state_ = State::Created;  // guarded by IoWorker's lock
   uint64_t sequence_ = 0;         // enqueue order, for ties; guarded by IoWorker's lock
   std::atomic<int32_t> priority_{0};
+  std::atomic<bool> enqueued_{false};  // set by IoWorker::Enqueue before it reads the priority
   std::atomic<float> progress_{0.0f};
   Work work_;
   bool done_ = false;  // main thread only

@@ -24,6 +24,8 @@ class IoWorker {
   /// else blocks until a worker has finished it (false). Either way the work
   /// is not running on a worker when this returns.
   static bool WithdrawOrWait(AsyncOperation& op);
+  /// An operation's priority changed: queued ones are ordered again before the next pick. Any thread.
+  static void PriorityChanged() noexcept;
   /// Main thread: blocks until the queue is empty and no work runs, then orders
   /// the finished list by start (as deterministic I/O hands them over).
   static void WaitIdle();

@@ -19,7 +19,8 @@ void Coroutine::FreeFrame() noexcept {
 }
 
 detail::WaitAwaiter Coroutine::operator co_await() {
-  return {{RoutineWait::Kind::Predicate, 0, [self = Ref<Coroutine>(this)] { return !self->IsRunning(); }}};
+  awaited_ = true;
+  return {{RoutineWait::Kind::Predicate, 0, [self = Ref<Coroutine>(this)] { return !self->IsRunning(); }, 0, this}};
 }
 
 }  // namespace velmar

@@ -37,6 +37,9 @@ struct RoutineWait {
   double until = 0;             // ScaledTime: Time::time; RealTime: realtimeSinceStartup
   std::function<bool()> ready;  // Predicate: resume when it returns true
   int32_t frame = 0;            // frame in which the routine suspended
+  // Predicate on a routine's end: that routine, so that its end can resume the
+  // waiter at once (in the same frame) instead of at the next poll.
+  const Coroutine* awaited = nullptr;
 };
 
 class Routine {
@@ -141,6 +144,7 @@ class Coroutine final : public VelmarObject {
   Routine::Handle handle_;
   bool running_ = false;        // inside resume(): the frame must not be destroyed now
   bool stopRequested_ = false;  // stop once the current step suspends
+  bool awaited_ = false;        // some routine co_awaited this one: its end resumes that one
   void FreeFrame() noexcept;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <strings.h>
 
 #include "engine/net/LocalFileUrl.h"
 
@@ -22,6 +23,9 @@ constexpr size_t kFileSlice = 256 * 1024;
 // A body longer than this is still accepted; only the up-front reservation,
 // which trusts the server's Content-Length, is capped.
 constexpr int64_t kMaxReserve = 64 * 1024 * 1024;
+// curl's receive buffer: larger than its 16 KiB default, so a fast download
+// costs fewer callbacks (and fewer writes into a streaming sink).
+constexpr long kReceiveBuffer = 128 * 1024;
 // With nothing to do the worker still wakes now and then; Wake() normally ends the wait early.
 constexpr int kIdleWaitMs = 1000;
 
@@ -50,20 +54,45 @@ long StreamWeight(ThreadPriority p) noexcept {
 }  // namespace
 
 struct NetworkWorker::Active {
+  NetworkWorker* worker = nullptr;
   std::shared_ptr<Transfer> transfer;
   // Network transfer.
   CURL* easy = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::string statusLine;  // of the latest response; redirects replace it
   bool sizeKnown = false;
+  curl_slist* headerList = nullptr;
+  // What the latest response announced; a streaming sink gets it with OnBegin.
+  ResponseHead head;
+  // Streaming sink: OnBegin was called for the final response; its body goes
+  // nowhere (an error page); the sink's own failure, which ends the transfer.
+  bool begun = false;
+  bool discard = false;
+  std::string sinkError;
   // Local file read.
   std::FILE* file = nullptr;
   std::string path;
+  std::vector<uint8_t> slice;  // a streamed local file's read buffer
 
   ~Active() {
     if (file) std::fclose(file);
+    if (headerList) curl_slist_free_all(headerList);
   }
 };
+
+namespace {
+
+// The value of header `line` when it is the header `name` (given in lower
+// case, with its colon), trimmed; null otherwise.
+std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name) {
+  if (line.size() < name.size() || strncasecmp(line.data(), name.data(), name.size()) != 0) return std::nullopt;
+  line.remove_prefix(name.size());
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
 
 bool NetworkWorker::Later::operator()(const std::shared_ptr<Transfer>& a,
                                       const std::shared_ptr<Transfer>& b) const noexcept {
@@ -150,6 +179,7 @@ void NetworkWorker::Run() {
 
 void NetworkWorker::Start(std::shared_ptr<Transfer> transfer) {
   auto a = std::make_unique<Active>();
+  a->worker = this;
   a->transfer = std::move(transfer);
   Active& ref = *a;
   active_.push_back(std::move(a));
@@ -167,7 +197,20 @@ void NetworkWorker::Start(std::shared_ptr<Transfer> transfer) {
   if (fstat(fileno(ref.file), &st) != 0) return Finish(ref, CouldNotRead(ref.path, std::strerror(errno)), 0);
   if (!S_ISREG(st.st_mode)) return Finish(ref, CouldNotRead(ref.path, "not a regular file"), 0);
   ref.transfer->expected.store(st.st_size, std::memory_order_relaxed);
+  ref.head.contentLength = st.st_size;
+  if (ref.transfer->sink) {
+    ref.slice.resize(kFileSlice);
+    if (!BeginSink(ref)) return Finish(ref, {}, 0);
+    return;
+  }
   ref.transfer->body.reserve(static_cast<size_t>(std::min<int64_t>(st.st_size, kMaxReserve)));
+}
+
+bool NetworkWorker::BeginSink(Active& a) {
+  a.begun = true;
+  a.discard = a.head.status >= 400;
+  a.sinkError = a.transfer->sink->OnBegin(a.head);
+  return a.sinkError.empty();
 }
 
 bool NetworkWorker::StepLocalFiles() {
@@ -178,6 +221,23 @@ bool NetworkWorker::StepLocalFiles() {
     if (a->file) files.push_back(a.get());
   }
   for (Active* a : files) {
+    if (a->transfer->sink) {
+      size_t n = std::fread(a->slice.data(), 1, a->slice.size(), a->file);
+      if (n > 0) {
+        a->sinkError = a->transfer->sink->OnData(std::span<const uint8_t>(a->slice.data(), n));
+        if (!a->sinkError.empty()) {
+          Finish(*a, {}, 0);
+          continue;
+        }
+        a->transfer->received.fetch_add(n, std::memory_order_relaxed);
+      }
+      if (n == a->slice.size()) {
+        busy = true;
+      } else {
+        Finish(*a, std::ferror(a->file) ? CouldNotRead(a->path, "read error") : std::string(), 0);
+      }
+      continue;
+    }
     std::vector<uint8_t>& body = a->transfer->body;
     size_t old = body.size();
     body.resize(old + kFileSlice);
@@ -206,8 +266,24 @@ size_t NetworkWorker::OnBody(char* data, size_t size, size_t count, void* user) 
     curl_off_t length = -1;
     if (curl_easy_getinfo(a.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
       t.expected.store(length, std::memory_order_relaxed);
-      t.body.reserve(static_cast<size_t>(std::min<int64_t>(length, kMaxReserve)));
+      if (!t.sink) t.body.reserve(static_cast<size_t>(std::min<int64_t>(length, kMaxReserve)));
     }
+    if (t.sink) {
+      long code = 0;
+      curl_easy_getinfo(a.easy, CURLINFO_RESPONSE_CODE, &code);
+      a.head.status = code;
+      a.head.contentLength = length;
+      if (!a.worker->BeginSink(a)) return 0;
+    }
+  }
+  if (t.sink) {
+    if (!a.discard) {
+      a.sinkError = t.sink->OnData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), n));
+      // Returning short makes curl fail the transfer; Finish reports the sink's text.
+      if (!a.sinkError.empty()) return 0;
+    }
+    t.received.fetch_add(n, std::memory_order_relaxed);
+    return n;
   }
   t.body.insert(t.body.end(), data, data + n);
   t.received.store(t.body.size(), std::memory_order_relaxed);
@@ -221,8 +297,25 @@ size_t NetworkWorker::OnHeader(char* data, size_t size, size_t count, void* user
   if (line.starts_with("HTTP/")) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
     a.statusLine.assign(line);
-    // A new response (after a redirect) announces its own length.
+    // A new response (after a redirect) announces its own length and validators.
     a.sizeKnown = false;
+    a.head = ResponseHead{};
+  } else if (auto etag = HeaderValue(line, "etag:")) {
+    a.head.etag.assign(*etag);
+  } else if (auto modified = HeaderValue(line, "last-modified:")) {
+    a.head.lastModified.assign(*modified);
+  } else if (auto range = HeaderValue(line, "content-range:")) {
+    // "bytes 100-199/200": only the first byte matters to the sink.
+    if (range->starts_with("bytes ")) {
+      range->remove_prefix(6);
+      int64_t start = 0;
+      size_t digits = 0;
+      while (digits < range->size() && digits < 18 && (*range)[digits] >= '0' && (*range)[digits] <= '9') {
+        start = start * 10 + ((*range)[digits] - '0');
+        ++digits;
+      }
+      if (digits > 0 && digits < range->size() && (*range)[digits] == '-') a.head.rangeStart = start;
+    }
   }
   return n;
 }
@@ -263,6 +356,11 @@ void NetworkWorker::StartNetwork(Active& a) {
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &NetworkWorker::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, &a);
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+  for (const std::string& h : t.headers) {
+    if (curl_slist* more = curl_slist_append(a.headerList, h.c_str())) a.headerList = more;
+  }
+  if (a.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, a.headerList);
   if (curl_multi_add_handle(Multi(multi_), e) != CURLM_OK) Finish(a, "could not start a network transfer", 0);
 }
 
@@ -299,6 +397,15 @@ void NetworkWorker::DropCancelled() {
 
 void NetworkWorker::Finish(Active& a, std::string error, int64_t responseCode) {
   Transfer& t = *a.transfer;
+  if (!a.sinkError.empty()) error = std::move(a.sinkError);
+  if (t.sink) {
+    // An empty body never reached OnBody: the sink still learns its response began.
+    if (!a.begun && error.empty()) {
+      a.head.status = responseCode;
+      if (!BeginSink(a)) error = std::move(a.sinkError);
+    }
+    t.sink->OnEnd(error);
+  }
   t.error = std::move(error);
   t.responseCode = responseCode;
   t.received.store(t.body.size(), std::memory_order_relaxed);
@@ -330,6 +437,7 @@ void NetworkWorker::FailEverything(const std::string& error) {
   while (!pending_.empty()) {
     Transfer& t = *pending_.top();
     if (!t.cancelled.load(std::memory_order_relaxed)) {
+      if (t.sink) t.sink->OnEnd(error);
       t.error = error;
       t.finished.store(true, std::memory_order_release);
     }

@@ -52,6 +52,8 @@ class NetworkWorker {
   void CollectNetworkResults();
   void DropCancelled();
   void Finish(Active& a, std::string error, int64_t responseCode);
+  /// Hands a streaming sink the start of its response; false when it refused.
+  bool BeginSink(Active& a);
   void Remove(Active& a);
   void FailEverything(const std::string& error);
 

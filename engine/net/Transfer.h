@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/net/BodySink.h"
 #include "engine/net/ThreadPriority.h"
 #include "engine/net/WebRequestSettings.h"
 
@@ -19,6 +21,8 @@ struct Transfer {
   ThreadPriority priority = ThreadPriority::Normal;
   WebRequestSettings settings;
   uint64_t sequence = 0;  ///< submission order; first come first served within one priority
+  std::vector<std::string> headers;  ///< extra request header lines ("Range: bytes=10-"); network URLs only
+  std::shared_ptr<BodySink> sink;    ///< takes the body instead of `body` when set
 
   // Live counters: written by the worker, read by the main thread at any time.
   std::atomic<uint64_t> received{0};

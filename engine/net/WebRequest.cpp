@@ -17,8 +17,10 @@ namespace {
 // request removes itself when it completes, is disposed or is destroyed, so the
 // pointers are always live.
 std::vector<WebRequest*>& InFlight() {
-  static std::vector<WebRequest*> requests;
-  return requests;
+  // Deliberately leaked: a request held by a static (a loader's lane at exit)
+  // is released after this list would have been destroyed, and still forgets itself here.
+  static auto* requests = new std::vector<WebRequest*>();
+  return *requests;
 }
 
 void Forget(WebRequest* r) {
@@ -54,6 +56,8 @@ void WebRequest::Send() {
   t->priority = priority_;
   t->settings = CurrentSettings();
   t->sequence = NextSequence();
+  t->headers = std::move(headers_);
+  t->sink = std::move(sink_);
   transfer_ = t;
   state_ = State::Sent;
   InFlight().push_back(this);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Type.h"
+#include "engine/net/BodySink.h"
 #include "engine/core/VelmarObject.h"
 #include "engine/net/ThreadPriority.h"
 #include "engine/net/WebRequestSettings.h"
@@ -53,6 +54,12 @@ class WebRequest final : public VelmarObject {
   /// connections it also weights the streams. Set it before Send(); later changes are ignored.
   void SetPriority(ThreadPriority priority) noexcept { priority_ = priority; }
   [[nodiscard]] ThreadPriority priority() const noexcept { return priority_; }
+
+  /// Adds a request header line ("Range: bytes=100-") for network URLs. Before Send().
+  void AddHeader(std::string line) { headers_.push_back(std::move(line)); }
+  /// Streams the body into `sink` on the network thread instead of gathering it:
+  /// data() stays empty, downloadedBytes() still counts. Before Send().
+  void SetBodySink(std::shared_ptr<BodySink> sink) { sink_ = std::move(sink); }
 
   /// Runs `callback` when the request is done (set it before it is done). Not
   /// called for a disposed request.
@@ -114,6 +121,8 @@ class WebRequest final : public VelmarObject {
   // Shared with the worker while sent and not done; null otherwise.
   std::shared_ptr<Transfer> transfer_;
   Completed onCompleted_;
+  std::vector<std::string> headers_;
+  std::shared_ptr<BodySink> sink_;
   // Main-thread snapshot, updated only by PumpCompletions.
   uint64_t received_ = 0;
   int64_t expected_ = -1;

@@ -123,10 +123,26 @@ void ScriptBehaviour::ResumeOne(const Ref<Coroutine>& ref) {
       }
     }
     c->FreeFrame();
+    if (c->awaited_) ResumeWaitersOf(*c);
   } else if (c->stopRequested_) {
     c->FreeFrame();
   } else {
     p.wait.frame = Time::frameCount();
+  }
+}
+
+void ScriptBehaviour::ResumeWaitersOf(const Coroutine& ended) {
+  // A routine waiting on `ended` goes on right away, in this frame, as if the
+  // awaited routine had been a call; one that suspended in this very frame
+  // keeps to the rule and waits for the next poll.
+  const int32_t frame = Time::frameCount();
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (IsDestroyed() || destroying_) return;
+    Ref<Coroutine> w = routines_[i];
+    if (!w->handle_ || w->stopRequested_ || w->running_) continue;
+    const RoutineWait& wait = w->handle_.promise().wait;
+    if (wait.kind != RoutineWait::Kind::Predicate || wait.awaited != &ended || wait.frame >= frame) continue;
+    ResumeOne(w);
   }
 }
 

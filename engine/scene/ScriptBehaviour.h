@@ -71,6 +71,7 @@ class ScriptBehaviour : public Behaviour {
   void Refresh();  // brings the life-cycle state in line with enabled/active
   void StepRoutines();
   void ResumeOne(const Ref<Coroutine>& c);
+  void ResumeWaitersOf(const Coroutine& ended);
 
   bool awakeCalled_ = false;
   bool startCalled_ = false;

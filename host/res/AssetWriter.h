@@ -13,10 +13,11 @@
 
 #include "host/res/AssetDecompressType.h"
 #include "host/res/AssetPriority.h"
+#include "host/res/AssetWriterThread.h"
 
 namespace game {
 
-class AssetWriter {
+class AssetWriter final : public WriterJob {
  public:
   /// Makes a job that stores `bytes` (taken over) as the cache file `targetPath`
   /// (a bundle path, relative to the cache folder, which is read now on the
@@ -38,7 +39,7 @@ class AssetWriter {
   /// crash-safely: a temporary file in the same folder, flushed, renamed), then
   /// sets end. Never throws; failures go to error(). The writer thread calls it;
   /// call it yourself only for a job that was never queued.
-  void ThreadDo() noexcept;
+  void ThreadDo() noexcept override;
   /// Takes the job out of the writer thread's queue if it is still waiting
   /// there; it then never runs and never ends. A running job goes on.
   void Close();

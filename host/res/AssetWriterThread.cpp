@@ -21,8 +21,8 @@ constexpr size_t kInitialCapacity = 100;
 
 struct State {
   std::mutex lock;  // guards writerList
-  std::vector<std::shared_ptr<AssetWriter>> writerList = [] {
-    std::vector<std::shared_ptr<AssetWriter>> list;
+  std::vector<std::shared_ptr<WriterJob>> writerList = [] {
+    std::vector<std::shared_ptr<WriterJob>> list;
     list.reserve(kInitialCapacity);
     return list;
   }();
@@ -30,9 +30,10 @@ struct State {
   // thread reads.
   std::thread thread;
   std::atomic<bool> stop{false};
-  // Lets Destroy cut the idle sleep short instead of waiting it out.
+  // Lets Destroy and a new job cut the idle sleep short instead of waiting it out.
   std::mutex sleepLock;
   std::condition_variable wake;
+  bool work = false;  // guarded by sleepLock: a job was added since the thread last looked
 
   // Lets the running job finish, then joins the thread.
   void StopThread() {
@@ -55,11 +56,11 @@ State& S() {
   return state;
 }
 
-std::shared_ptr<AssetWriter> TakeFirst() {
+std::shared_ptr<WriterJob> TakeFirst() {
   State& s = S();
   std::lock_guard guard(s.lock);
   if (s.writerList.empty()) return nullptr;
-  std::shared_ptr<AssetWriter> job = std::move(s.writerList.front());
+  std::shared_ptr<WriterJob> job = std::move(s.writerList.front());
   s.writerList.erase(s.writerList.begin());
   return job;
 }
@@ -67,12 +68,13 @@ std::shared_ptr<AssetWriter> TakeFirst() {
 void Loop() {
   State& s = S();
   while (!s.stop.load(std::memory_order_acquire)) {
-    if (std::shared_ptr<AssetWriter> job = TakeFirst()) {
+    if (std::shared_ptr<WriterJob> job = TakeFirst()) {
       job->ThreadDo();
       continue;
     }
     std::unique_lock guard(s.sleepLock);
-    s.wake.wait_for(guard, kIdleSleep, [&] { return s.stop.load(std::memory_order_acquire); });
+    s.wake.wait_for(guard, kIdleSleep, [&] { return s.work || s.stop.load(std::memory_order_acquire); });
+    s.work = false;
   }
 }
 
@@ -85,7 +87,7 @@ void AssetWriterThread::Init() {
   s.thread = std::thread(Loop);
 }
 
-void AssetWriterThread::AddWriter(std::shared_ptr<AssetWriter> writer) {
+void AssetWriterThread::AddWriter(std::shared_ptr<WriterJob> writer) {
   assert(writer && "AddWriter needs a job");
   if (velmar::Player::deterministicIo()) {
     // The store must end at a frame that the threads' timing cannot move: now.
@@ -93,15 +95,22 @@ void AssetWriterThread::AddWriter(std::shared_ptr<AssetWriter> writer) {
     return;
   }
   State& s = S();
-  std::lock_guard guard(s.lock);
-  s.writerList.push_back(std::move(writer));
+  {
+    std::lock_guard guard(s.lock);
+    s.writerList.push_back(std::move(writer));
+  }
+  {
+    std::lock_guard guard(s.sleepLock);
+    s.work = true;
+  }
+  s.wake.notify_one();
 }
 
-bool AssetWriterThread::RemoveWriter(const AssetWriter* writer) {
+bool AssetWriterThread::RemoveWriter(const WriterJob* writer) {
   State& s = S();
   std::lock_guard guard(s.lock);
   auto it = std::find_if(s.writerList.begin(), s.writerList.end(),
-                         [writer](const std::shared_ptr<AssetWriter>& w) { return w.get() == writer; });
+                         [writer](const std::shared_ptr<WriterJob>& w) { return w.get() == writer; });
   if (it == s.writerList.end()) return false;
   s.writerList.erase(it);
   return true;

@@ -130,6 +130,104 @@ std::optional<std::string> DecodeData(std::span<const uint8_t> stream, const Lzm
 
 }  // namespace
 
+struct LzmaStreamDecoder::State {
+  std::vector<uint8_t> head;  // the header while it is incomplete
+  LzmaHeader header;
+  lzma_stream strm = LZMA_STREAM_INIT;
+  bool coding = false;  // strm holds a decoder
+  bool done = false;    // the stated length is out
+  std::optional<std::string> failed;
+  size_t produced = 0;
+  std::vector<uint8_t> out = std::vector<uint8_t>(kChunk);
+
+  ~State() { End(); }
+  void End() {
+    if (coding) lzma_end(&strm);
+    coding = false;
+    strm = LZMA_STREAM_INIT;
+  }
+  std::optional<std::string> Start() {
+    if (auto e = Lzma::ParseHeader(head, header)) return e;
+    if (header.length == 0) {
+      done = true;
+      return std::nullopt;
+    }
+    const auto length = static_cast<size_t>(header.length);
+    lzma_options_lzma opt;
+    (void)OptionsFromProperties(header.properties, opt);
+    opt.dict_size = std::clamp(opt.dict_size, kMinDictionary, std::max(kMinDictionary, static_cast<uint32_t>(length)));
+    opt.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
+    lzma_set_ext_size(opt, static_cast<uint64_t>(length));
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (lzma_ret ret = lzma_raw_decoder(&strm, filters); ret != LZMA_OK) return CodeError(ret);
+    coding = true;
+    return std::nullopt;
+  }
+  // Runs the decoder over `in` (empty with LZMA_FINISH to drain it).
+  std::optional<std::string> Code(std::span<const uint8_t> in, lzma_action action, const Lzma::Sink& sink) {
+    strm.next_in = in.data();
+    strm.avail_in = in.size();
+    const auto length = static_cast<size_t>(header.length);
+    for (;;) {
+      strm.next_out = out.data();
+      strm.avail_out = std::min(out.size(), length - produced);
+      const size_t room = strm.avail_out;
+      lzma_ret ret = lzma_code(&strm, action);
+      const size_t n = room - strm.avail_out;
+      produced += n;
+      if (n > 0) sink(std::span<const uint8_t>(out.data(), n));
+      if (produced == length) {
+        // As in DecodeData: what follows the stated length is not ours to check.
+        done = true;
+        End();
+        return std::nullopt;
+      }
+      if (ret == LZMA_STREAM_END) return CodeError(LZMA_BUF_ERROR);
+      if (ret == LZMA_BUF_ERROR && action == LZMA_RUN) return std::nullopt;  // wants more input
+      if (ret != LZMA_OK) return CodeError(ret);
+      if (strm.avail_in == 0 && strm.avail_out > 0) {
+        if (action == LZMA_RUN) return std::nullopt;
+      }
+    }
+  }
+};
+
+LzmaStreamDecoder::LzmaStreamDecoder() : state_(std::make_unique<State>()) {}
+
+LzmaStreamDecoder::~LzmaStreamDecoder() = default;
+
+void LzmaStreamDecoder::Reset() { state_ = std::make_unique<State>(); }
+
+std::optional<std::string> LzmaStreamDecoder::Feed(std::span<const uint8_t> bytes, const Lzma::Sink& sink) {
+  State& s = *state_;
+  if (s.failed) return s.failed;
+  if (s.done) return std::nullopt;
+  if (!s.coding) {
+    const size_t take = std::min(bytes.size(), LzmaHeader::kSize - s.head.size());
+    s.head.insert(s.head.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+    bytes = bytes.subspan(take);
+    if (s.head.size() < LzmaHeader::kSize) return std::nullopt;
+    if ((s.failed = s.Start())) return s.failed;
+    if (s.done) return std::nullopt;
+  }
+  if (bytes.empty()) return std::nullopt;
+  s.failed = s.Code(bytes, LZMA_RUN, sink);
+  return s.failed;
+}
+
+std::optional<std::string> LzmaStreamDecoder::Finish(const Lzma::Sink& sink) {
+  State& s = *state_;
+  if (s.failed) return s.failed;
+  if (s.done) return std::nullopt;
+  if (!s.coding) {
+    if ((s.failed = Lzma::ParseHeader(s.head, s.header))) return s.failed;
+    return CodeError(LZMA_BUF_ERROR);
+  }
+  if ((s.failed = s.Code({}, LZMA_FINISH, sink))) return s.failed;
+  if (!s.done) s.failed = CodeError(LZMA_BUF_ERROR);
+  return s.failed;
+}
+
 std::optional<std::string> Lzma::DecodeTo(std::span<const uint8_t> stream, const Sink& sink) {
   LzmaHeader header;
   if (auto error = ParseHeader(stream, header)) return error;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,6 +60,29 @@ class Lzma {
   /// refuses or lack of memory (error text).
   [[nodiscard]] static std::optional<std::string> Encode(std::span<const uint8_t> data, std::vector<uint8_t>& out,
                                                          const LzmaEncodeOptions& options = {});
+};
+
+/// Decodes one stream of this layout from pieces as they arrive (a download
+/// decoded into its file while it streams in). Exactly the stated length comes
+/// out; bytes after it are ignored. One thread at a time.
+class LzmaStreamDecoder {
+ public:
+  LzmaStreamDecoder();
+  ~LzmaStreamDecoder();
+  LzmaStreamDecoder(const LzmaStreamDecoder&) = delete;
+  LzmaStreamDecoder& operator=(const LzmaStreamDecoder&) = delete;
+
+  /// Starts over with a new stream.
+  void Reset();
+  /// Feeds the next bytes; decoded bytes go to `sink` (which may throw to stop).
+  /// An error text for a bad header or damaged data; then only Reset helps.
+  [[nodiscard]] std::optional<std::string> Feed(std::span<const uint8_t> bytes, const Lzma::Sink& sink);
+  /// The input has ended: an error text unless the whole stated length came out.
+  [[nodiscard]] std::optional<std::string> Finish(const Lzma::Sink& sink);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace game

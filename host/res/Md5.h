@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -14,6 +15,26 @@ class Md5 {
  public:
   /// The MD5 of `bytes` as 32 lower-case hex digits.
   [[nodiscard]] static std::string Hex(std::span<const uint8_t> bytes);
+
+  /// An MD5 over bytes that arrive in pieces (a download hashed as it streams in).
+  /// One thread at a time.
+  class Stream {
+   public:
+    Stream();
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    /// Starts over, as if nothing had been hashed.
+    void Reset();
+    void Update(std::span<const uint8_t> bytes);
+    /// The digest of everything since the start (or Reset), as 32 lower-case hex digits.
+    /// Ends the stream: Reset before the next Update.
+    [[nodiscard]] std::string HexDigest();
+
+   private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+  };
 };
 
 }  // namespace game

@@ -1,22 +1,15 @@
 #include "host/res/XferCaching.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
 #include "host/res/AssetCaching.h"
-#include "host/res/AssetWriter.h"
-#include "host/res/Md5.h"
+#include "host/res/AssetWriterThread.h"
+#include "host/res/DownloadStore.h"
 #include "host/res/SafeResPath.h"
 
 namespace game {
-
-// Bytes handed to an I/O worker for hashing, and the digest it leaves. The
-// worker writes `digest` before its operation completes; the main thread reads
-// it only once the operation is done.
-struct XferCaching::HashJob {
-  std::vector<uint8_t> bytes;
-  std::string digest;
-};
 
 namespace {
 
@@ -47,8 +40,11 @@ std::string FileUrl(const std::filesystem::path& path) {
 }  // namespace
 
 XferCaching::XferCaching(AssetPriority priority, std::string fileName_, std::optional<std::string> hashCode_,
-                         bool readOperation_, bool buildinRead_, bool useXferLoad)
-    : readOperation(readOperation_),
+                         bool readOperation_, bool buildinRead_, bool useXferLoad, int32_t size_,
+                         AssetDecompressType decompressType_)
+    : decompressType(decompressType_),
+      size(size_),
+      readOperation(readOperation_),
       hashCode(std::move(hashCode_)),
       fileName(std::move(fileName_)),
       buildinRead(buildinRead_),
@@ -61,7 +57,7 @@ XferCaching::XferCaching(AssetPriority priority, std::string fileName_, std::opt
   }
   if (hashCode) {
     status_ = CachingStatus::Download;
-    StartRequest(AssetCaching::GetUrl(fileName, *hashCode));
+    StartDownload();
   } else if (readOperation) {
     status_ = CachingStatus::Read;
     LoadAssetInternal();
@@ -72,10 +68,8 @@ XferCaching::~XferCaching() { Dispose(); }
 
 velmar::Ref<XferCaching> XferCaching::Download(AssetPriority priority, std::string fileName, std::string hashCode,
                                                int32_t size, AssetDecompressType decompressType) {
-  auto x = velmar::MakeRef<XferCaching>(priority, std::move(fileName), std::move(hashCode), false, false, false);
-  x->decompressType = decompressType;
-  x->size = size;
-  return x;
+  return velmar::MakeRef<XferCaching>(priority, std::move(fileName), std::move(hashCode), false, false, false, size,
+                                      decompressType);
 }
 
 velmar::Ref<XferCaching> XferCaching::LoadFromCache(AssetPriority priority, std::string fileName, bool useXferLoad) {
@@ -89,16 +83,26 @@ velmar::Ref<XferCaching> XferCaching::LoadFromBuildin(AssetPriority priority, st
 velmar::Ref<XferCaching> XferCaching::LoadFromDownload(AssetPriority priority, std::string fileName,
                                                        std::string hashCode, int32_t size, bool assetBundleUseXfer,
                                                        AssetDecompressType decompressType) {
-  auto x =
-      velmar::MakeRef<XferCaching>(priority, std::move(fileName), std::move(hashCode), true, false, assetBundleUseXfer);
-  x->decompressType = decompressType;
-  x->size = size;
-  return x;
+  return velmar::MakeRef<XferCaching>(priority, std::move(fileName), std::move(hashCode), true, false,
+                                      assetBundleUseXfer, size, decompressType);
 }
 
 void XferCaching::StartRequest(const std::string& url) {
   webRequest = velmar::WebRequest::Get(url);
   webRequest->SetPriority(AssetCaching::ConvertVelmarPriority(priority_));
+  webRequest->Send();
+}
+
+void XferCaching::StartDownload() {
+  if (AssetCaching::persistentDataPath().empty()) {
+    Fail("AssetWriter the cache folder is not set");
+    return;
+  }
+  writer = DownloadStore::Create(decompressType, fileName, *hashCode, size);
+  webRequest = velmar::WebRequest::Get(AssetCaching::GetUrl(fileName, *hashCode));
+  webRequest->SetPriority(AssetCaching::ConvertVelmarPriority(priority_));
+  for (std::string& line : writer->RequestHeaders()) webRequest->AddHeader(std::move(line));
+  webRequest->SetBodySink(writer);
   webRequest->Send();
 }
 
@@ -158,67 +162,45 @@ void XferCaching::PollCaching() {
     webRequest = nullptr;
   }
   if (const std::optional<std::string>& e = writer->error()) {
-    Fail(*e);
+    // A file that is not the one its hash names is reported with its URL.
+    Fail(e->starts_with("AssetWriter ") ? *e : *e + " url:" + downloadUrl_);
   } else if (readOperation) {
     LoadAssetInternal();
     status_ = CachingStatus::Read;
   } else {
     status_ = CachingStatus::Completed;
   }
-  writer->Close();
   writer = nullptr;
 }
 
 void XferCaching::PollDownload() {
-  if (hashOperation_) {
-    if (!hashOperation_->isDone()) return;
-    std::shared_ptr<HashJob> job = std::move(hashJob_);
-    hashOperation_ = nullptr;
-    Verified(std::move(job->bytes), job->digest);
-    return;
-  }
   if (!webRequest->isDone()) return;
   std::string e = webRequest->error();
   const std::string& url = webRequest->url();
-  const uint64_t received = webRequest->downloadedBytes();
+  // The whole file: what an earlier attempt left plus what this one received.
+  const auto received = static_cast<uint64_t>(writer->fileBytes());
   if (e.empty() && size > 0 && received != static_cast<uint64_t>(size)) {
     e = "文件下载不完整 local:" + std::to_string(size) + "  server:" + std::to_string(received) + " url:" + url;
   }
   if (!e.empty()) {
+    // The store cleans up on its own (keeping a part it can resume).
+    writer = nullptr;
     Fail(e + " url:" + url);
     return;
   }
   downloadUrl_ = url;
-  Verify(webRequest->TakeData());
-}
-
-void XferCaching::Verify(std::vector<uint8_t> bytes) {
-  if (bytes.size() < kHashOffMainThreadBytes) {
-    const std::string digest = Md5::Hex(bytes);
-    Verified(std::move(bytes), digest);
-    return;
-  }
-  hashJob_ = std::make_shared<HashJob>();
-  hashJob_->bytes = std::move(bytes);
-  hashOperation_ =
-      velmar::AsyncOperation::Run([job = hashJob_](velmar::AsyncOperation&) { job->digest = Md5::Hex(job->bytes); },
-                                  static_cast<int32_t>(priority_));
-}
-
-void XferCaching::Verified(std::vector<uint8_t> bytes, const std::string& digest) {
-  // Downloaded bytes become code and data the game runs on: a file that is not
-  // the one the catalogue names is never stored.
-  if (digest != *hashCode) {
-    Fail("文件校验失败 hash:" + PrintableResPath(*hashCode) + " got:" + digest + " url:" + downloadUrl_);
-    return;
-  }
-  writer = AssetWriter::Create(decompressType, std::move(bytes), fileName, true, priority_);
+  // The bytes are in the partial file already; the writer thread checks and renames it.
   status_ = CachingStatus::Caching;
 }
 
 float XferCaching::progress() const noexcept {
   if (status_ == CachingStatus::Completed) return 1.0f;
-  if (hashCode) return webRequest ? webRequest->progress() : 1.0f;
+  if (hashCode) {
+    if (!webRequest) return 1.0f;
+    if (status_ != CachingStatus::Download || size <= 0 || !writer) return webRequest->progress();
+    const double got = static_cast<double>(writer->baseOffset()) + static_cast<double>(webRequest->downloadedBytes());
+    return static_cast<float>(std::min(1.0, got / static_cast<double>(size)));
+  }
   if (useXferLoad_) return webRequest ? webRequest->progress() : 0.0f;
   return abRequest ? abRequest->progress() : 0.0f;
 }
@@ -235,12 +217,10 @@ void XferCaching::Dispose() {
     abRequest = nullptr;
   }
   if (writer) {
-    writer->Close();
+    // Cancelled mid-download: the part received stays for a later resume.
+    writer->Abandon();
     writer = nullptr;
   }
-  // A hash still being computed finishes on its worker and is dropped there.
-  hashOperation_ = nullptr;
-  hashJob_ = nullptr;
   if (bundle) {
     bundle->Unload(true);
     bundle = nullptr;

@@ -4,8 +4,9 @@
 // wait object: a routine waits on it with `co_await velmar::WaitFor(fetch)`, and
 // every state change happens inside the once-per-frame keepWaiting() poll. It
 // ends with a result (the bytes in GetXferObject(), or `bundle`) or an error text.
-// Main thread only; the store runs on the writer thread, large hash checks on an
-// engine I/O worker.
+// Main thread only. A download streams into its partial file on the network
+// thread and is hashed and stored by the writer thread as it arrives
+// (DownloadStore); an interrupted one resumes where it stopped.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,7 @@
 
 namespace game {
 
-class AssetWriter;
+class DownloadStore;
 
 enum class CachingStatus : int32_t { Download = 0, Caching = 1, Read = 2, Completed = 3 };
 
@@ -34,16 +35,15 @@ class XferCaching final : public velmar::VelmarObject {
   VELMAR_OBJECT(XferCaching, velmar::VelmarObject)
 
  public:
-  /// Downloads at or above this many bytes are hashed on an I/O worker rather
-  /// than inside the poll, so a large bundle never stalls a frame.
-  static constexpr size_t kHashOffMainThreadBytes = 64 * 1024;
-
   /// Starts the fetch: with a `hashCode`, the download of GetUrl(fileName,
   /// hashCode); else with `readOperation`, the read; else nothing (complete at
   /// once). A `fileName` that would leave the cache or built-in folder starts
   /// nothing and completes with an error. Prefer the factories.
+  /// A download checks for `size` bytes (unchecked when ≤ 0) and stores them as
+  /// `decompressType` says.
   XferCaching(AssetPriority priority, std::string fileName, std::optional<std::string> hashCode, bool readOperation,
-              bool buildinRead, bool useXferLoad);
+              bool buildinRead, bool useXferLoad, int32_t size = 0,
+              AssetDecompressType decompressType = AssetDecompressType::None);
   /// Disposes the fetch if the owner did not.
   ~XferCaching() override;
 
@@ -93,10 +93,10 @@ class XferCaching final : public velmar::VelmarObject {
   /// A reader that keeps it takes it and clears this field before Dispose.
   velmar::Ref<velmar::AssetBundle> bundle;
 
-  /// How the download is stored; set by the factories.
-  AssetDecompressType decompressType = AssetDecompressType::None;
+  /// How the download is stored.
+  const AssetDecompressType decompressType;
   /// Expected byte count of the download; ≤ 0 means unchecked.
-  int32_t size = 0;
+  const int32_t size;
   const bool readOperation;
   /// Non-null: download first; the hash selects the CDN file and checks its bytes.
   const std::optional<std::string> hashCode;
@@ -106,24 +106,18 @@ class XferCaching final : public velmar::VelmarObject {
   const bool buildinRead;
 
  private:
-  struct HashJob;
-
   void LoadAssetInternal();
   void StartRequest(const std::string& url);
+  void StartDownload();
   void PollDownload();
   void PollCaching();
   void PollRead();
-  // The download is complete and of the right size: check its hash, then store it.
-  void Verify(std::vector<uint8_t> bytes);
-  void Verified(std::vector<uint8_t> bytes, const std::string& digest);
   void Fail(std::string text);
 
   velmar::Ref<velmar::WebRequest> webRequest;
   velmar::Ref<velmar::AssetBundleCreateRequest> abRequest;
-  std::shared_ptr<AssetWriter> writer;
-  // A hash computed on an I/O worker; the job holds the bytes meanwhile.
-  velmar::Ref<velmar::AsyncOperation> hashOperation_;
-  std::shared_ptr<HashJob> hashJob_;
+  // The streamed store of the download; it plays the part of the store job.
+  std::shared_ptr<DownloadStore> writer;
   std::string downloadUrl_;  // of the finished download, for error texts
 
   bool useXferLoad_;

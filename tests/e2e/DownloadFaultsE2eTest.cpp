@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "host/res/DownloadStore.h"
 #include "tests/e2e/CdnFixture.h"
 
 namespace game::e2e {
@@ -44,6 +45,9 @@ TEST_F(DownloadFaultsE2e, AFailedBundleDownloadGivesTheRequestItsErrorAndStoresN
     SCOPED_TRACE(c.name);
     server_->ClearFaults();
     server_->SetFault(UrlPath("ui/panel.ab"), c.fault);
+    // Each case from the first byte: the part an earlier case left would be
+    // resumed, and the rest alone passes the cut of this case.
+    std::filesystem::remove(cache() / ("ui/panel.ab" + std::string(DownloadStore::kPartSuffix)));
     const std::optional<std::string> error = LoadOne("ui/window");
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->starts_with(c.start)) << *error;

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -29,6 +32,8 @@ const char* Reason(int code) {
   switch (code) {
     case 200:
       return "OK";
+    case 206:
+      return "Partial Content";
     case 400:
       return "Bad Request";
     case 403:
@@ -70,6 +75,21 @@ std::optional<std::string> ReadServedFile(const std::filesystem::path& root, std
   s << in.rdbuf();
   if (!in) return std::nullopt;
   return s.str();
+}
+
+// The value of header `name` (lower case) in a request head, or null.
+std::optional<std::string> HeaderOf(std::string_view head, std::string_view name) {
+  std::string lower(head);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string key = std::string("\r\n") + std::string(name) + ":";
+  const size_t at = lower.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  size_t start = at + key.size();
+  size_t end = head.find("\r\n", start);
+  std::string_view value = head.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  return std::string(value);
 }
 
 bool HasHeaderValue(std::string_view head, std::string_view name, std::string_view value) {
@@ -174,6 +194,17 @@ std::vector<std::string> FaultServer::RequestLog() const {
   return log_;
 }
 
+std::vector<std::string> FaultServer::RequestHeads() const {
+  std::lock_guard lock(mutex_);
+  return heads_;
+}
+
+std::string FaultServer::ETagOf(std::string_view body) {
+  char text[32];
+  std::snprintf(text, sizeof text, "\"%zx-%zx\"", std::hash<std::string_view>{}(body), body.size());
+  return text;
+}
+
 FaultServer::Response FaultServer::Answer(std::string_view head) {
   std::string_view line = head.substr(0, head.find("\r\n"));
   size_t s1 = line.find(' ');
@@ -186,6 +217,7 @@ FaultServer::Response FaultServer::Answer(std::string_view head) {
     std::lock_guard lock(mutex_);
     int n = ++counts_[path];
     log_.push_back(path);
+    heads_.emplace_back(head);
     auto it = faults_.find(path);
     if (it != faults_.end() && (it->second.times == 0 || n <= it->second.times)) fault = it->second;
   }
@@ -203,6 +235,27 @@ FaultServer::Response FaultServer::Answer(std::string_view head) {
   if (code != 200) body = std::to_string(code) + " " + Reason(code) + "\n";
   if (f.corrupt && !body.empty()) body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0xFF);
 
+  // Ranges as an HTTP/1.1 server serves them: "bytes=N-" of a file, honoured
+  // when If-Range is absent or names the current ETag.
+  std::string extra;
+  if (code == 200) {
+    const std::string etag = f.etag.value_or(ETagOf(body));
+    extra += "ETag: " + etag + "\r\n";
+    std::optional<std::string> range = HeaderOf(head, "range");
+    std::optional<std::string> ifRange = HeaderOf(head, "if-range");
+    if (range && range->starts_with("bytes=") && range->ends_with("-") && !f.ignoreRange &&
+        (!ifRange || *ifRange == etag)) {
+      const size_t from = std::strtoull(range->c_str() + 6, nullptr, 10);
+      if (from < body.size()) {
+        code = 206;
+        extra += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) + "/" +
+                 std::to_string(body.size()) + "\r\n";
+        body.erase(0, from);
+        if (f.corruptRange) body[0] = static_cast<char>(body[0] ^ 0xFF);
+      }
+    }
+  }
+
   Response r;
   size_t sent = body.size();
   if (f.truncateAfter) {
@@ -214,7 +267,7 @@ FaultServer::Response FaultServer::Answer(std::string_view head) {
     r.end = Response::End::Reset;
   }
   std::string headers = "HTTP/1.1 " + std::to_string(code) + " " + Reason(code) + "\r\n" +
-                        "Content-Length: " + std::to_string(body.size()) + "\r\n" +
+                        "Content-Length: " + std::to_string(body.size()) + "\r\n" + extra +
                         "Content-Type: application/octet-stream\r\n\r\n";
   r.pieces.push_back({std::move(headers), {}});
   size_t step = f.trickleBytes > 0 ? f.trickleBytes : std::max<size_t>(sent, 1);

@@ -1,7 +1,9 @@
 // FaultServer: a small HTTP/1.1 server on loopback that serves the files of a
 // folder and misbehaves on purpose for chosen paths (error statuses, cut or
 // reset bodies, slow bodies, wrong bytes, failures that stop after K tries),
-// so the failure paths of downloads can be tested against a real socket.
+// so the failure paths of downloads can be tested against a real socket. Files
+// carry an ETag, and "Range: bytes=N-" (with If-Range) is answered with a 206
+// unless a fault says otherwise, so resumed downloads can be tested too.
 // One thread, non-blocking sockets, any number of connections at once.
 #pragma once
 
@@ -28,6 +30,9 @@ struct Fault {
   std::chrono::milliseconds trickleDelay{0};  ///< ... each sent after this pause
   bool corrupt = false;                       ///< right length, wrong content (one byte flipped), as a damaged CDN copy
   int times = 0;                              ///< only the first `times` requests of the path fail; 0 means all
+  bool ignoreRange = false;                   ///< answer a Range request with the whole file (200), as servers without ranges do
+  std::optional<std::string> etag;            ///< send this ETag (quoted as given) instead of the file's own: a changed file
+  bool corruptRange = false;                  ///< a lying server: a ranged answer (206) gets one byte flipped
 
   static Fault Status(int code) { return Fault{.status = code}; }
   static Fault Truncate(size_t bodyBytes) { return Fault{.truncateAfter = bodyBytes}; }
@@ -36,6 +41,9 @@ struct Fault {
     return Fault{.trickleBytes = pieceBytes, .trickleDelay = delay};
   }
   static Fault Corrupt() { return Fault{.corrupt = true}; }
+  static Fault IgnoreRange() { return Fault{.ignoreRange = true}; }
+  static Fault ETag(std::string tag) { return Fault{.etag = std::move(tag)}; }
+  static Fault CorruptRange() { return Fault{.corruptRange = true}; }
   /// This fault for the first `k` requests only, then the file is served.
   Fault FirstOnly(int k) const {
     Fault f = *this;
@@ -70,6 +78,10 @@ class FaultServer {
   [[nodiscard]] int RequestCount(std::string_view path) const;
   /// Paths of all requests so far, in the order they arrived. Any thread.
   [[nodiscard]] std::vector<std::string> RequestLog() const;
+  /// The request heads (request line and header lines) so far, in order. Any thread.
+  [[nodiscard]] std::vector<std::string> RequestHeads() const;
+  /// The ETag the server sends for `body` when no fault names another.
+  [[nodiscard]] static std::string ETagOf(std::string_view body);
 
  private:
   struct Connection;
@@ -85,10 +97,11 @@ class FaultServer {
   int wakeRead_ = -1, wakeWrite_ = -1;  // a byte on this pipe tells the thread to stop
   std::thread thread_;
 
-  mutable std::mutex mutex_;  // guards the three members below
+  mutable std::mutex mutex_;  // guards the four members below
   std::map<std::string, Fault, std::less<>> faults_;
   std::map<std::string, int, std::less<>> counts_;
   std::vector<std::string> log_;
+  std::vector<std::string> heads_;
 };
 
 }  // namespace testkit

@@ -133,6 +133,27 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineWaitsForItsEnd) {
   EXPECT_EQ(steps, (std::vector<std::string>{"inner done", "outer done"}));
 }
 
+TEST_F(RoutineTest, AWaiterGoesOnInTheFrameTheAwaitedRoutineEnds) {
+  // As with a call: the awaited routine's end lets its waiter go on at once,
+  // not a frame later; a routine that ends while it is being started still
+  // counts as a suspension of its waiter, which goes on in the next frame.
+  auto inner = [](int frames) -> Routine {
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  };
+  auto outer = [](Host* h, int frames, int32_t& endedIn, Routine (*innerFn)(int)) -> Routine {
+    const int32_t innerEnd = Time::frameCount() + frames;
+    co_await h->StartCoroutine(innerFn(frames));
+    endedIn = Time::frameCount() - innerEnd;
+  };
+  for (int frames : {0, 1, 3}) {
+    SCOPED_TRACE(frames);
+    int32_t late = -1;
+    host->StartCoroutine(outer(host, frames, late, +inner));
+    Frames(5);
+    EXPECT_EQ(late, frames == 0 ? 1 : 0);
+  }
+}
+
 TEST_F(RoutineTest, StopFreesTheFrameAndNothingAfterTheAwaitRuns) {
   auto freed = std::make_shared<bool>(false);
   auto body = [](std::shared_ptr<bool> f, bool& after) -> Routine {

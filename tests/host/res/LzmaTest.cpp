@@ -185,5 +185,78 @@ TEST(Lzma, StatedLengthIsNotAllocatedAheadOfTheData) {
   EXPECT_EQ(decoded, large);
 }
 
+// ---- the stream decoder: the same results from pieces as they arrive -------------
+
+// Feeds `stream` in pieces of `piece` bytes; the decoded bytes, or the first error.
+std::optional<std::string> DecodeInPieces(const Bytes& stream, size_t piece, Bytes& out) {
+  LzmaStreamDecoder decoder;
+  out.clear();
+  const Lzma::Sink sink = [&](std::span<const uint8_t> chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); };
+  for (size_t at = 0; at < stream.size(); at += piece) {
+    const size_t n = std::min(piece, stream.size() - at);
+    if (auto e = decoder.Feed(std::span<const uint8_t>(stream.data() + at, n), sink)) return e;
+  }
+  return decoder.Finish(sink);
+}
+
+TEST(LzmaStreamDecoder, PiecesOfAnySizeDecodeAsTheWholeStreamDoes) {
+  const Bytes text = TextData(300000);
+  const Bytes random = RandomData(70000);
+  for (bool marker : {false, true}) {
+    for (const Bytes* data : {&text, &random}) {
+      const Bytes stream = Encoded(*data, marker);
+      // One byte at a time splits the header; the larger ones split the coded data anywhere.
+      for (size_t piece : {size_t{1}, size_t{7}, size_t{13}, size_t{4096}, size_t{65537}, stream.size()}) {
+        if (piece == 1 && data->size() > 100000) continue;  // slow, and says nothing new
+        Bytes out;
+        EXPECT_EQ(DecodeInPieces(stream, piece, out), std::nullopt) << "marker " << marker << " piece " << piece;
+        EXPECT_TRUE(out == *data) << "marker " << marker << " piece " << piece;
+      }
+    }
+  }
+}
+
+TEST(LzmaStreamDecoder, FailsWhereTheWholeStreamDecoderFails) {
+  const Bytes data = TextData(20000);
+  const Bytes stream = Encoded(data, false);
+  struct Case {
+    const char* name;
+    Bytes stream;
+  };
+  Bytes damaged = stream;
+  damaged[LzmaHeader::kSize] = 0xFF;
+  Bytes huge = stream;
+  SetLength(huge, int64_t{1} << 40);
+  Bytes longer = stream;
+  SetLength(longer, static_cast<int64_t>(data.size()) + 1);
+  const Case cases[] = {
+      {"cut in the header", Bytes(stream.begin(), stream.begin() + 9)},
+      {"cut in the data", Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(stream.size() / 2))},
+      {"damaged", damaged},
+      {"length beyond int32", huge},
+      {"stated length beyond the data", longer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes whole;
+    ASSERT_TRUE(Lzma::Decode(c.stream, whole).has_value());
+    for (size_t piece : {size_t{5}, size_t{1000}}) {
+      Bytes out;
+      EXPECT_TRUE(DecodeInPieces(c.stream, piece, out).has_value()) << "piece " << piece;
+    }
+  }
+  Bytes zero = stream;
+  SetLength(zero, 0);
+  Bytes out;
+  EXPECT_EQ(DecodeInPieces(zero, 3, out), std::nullopt);
+  EXPECT_TRUE(out.empty());
+  LzmaStreamDecoder reused;
+  const Lzma::Sink sink = [&](std::span<const uint8_t>) {};
+  EXPECT_TRUE(reused.Feed(damaged, sink).has_value());
+  reused.Reset();
+  EXPECT_EQ(reused.Feed(stream, sink), std::nullopt);
+  EXPECT_EQ(reused.Finish(sink), std::nullopt) << "Reset starts a new stream";
+}
+
 }  // namespace
 }  // namespace game
