@@ -61,7 +61,8 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
   float tExit = std::numeric_limits<float>::infinity();
   int enterAxis = -1;
   float enterSign = 0;
-  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+  const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z},
+              his[3] = {hi.x, hi.y, hi.z};
   for (int a = 0; a < 3; ++a) {
     if (std::fabs(ds[a]) < 1e-12f) {
       if (os[a] < los[a] || os[a] > his[a]) return false;

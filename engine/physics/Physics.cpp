@@ -22,7 +22,7 @@ struct Pair {
 };
 
 struct State {
-  std::vector<Collider*> colliders;      // in attach order, which is the order overlaps are reported in
+  std::vector<Collider*> colliders;  // in attach order, which is the order overlaps are reported in
   std::vector<Collider2D*> colliders2D;
   // Keyed by the pair's attach serials, so that the reports come in a stable order run after run.
   std::map<std::pair<uint64_t, uint64_t>, Pair<Collider>> overlaps;
@@ -77,16 +77,22 @@ enum class Report { Begin, Stay, End };
 
 void Tell(Collider& self, Collider& other, Report r) {
   Deliver<IOverlapHandler>(self.sceneObject(), [&](IOverlapHandler& h) {
-    if (r == Report::Begin) h.OnOverlapBegin(other);
-    else if (r == Report::Stay) h.OnOverlapStay(other);
-    else h.OnOverlapEnd(other);
+    if (r == Report::Begin)
+      h.OnOverlapBegin(other);
+    else if (r == Report::Stay)
+      h.OnOverlapStay(other);
+    else
+      h.OnOverlapEnd(other);
   });
 }
 void Tell(Collider2D& self, Collider2D& other, Report r) {
   Deliver<IOverlapHandler2D>(self.sceneObject(), [&](IOverlapHandler2D& h) {
-    if (r == Report::Begin) h.OnOverlapBegin2D(other);
-    else if (r == Report::Stay) h.OnOverlapStay2D(other);
-    else h.OnOverlapEnd2D(other);
+    if (r == Report::Begin)
+      h.OnOverlapBegin2D(other);
+    else if (r == Report::Stay)
+      h.OnOverlapStay2D(other);
+    else
+      h.OnOverlapEnd2D(other);
   });
 }
 

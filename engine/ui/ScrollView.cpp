@@ -89,8 +89,10 @@ Vector2 ScrollView::CalculateOffset(Vector2 delta) const {
     }
     const float lo = Axis(cMin, a) + Axis(delta, a);
     const float hi = Axis(cMax, a) + Axis(delta, a);
-    if (lo > Axis(vMin, a)) Axis(offset, a) = Axis(vMin, a) - lo;
-    else if (hi < Axis(vMax, a)) Axis(offset, a) = Axis(vMax, a) - hi;
+    if (lo > Axis(vMin, a))
+      Axis(offset, a) = Axis(vMin, a) - lo;
+    else if (hi < Axis(vMax, a))
+      Axis(offset, a) = Axis(vMax, a) - hi;
   }
   return offset;
 }
@@ -142,8 +144,7 @@ void ScrollView::LateUpdate() {
     for (int a = 0; a < 2; ++a) {
       if (movementType == MovementType::Elastic && Axis(offset, a) != 0) {
         float v = Axis(velocity_, a);
-        Axis(position, a) =
-            SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), v, elasticity, dt);
+        Axis(position, a) = SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), v, elasticity, dt);
         if (std::fabs(v) < 1) v = 0;
         Axis(velocity_, a) = v;
       } else if (inertia) {

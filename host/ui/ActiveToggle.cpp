@@ -111,7 +111,8 @@ void ActiveToggleGroup::SetSelected(int32_t index) {
 void ActiveToggleGroup::ValidateToggleIsInGroup(ActiveToggle* toggle) const {
   if (velmar::VelmarObject::IsNull(toggle) ||
       std::find(m_Toggles.begin(), m_Toggles.end(), velmar::Ref<ActiveToggle>(toggle)) == m_Toggles.end()) {
-    throw std::invalid_argument(velmar::Format("Toggle {0} is not part of ToggleGroup {1}", NameOf(toggle), NameOf(this)));
+    throw std::invalid_argument(
+        velmar::Format("Toggle {0} is not part of ToggleGroup {1}", NameOf(toggle), NameOf(this)));
   }
 }
 

@@ -65,8 +65,10 @@ void InputListener::Update() {
         if (!onGuesture) break;
         const auto callback = onGuesture;
         // Equal magnitudes count as vertical.
-        if (std::fabs(dx) > std::fabs(dy)) callback(Sign(dx), 0);
-        else callback(0, Sign(dy));
+        if (std::fabs(dx) > std::fabs(dy))
+          callback(Sign(dx), 0);
+        else
+          callback(0, Sign(dy));
         break;
       }
       case velmar::TouchPhase::Ended:

@@ -36,7 +36,9 @@ bool ClickLandsInPressedRect(const velmar::ScriptBehaviour& self, const velmar::
 
 // ---- UIPointerUpListener ----
 
-UIPointerUpListener* UIPointerUpListener::Get(velmar::SceneObject* go) { return GetOrAddListener<UIPointerUpListener>(go); }
+UIPointerUpListener* UIPointerUpListener::Get(velmar::SceneObject* go) {
+  return GetOrAddListener<UIPointerUpListener>(go);
+}
 void UIPointerUpListener::ResetStatics() noexcept {
   eventData = nullptr;
   target = nullptr;

@@ -20,17 +20,18 @@ TEST(DemoWidgetsE2e, TappingTheTabsSwitchesThemAndLogsEachNewTabOnce) {
     // Screen pixels, origin bottom-left: the tabs are centred at y 610, x 460, 640 and 820.
     std::ofstream taps(dir / "taps.jsonl");
     for (const auto& [t, x] : {std::pair{9.0, 820}, {9.3, 820}, {9.6, 460}}) {
-      taps << R"({"t": )" << t << R"(, "touch": 0, "phase": "began", "x": )" << x << R"(, "y": 610})" << "\n";
-      taps << R"({"t": )" << t + 0.1 << R"(, "touch": 0, "phase": "ended", "x": )" << x << R"(, "y": 610})" << "\n";
+      taps << R"({"t": )" << t << R"(, "touch": 0, "phase": "began", "x": )" << x << R"(, "y": 610})"
+           << "\n";
+      taps << R"({"t": )" << t + 0.1 << R"(, "touch": 0, "phase": "ended", "x": )" << x << R"(, "y": 610})"
+           << "\n";
     }
   }
   const fs::path log = dir / "run.log";
-  const int rc = testkit::RunToEnd({MORLUNE_EXE, "run", "--virtual-time", "20", "--buildin",
-                                    (fs::path(MORLUNE_DEMO_DIR) / "buildin").string(), "--cdn",
-                                    "file://" + (fs::path(MORLUNE_DEMO_DIR) / "cdn").string() + "/", "--data",
-                                    (dir / "data").string(), "--seconds", "12", "--input", (dir / "taps.jsonl").string(),
-                                    "--set", "register.demo.stay=true"},
-                                   log);
+  const int rc = testkit::RunToEnd(
+      {MORLUNE_EXE, "run", "--virtual-time", "20", "--buildin", (fs::path(MORLUNE_DEMO_DIR) / "buildin").string(),
+       "--cdn", "file://" + (fs::path(MORLUNE_DEMO_DIR) / "cdn").string() + "/", "--data", (dir / "data").string(),
+       "--seconds", "12", "--input", (dir / "taps.jsonl").string(), "--set", "register.demo.stay=true"},
+      log);
   const std::string out = testkit::ReadWholeFile(log);
   EXPECT_EQ(rc, 0) << out;
   const size_t loaded = out.find("控件已加载：DemoWidgets（当前标签页 0）");

@@ -80,9 +80,9 @@ TEST_F(InputListenerTest, SwipesAreReportedOncePerTouchInFourDirections) {
       {{{-100, 10}}, {"swipe -1,0"}},
       {{{5, 100}}, {"swipe 0,1"}},
       {{{0, -100}}, {"swipe 0,-1"}},
-      {{{60, -60}}, {"swipe 0,-1"}},             // equal magnitudes count as vertical
-      {{{40, 30}}, {}},                          // 50 pixels: under the threshold; a tap beside the box
-      {{{40, 30}, {80, 60}}, {"swipe 1,0"}},     // the threshold counts from where the touch began
+      {{{60, -60}}, {"swipe 0,-1"}},          // equal magnitudes count as vertical
+      {{{40, 30}}, {}},                       // 50 pixels: under the threshold; a tap beside the box
+      {{{40, 30}, {80, 60}}, {"swipe 1,0"}},  // the threshold counts from where the touch began
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moves.back().x);

@@ -238,8 +238,10 @@ TEST_F(PointerListenersTest, PolygonIsARegularPentagonWithTheFirstSpokeUpAndClam
   p->Rebuild();
   ASSERT_EQ(6u, p->mesh().vertices.size());
   ASSERT_EQ(15u, p->mesh().indices.size());
-  EXPECT_EQ((std::vector<int32_t>{2, 0, 1}), std::vector<int32_t>(p->mesh().indices.begin(), p->mesh().indices.begin() + 3));
-  EXPECT_EQ((std::vector<int32_t>{1, 0, 5}), std::vector<int32_t>(p->mesh().indices.end() - 3, p->mesh().indices.end()));
+  EXPECT_EQ((std::vector<int32_t>{2, 0, 1}),
+            std::vector<int32_t>(p->mesh().indices.begin(), p->mesh().indices.begin() + 3));
+  EXPECT_EQ((std::vector<int32_t>{1, 0, 5}),
+            std::vector<int32_t>(p->mesh().indices.end() - 3, p->mesh().indices.end()));
 
   p->SetPercent(2, 1.7f);
   EXPECT_FLOAT_EQ(1.0f, p->GetPercent(2));
