@@ -40,6 +40,15 @@
 #include "host/ui/UIClickListener.h"
 #include "host/ui/UIFixer.h"
 #include "host/ui/UIListMarkers.h"
+#include "host/ui/ActiveToggle.h"
+#include "host/ui/InputListener.h"
+#include "host/ui/JoystickListener.h"
+#include "host/ui/PageScrollView.h"
+#include "host/ui/UIEventPass.h"
+#include "host/ui/UIPointerListeners.h"
+#include "host/ui/UIPolygon.h"
+#include "host/ui/UIRaycaster.h"
+#include "host/ui/UITouchListener.h"
 
 namespace game {
 
@@ -54,6 +63,19 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UserData>();  // script values only: nothing a document could hold
     // Its rectangle is taken at every press, so a stored one would never be read.
     FieldRegistry::Ensure<UIClickListener>();
+    FieldRegistry::Ensure<UIPointerUpListener>();
+    FieldRegistry::Ensure<UIPointerDownListener>();
+    FieldRegistry::Ensure<UIPointerExitListener>();
+    FieldRegistry::Ensure<UIDragListener>();
+    FieldRegistry::Ensure<UITouchListener>();  // the two delays
+    FieldRegistry::Ensure<UIEventPass>();
+    FieldRegistry::Ensure<UIRaycaster>();
+    FieldRegistry::Ensure<UIPolygon>();         // start angle and spoke lengths
+    FieldRegistry::Ensure<JoystickListener>();  // knob and its radius
+    FieldRegistry::Ensure<InputListener>();     // script callbacks only
+    FieldRegistry::Ensure<ActiveToggle>();      // state objects, group, state
+    FieldRegistry::Ensure<ActiveToggleGroup>();
+    FieldRegistry::Ensure<PageScrollView>();    // item size, spacing, scale and glide
     // The other host components scenes and templates may carry.
     FieldRegistry::Ensure<root>();
     FieldRegistry::Ensure<Logo>();
