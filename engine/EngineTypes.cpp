@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectFrame.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBehaviour.h"
@@ -43,6 +46,11 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<MeshFilter>();
     FieldRegistry::Ensure<MeshRenderer>();
     FieldRegistry::Ensure<SkinnedMeshRenderer>();
+    // Physics layer, bases first.
+    FieldRegistry::Ensure<Collider>();
+    FieldRegistry::Ensure<BoxCollider>();
+    FieldRegistry::Ensure<Collider2D>();
+    FieldRegistry::Ensure<BoxCollider2D>();
     // UI layer, bases before the classes that derive from them.
     FieldRegistry::Ensure<RectFrame>();
     FieldRegistry::Ensure<UIBehaviour>();
@@ -57,6 +65,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<Selectable>();
     FieldRegistry::Ensure<Button>();
     FieldRegistry::Ensure<LayoutElement>();
+    FieldRegistry::Ensure<ScrollView>();
     FieldRegistry::Ensure<EventSystem>();
     FieldRegistry::Ensure<Mask>();
     FieldRegistry::Ensure<RectMask2D>();

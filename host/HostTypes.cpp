@@ -40,6 +40,15 @@
 #include "host/ui/UIClickListener.h"
 #include "host/ui/UIFixer.h"
 #include "host/ui/UIListMarkers.h"
+#include "host/ui/ActiveToggle.h"
+#include "host/ui/InputListener.h"
+#include "host/ui/JoystickListener.h"
+#include "host/ui/PageScrollView.h"
+#include "host/ui/UIEventPass.h"
+#include "host/ui/UIPointerListeners.h"
+#include "host/ui/UIPolygon.h"
+#include "host/ui/UIRaycaster.h"
+#include "host/ui/UITouchListener.h"
 #include "host/ui/UIText.h"
 #include "host/ui/UITextAltas.h"
 #include "host/ui/UITextUrl.h"
@@ -57,6 +66,19 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UserData>();  // script values only: nothing a document could hold
     // Its rectangle is taken at every press, so a stored one would never be read.
     FieldRegistry::Ensure<UIClickListener>();
+    FieldRegistry::Ensure<UIPointerUpListener>();
+    FieldRegistry::Ensure<UIPointerDownListener>();
+    FieldRegistry::Ensure<UIPointerExitListener>();
+    FieldRegistry::Ensure<UIDragListener>();
+    FieldRegistry::Ensure<UITouchListener>();  // the two delays
+    FieldRegistry::Ensure<UIEventPass>();
+    FieldRegistry::Ensure<UIRaycaster>();
+    FieldRegistry::Ensure<UIPolygon>();         // start angle and spoke lengths
+    FieldRegistry::Ensure<JoystickListener>();  // knob and its radius
+    FieldRegistry::Ensure<InputListener>();     // script callbacks only
+    FieldRegistry::Ensure<ActiveToggle>();      // state objects, group, state
+    FieldRegistry::Ensure<ActiveToggleGroup>();
+    FieldRegistry::Ensure<PageScrollView>();    // item size, spacing, scale and glide
     // Rich text: the text's atlas and the atlas's templates; the link listener finds its text on creation.
     FieldRegistry::Ensure<UIText>();
     FieldRegistry::Ensure<UITextAltas>();

@@ -34,6 +34,7 @@
 #include "host/boot/root.h"
 #include "host/script/Engine.h"
 #include "platform/PlatformMessages.h"
+#include "platform/crash/CrashReporter.h"
 
 #ifndef MORLUNE_DEMO_DIR
 #define MORLUNE_DEMO_DIR "demo"
@@ -59,6 +60,7 @@ struct RunOptions {
   std::string settingsFile;                                   // --settings
   std::vector<std::pair<std::string, std::string>> settings;  // --set, in order given
   std::string logLevel;                                       // --log-level
+  std::string userId;                                         // --user-id
   std::vector<std::pair<double, std::string>> sdkMessages;    // --sdk-message: seconds of the run, JSON
   bool bootPhases = false;                                    // --boot-phases
   DisplayOptions display;                                     // --window, --screenshot
@@ -96,6 +98,8 @@ constexpr const char* kRunUsage =
     "  --log-level LEVEL     error, warning, log (default) or none\n"
     "  --boot-phases         write the start-up's own work per phase (busy, CPU and wall time) to standard\n"
     "                        error once the scripts run\n"
+    "  --user-id ID          the player's id that crash reports carry (under DATA/crash/) until the game\n"
+    "                        sets its own\n"
     "  --window [WxH]        open a window (SDL2, OpenGL ES) and draw every frame in it\n"
     "  --screen WxH          the size of the screen drawn headless (default 1280x720)\n"
     "  --screenshot N:FILE   write frame N (the first is 1) as a PNG (repeatable)\n"
@@ -202,12 +206,13 @@ int Run(int argc, char** argv) {
       const size_t eq = kv.find('=');
       if (eq == std::string_view::npos || eq == 0) return Usage("--set needs KEY=VALUE");
       o.settings.emplace_back(std::string(kv.substr(0, eq)), std::string(kv.substr(eq + 1)));
-    } else if (a == "--settings" || a == "--log-level" || a == "--resources") {
+    } else if (a == "--settings" || a == "--log-level" || a == "--resources" || a == "--user-id") {
       const char* v = value();
       if (!v) return Usage(std::string(a) + " needs a value");
       if (a == "--resources") o.resourcesDir = v;
       if (a == "--settings") o.settingsFile = v;
       if (a == "--log-level") o.logLevel = v;
+      if (a == "--user-id") o.userId = v;
     } else if (a == "--sdk-message") {
       const char* v = value();
       const std::string_view tj = v ? v : "";
@@ -261,6 +266,9 @@ int Run(int argc, char** argv) {
   if (!o.buildinDir.empty()) velmar::Application::SetStreamingAssetsPath(o.buildinDir);
   if (o.android) velmar::Application::SetPlatform(velmar::RuntimePlatform::Android);
 
+  // The player's id for crash reports, as a launcher that knows the account gives it; the game's own
+  // setter replaces it once the scripts run.
+  if (!o.userId.empty()) platform::CrashReporter::SetUserId(o.userId);
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   // On the virtual clock a run is reproducible, network and disk included.
   velmar::Player::SetDeterministicIo(o.virtualStepMs > 0);

@@ -329,6 +329,7 @@ void Player::RunFrame() {
     ForEachUpdating(s.updates.items, [](ScriptBehaviour& b) {
       if (b.isActiveAndEnabled()) b.FixedUpdate();
     });
+    runHooks(Phase::FixedStep);
     t.inFixedStep = false;
     RunPendingStarts();
   }

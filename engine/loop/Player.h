@@ -29,7 +29,8 @@ class VelmarObject;
 class Player {
  public:
   /// Work to run at a given phase of every frame (input feeders, UI rebuilds, I/O pumps).
-  enum class Phase { Input, PreUpdate, PostLateUpdate, UI, EndOfFrame };
+  /// FixedStep runs after each fixed step's FixedUpdate calls (physics), the others once per frame.
+  enum class Phase { Input, FixedStep, PreUpdate, PostLateUpdate, UI, EndOfFrame };
   using Hook = std::function<void()>;
   using HookId = uint64_t;
 

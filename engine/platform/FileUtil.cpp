@@ -1,16 +1,90 @@
 #include "engine/platform/FileUtil.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <utility>
 
 namespace velmar::FileUtil {
+
+namespace {
+
+// The armed fault and the bytes written under its folder so far.
+struct FaultState {
+  std::mutex lock;
+  std::optional<DiskFullFault> fault;
+  std::filesystem::path folder;  // fault->folder, made absolute and normal
+  uint64_t written = 0;
+};
+FaultState& Faults() {
+  static FaultState state;
+  return state;
+}
+
+bool IsUnder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path p = std::filesystem::absolute(path).lexically_normal();
+  auto [f, at] = std::mismatch(folder.begin(), folder.end(), p.begin(), p.end());
+  return f == folder.end() || (std::next(f) == folder.end() && f->empty());
+}
+
+// How many of `want` bytes a write to `path` may still write, and whether it runs out (ENOSPC).
+size_t Allow(const std::string& path, size_t want, bool& full) {
+  full = false;
+  FaultState& s = Faults();
+  std::lock_guard guard(s.lock);
+  if (!s.fault || !IsUnder(path, s.folder)) return want;
+  const uint64_t left = s.written >= s.fault->budget ? 0 : s.fault->budget - s.written;
+  if (want <= left) {
+    s.written += want;
+    return want;
+  }
+  full = true;
+  if (s.fault->failing != DiskFullFault::Step::Write) {
+    s.written += want;
+    return want;
+  }
+  s.written += left;
+  return static_cast<size_t>(left);
+}
+
+// True when an armed fault makes `step` of a file that overran its budget fail.
+bool Fails(DiskFullFault::Step step, bool overBudget) {
+  FaultState& s = Faults();
+  std::lock_guard guard(s.lock);
+  return overBudget && s.fault && s.fault->failing == step;
+}
+
+}  // namespace
+
+void SetDiskFullFault(std::optional<DiskFullFault> fault) {
+  FaultState& s = Faults();
+  std::lock_guard guard(s.lock);
+  s.written = 0;
+  s.folder = fault ? std::filesystem::absolute(fault->folder).lexically_normal() : std::filesystem::path();
+  s.fault = std::move(fault);
+}
+
+std::optional<uint64_t> FreeBytes(const std::string& folder) {
+  {
+    FaultState& s = Faults();
+    std::lock_guard guard(s.lock);
+    if (s.fault && IsUnder(folder, s.folder)) return s.written >= s.fault->budget ? 0 : s.fault->budget - s.written;
+  }
+  std::filesystem::path at = std::filesystem::absolute(folder);
+  std::error_code ec;
+  while (!std::filesystem::exists(at, ec) && at.has_parent_path() && at != at.parent_path()) at = at.parent_path();
+  struct statvfs st {};
+  if (::statvfs(at.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
 
 std::optional<std::vector<uint8_t>> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,14 +131,18 @@ std::string AtomicFileWriter::Open() {
   fd_ = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) return "open " + tmp + ": " + std::strerror(errno);
   tmp_ = std::move(tmp);
+  overBudget_ = false;
   return {};
 }
 
 std::string AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
   if (fd_ < 0) return "write " + path_ + ": the file is not open";
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+  bool full = false;
+  const size_t allowed = Allow(tmp_, bytes.size(), full);
+  overBudget_ = overBudget_ || full;
+  while (done < allowed) {
+    ssize_t n = ::write(fd_, bytes.data() + done, allowed - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       std::string err = "write " + tmp_ + ": " + std::strerror(errno);
@@ -73,14 +151,20 @@ std::string AtomicFileWriter::Write(std::span<const uint8_t> bytes) {
     }
     done += static_cast<size_t>(n);
   }
+  if (allowed < bytes.size()) {
+    std::string err = "write " + tmp_ + ": " + std::strerror(ENOSPC);
+    Discard();
+    return err;
+  }
   return {};
 }
 
 std::string AtomicFileWriter::Commit() {
   if (fd_ < 0) return "commit " + path_ + ": the file is not open";
   int fd = std::exchange(fd_, -1);
-  if (::fsync(fd) != 0) {
-    std::string err = "flush " + tmp_ + ": " + std::strerror(errno);
+  const bool flushFails = Fails(DiskFullFault::Step::Flush, overBudget_);
+  if (flushFails || ::fsync(fd) != 0) {
+    std::string err = "flush " + tmp_ + ": " + std::strerror(flushFails ? ENOSPC : errno);
     ::close(fd);
     Discard();
     return err;
@@ -90,8 +174,9 @@ std::string AtomicFileWriter::Commit() {
     Discard();
     return err;
   }
-  if (::rename(tmp_.c_str(), path_.c_str()) != 0) {
-    std::string err = "rename " + tmp_ + ": " + std::strerror(errno);
+  const bool renameFails = Fails(DiskFullFault::Step::Rename, overBudget_);
+  if (renameFails || ::rename(tmp_.c_str(), path_.c_str()) != 0) {
+    std::string err = "rename " + tmp_ + ": " + std::strerror(renameFails ? ENOSPC : errno);
     Discard();
     return err;
   }

@@ -40,7 +40,26 @@ class AtomicFileWriter {
   std::string path_;
   std::string tmp_;
   int fd_ = -1;
+  bool overBudget_ = false;  // a write of this file overran an armed DiskFullFault
 };
+
+/// Bytes free for an unprivileged writer on the file system that holds `folder` (or its nearest existing
+/// parent); nullopt when it cannot be asked. Under an armed DiskFullFault of the folder: what its budget
+/// has left.
+[[nodiscard]] std::optional<uint64_t> FreeBytes(const std::string& folder);
+
+/// Test hook: a disk that fills up under `folder`, for the crash-safe writers above (every whole file the
+/// host stores goes through them). Once `budget` bytes have been written to files under the folder, the
+/// step `failing` gets ENOSPC: a write (which first writes what still fits, as a full disk does), the
+/// flush of a file whose bytes overran the budget, or its rename. Any thread.
+struct DiskFullFault {
+  enum class Step { Write, Flush, Rename };
+  std::string folder;
+  uint64_t budget = 0;
+  Step failing = Step::Write;
+};
+/// Arms `fault`, replacing an armed one (its count starts at 0); nullopt disarms.
+void SetDiskFullFault(std::optional<DiskFullFault> fault);
 
 /// Replaces `path` atomically with `bytes`, creating missing parent folders.
 /// Returns an empty string on success, else the error text.

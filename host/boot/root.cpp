@@ -16,7 +16,7 @@
 #include "host/res/ResLoader.h"
 #include "host/script/Native.h"
 #include "host/script/ZynScriptManager.h"
-#include "host/ui/UIClickListener.h"
+#include "host/ui/UIPointerListeners.h"
 #include "platform/PlatformMessages.h"
 
 namespace game {
@@ -125,9 +125,9 @@ void root::Teardown() {
   AssetCaching::OnTeardown();
   timerContainer().Clear();
   ZynScriptManager::Destroy();
-  // The click listener's last event and target are script-visible; they must
-  // not outlive the VM that reads them.
-  UIClickListener::ResetStatics();
+  // The pointer listeners' last events and targets are script-visible; they
+  // must not outlive the VM that reads them.
+  ResetPointerListenerStatics();
   Log::SetConsole(nullptr);
   if (zyn) zyn->OnTeardown();
   if (vmRunning) Log::log(std::string(kVmReleasedLine));

@@ -1,7 +1,10 @@
 #include "host/res/ResInfoMap.h"
 
+#include <sys/random.h>
+
 #include <bit>
 #include <cassert>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -32,18 +35,37 @@ uint64_t Mix(uint64_t a, uint64_t b) noexcept {
   return static_cast<uint64_t>(p) ^ static_cast<uint64_t>(p >> 64);
 }
 
-constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ull;
 constexpr uint64_t kOdd1 = 0xC2B2AE3D27D4EB4Full;
 constexpr uint64_t kOdd2 = 0x165667B19E3779F9ull;
 
+// The catalogue is fetched without a hash of its own, so its keys are outside input: with a fixed seed a
+// crafted catalogue could file every key under one slot and turn each lookup into a walk of the whole
+// table. A seed drawn per process leaves nothing to craft against.
+uint64_t DrawSeed() noexcept {
+  uint64_t seed = 0;
+  if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) {
+    // No entropy yet (very early boot): the clock still differs between runs and devices.
+    seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           reinterpret_cast<uintptr_t>(&seed);
+  }
+  return seed | 1;
+}
+
 }  // namespace
+
+uint64_t ResInfoMap::Seed() noexcept {
+  static const uint64_t seed = DrawSeed();
+  return seed;
+}
+
+uint64_t ResInfoMap::Hash(std::string_view url) noexcept { return Hash(url, Seed()); }
 
 // Bundle paths are 20–60 bytes: 16 bytes a step, the rest in two overlapping
 // loads, cost a few nanoseconds where a byte-wise hash costs tens.
-uint64_t ResInfoMap::Hash(std::string_view url) noexcept {
+uint64_t ResInfoMap::Hash(std::string_view url, uint64_t seed) noexcept {
   const char* p = url.data();
   size_t n = url.size();
-  uint64_t h = kSeed ^ Mix(n ^ kOdd1, kOdd2);
+  uint64_t h = seed ^ Mix(n ^ kOdd1, kOdd2);
   while (n > 16) {
     h = Mix(Load64(p) ^ kOdd1, Load64(p + 8) ^ h);
     p += 16;
@@ -60,7 +82,7 @@ uint64_t ResInfoMap::Hash(std::string_view url) noexcept {
     a = static_cast<uint64_t>(static_cast<uint8_t>(p[0])) << 16 |
         static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2])) << 8 | static_cast<uint8_t>(p[n - 1]);
   }
-  return Mix(Mix(a ^ kOdd1, b ^ h) ^ kOdd2, h ^ kSeed);
+  return Mix(Mix(a ^ kOdd1, b ^ h) ^ kOdd2, h ^ seed);
 }
 
 size_t ResInfoMap::Probe(std::string_view url, uint64_t hash) const noexcept {

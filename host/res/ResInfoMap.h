@@ -25,6 +25,11 @@ class ResInfoMap {
   /// The hash a key is filed under. Bulk readers compute it once per key and pass
   /// it to the overloads below, which must get exactly Hash(url).
   [[nodiscard]] static uint64_t Hash(std::string_view url) noexcept;
+  /// Hash under a given seed; Hash(url) is Hash(url, Seed()).
+  [[nodiscard]] static uint64_t Hash(std::string_view url, uint64_t seed) noexcept;
+  /// The seed of this process's hash, drawn at random on first use, so that the keys of a hostile
+  /// catalogue cannot be chosen to collide.
+  [[nodiscard]] static uint64_t Seed() noexcept;
 
   /// The entry under `url`, shared, or null.
   [[nodiscard]] std::shared_ptr<ResInfo> find(std::string_view url) const;

@@ -1,6 +1,11 @@
 // ResLoader: building requests from bundle paths and beginning them.
 #include "host/res/ResLoader.h"
 
+#include <unordered_set>
+
+#include "engine/platform/FileUtil.h"
+#include "host/res/AssetCaching.h"
+
 namespace game {
 
 namespace {
@@ -8,6 +13,34 @@ namespace {
 constexpr std::string_view kBadPath = "资源路径不合法";
 constexpr std::string_view kMissingPath = "资源路径不存在：";
 constexpr std::string_view kNotRemote = "并没有从网络获取配置表，无法下载资源。";
+
+// A batch that cannot fit is refused before its first byte: failing half-way leaves the player waiting for
+// nothing and the disk full for whatever runs next. The catalogue knows the bytes as served, which the
+// decoded files only exceed, so the figure is what the batch needs at least.
+std::optional<std::string> CheckFreeSpace(int64_t needed) {
+  if (needed <= 0) return std::nullopt;
+  const std::optional<uint64_t> free = velmar::FileUtil::FreeBytes(AssetCaching::persistentDataPath().string());
+  if (!free || *free >= static_cast<uint64_t>(needed)) return std::nullopt;
+  return "存储空间不足：需要" + std::to_string(needed) + "字节，剩余" + std::to_string(*free) + "字节";
+}
+
+int64_t BytesToDownload(const DownloadRequest& request) {
+  int64_t needed = 0;
+  for (const auto& info : request.requestList) {
+    if (!info->localCached()) needed += info->size;
+  }
+  return needed;
+}
+
+int64_t BytesToDownload(const AssetRequest& request) {
+  int64_t needed = 0;
+  std::unordered_set<const ResInfo*> seen;
+  for (const auto& asset : request.requestList) {
+    const std::shared_ptr<ResInfo>& info = asset->info();
+    if (info && !info->localCached() && seen.insert(info.get()).second) needed += info->size;
+  }
+  return needed;
+}
 
 size_t Lane(AssetPriority p) noexcept {
   const auto lane = static_cast<size_t>(p);
@@ -112,12 +145,15 @@ bool ResLoader::BeginAssetRequest(const velmar::Ref<AssetRequest>& request, Asse
   }
   request->BeginLoad(std::move(callback));
   if (request->hasDownloadAsset()) {
-    if (isRemote) {
-      downloadQueue.push_back(request);
-      DownloadNewAssetCheck();
-    } else {
+    if (!isRemote) {
       request->LoadNextOver(0, std::string(kNotRemote));
       request->EndLoad();
+    } else if (auto noSpace = CheckFreeSpace(BytesToDownload(*request))) {
+      request->LoadNextOver(0, noSpace);
+      request->EndLoad();
+    } else {
+      downloadQueue.push_back(request);
+      DownloadNewAssetCheck();
     }
     return true;
   }
@@ -139,12 +175,15 @@ bool ResLoader::BeginDownloadRequest(const velmar::Ref<DownloadRequest>& request
     return true;
   }
   request->BeginLoad(std::move(callback));
-  if (isRemote) {
-    downloadList[Lane(request->priority())].push_back(request);
-    DownloadNewCheck(static_cast<int32_t>(request->priority()));
-  } else {
+  if (!isRemote) {
     request->LoadNextOver(std::string(kNotRemote));
     request->EndLoad();
+  } else if (auto noSpace = CheckFreeSpace(BytesToDownload(*request))) {
+    request->LoadNextOver(noSpace);
+    request->EndLoad();
+  } else {
+    downloadList[Lane(request->priority())].push_back(request);
+    DownloadNewCheck(static_cast<int32_t>(request->priority()));
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "host/script/CustomBehaviour.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
 
@@ -28,6 +30,11 @@ void Fire(const F& field, A... args) {
   if (!field) return;
   F call = field;
   call(args...);
+}
+
+template <typename C>
+velmar::VelmarObject* AsObject(C& c) {
+  return &c;
 }
 
 }  // namespace
@@ -69,6 +76,12 @@ void CustomBehaviour::OnDestroy() { Fire(onTeardown); }
 void CustomBehaviour::OnApplicationPause(bool paused) { Fire(onPauseChanged, paused); }
 void CustomBehaviour::OnApplicationFocus(bool focused) { Fire(onFocusChanged, focused); }
 void CustomBehaviour::OnApplicationQuit() { Fire(onAppQuit); }
+void CustomBehaviour::OnOverlapBegin(velmar::Collider& other) { Fire(onOverlapBegin, AsObject(other)); }
+void CustomBehaviour::OnOverlapStay(velmar::Collider& other) { Fire(onOverlapStay, AsObject(other)); }
+void CustomBehaviour::OnOverlapEnd(velmar::Collider& other) { Fire(onOverlapEnd, AsObject(other)); }
+void CustomBehaviour::OnOverlapBegin2D(velmar::Collider2D& other) { Fire(onOverlapBegin2D, AsObject(other)); }
+void CustomBehaviour::OnOverlapStay2D(velmar::Collider2D& other) { Fire(onOverlapStay2D, AsObject(other)); }
+void CustomBehaviour::OnOverlapEnd2D(velmar::Collider2D& other) { Fire(onOverlapEnd2D, AsObject(other)); }
 
 void CustomBehaviour::OnDestroyed() {
   for (Action* a : {&onCreate, &onFirstFrame, &onEditorReset, &onAppQuit, &onTeardown, &onDeactivated, &onActivated})

@@ -14,6 +14,7 @@
 #include "engine/core/RectOffset.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/physics/OverlapHandlers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 
@@ -25,7 +26,9 @@ class FieldTable;
 
 namespace game {
 
-class CustomBehaviour : public velmar::ScriptBehaviour {
+class CustomBehaviour : public velmar::ScriptBehaviour,
+                        public velmar::IOverlapHandler,
+                        public velmar::IOverlapHandler2D {
   VELMAR_OBJECT(CustomBehaviour, velmar::ScriptBehaviour)
 
  public:
@@ -138,6 +141,14 @@ class CustomBehaviour : public velmar::ScriptBehaviour {
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
+  // Overlaps of the object's colliders, from the physics step. Contacts, mover hits and particle hits have
+  // no source in this engine: their callbacks can be set and never run.
+  void OnOverlapBegin(velmar::Collider& other) override;
+  void OnOverlapStay(velmar::Collider& other) override;
+  void OnOverlapEnd(velmar::Collider& other) override;
+  void OnOverlapBegin2D(velmar::Collider2D& other) override;
+  void OnOverlapStay2D(velmar::Collider2D& other) override;
+  void OnOverlapEnd2D(velmar::Collider2D& other) override;
   void OnApplicationQuit() override;
 
  protected:

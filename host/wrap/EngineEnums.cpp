@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectFrame.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
@@ -156,6 +157,14 @@ void Selectable_TransitionEnum(zyn_context* ctx) {
                {"ColorTint", V(Transition::ColorTint)},
                {"SpriteSwap", V(Transition::SpriteSwap)},
                {"Animation", V(Transition::Animation)}});
+}
+
+void ScrollView_MovementTypeEnum(zyn_context* ctx) {
+  using MovementType = velmar::ScrollView::MovementType;
+  RegisteEnum(ctx, "MovementType",
+              {{"Unrestricted", V(MovementType::Unrestricted)},
+               {"Elastic", V(MovementType::Elastic)},
+               {"Clamped", V(MovementType::Clamped)}});
 }
 
 void Image_TypeEnum(zyn_context* ctx) {

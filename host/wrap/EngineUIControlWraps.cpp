@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "host/script/ClassAgentFactory.h"
 #include "host/wrap/WrapCore.h"
@@ -13,7 +14,24 @@ namespace game::wrap {
 using velmar::Button;
 using velmar::CanvasScaler;
 using velmar::LayoutElement;
+using velmar::ScrollView;
 using velmar::Selectable;
+
+void ScrollViewWrap::Register(zyn_context* ctx) {
+  ClassDef<ScrollView>("VelmarEngine.UI", "ScrollView", "VelmarEngine.UIBehaviour")
+      .constructor<&New<ScrollView>>()
+      .field<&ScrollView::content>("content")
+      .field<&ScrollView::horizontal>("horizontal")
+      .field<&ScrollView::vertical>("vertical")
+      .field<&ScrollView::movementType>("movementType")
+      .field<&ScrollView::elasticity>("elasticity")
+      .field<&ScrollView::inertia>("inertia")
+      .field<&ScrollView::decelerationRate>("decelerationRate")
+      .field<&ScrollView::viewport>("viewport")
+      .property<&ScrollView::velocity, &ScrollView::SetVelocity>("velocity")
+      .method<&ScrollView::StopMovement>("StopMovement")
+      .Register(ctx);
+}
 
 void SelectableWrap::Register(zyn_context* ctx) {
   ClassDef<Selectable>("VelmarEngine.UI", "Selectable", "VelmarEngine.UIBehaviour")

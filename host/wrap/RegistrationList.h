@@ -21,14 +21,14 @@
   CLASS(BUILT, Engine, Component, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, Behaviour, "VelmarEngine.Component")                       \
   CLASS(BUILT, Engine, ScriptBehaviour, "VelmarEngine.Behaviour")                 \
-  CLASS(PENDING, Engine, Collider, "VelmarEngine.Component")                      \
+  CLASS(BUILT, Engine, Collider, "VelmarEngine.Component")                        \
   CLASS(BUILT, Engine, Texture, "VelmarEngine.VelmarObject")                      \
   CLASS(BUILT, Engine, Renderer, "VelmarEngine.Component")                        \
   CLASS(BUILT, Engine, Prefs, "")                                                 \
   CLASS(BUILT, Engine, Sprite, "VelmarEngine.VelmarObject")                       \
   CLASS(BUILT, Engine, AnimationCurve, "")                                        \
   CLASS(PENDING, Engine, AsyncOperation, "")                                      \
-  CLASS(PENDING, Engine, BoxCollider, "VelmarEngine.Collider")                    \
+  CLASS(BUILT, Engine, BoxCollider, "VelmarEngine.Collider")                      \
   CLASS(BUILT, Engine, TextAsset, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, Shader, "VelmarEngine.VelmarObject")                       \
   CLASS(BUILT, Engine, Material, "VelmarEngine.VelmarObject")                     \
@@ -81,7 +81,7 @@
   CLASS(EXTRA, Engine, Resources, "")                                             \
   CLASS(EXTRA, Engine, SpriteRenderer, "VelmarEngine.Renderer")                   \
   CLASS(EXTRA, Engine, ScreenCapture, "")                                         \
-  CLASS(EXTRA, Engine, Font, "VelmarEngine.VelmarObject")                        \
+  CLASS(EXTRA, Engine, Font, "VelmarEngine.VelmarObject")                         \
   /* 2. Module VelmarEngine.UI. */                                                \
   CLASS(BUILT, UI, Graphic, "VelmarEngine.UIBehaviour")                           \
   CLASS(BUILT, UI, MaskableGraphic, "VelmarEngine.UI.Graphic")                    \
@@ -91,10 +91,10 @@
   CLASS(BUILT, UI, UITextUrl, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, UI, Image, "VelmarEngine.UI.MaskableGraphic")                      \
   CLASS(BUILT, UI, RawImage, "VelmarEngine.UI.MaskableGraphic")                   \
-  CLASS(PENDING, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                    \
-  CLASS(PENDING, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")               \
+  CLASS(BUILT, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                      \
+  CLASS(BUILT, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")                 \
   CLASS(PENDING, UI, Slider, "VelmarEngine.UI.Selectable")                        \
-  CLASS(PENDING, UI, ScrollView, "VelmarEngine.UIBehaviour")                      \
+  CLASS(BUILT, UI, ScrollView, "VelmarEngine.UIBehaviour")                        \
   CLASS(PENDING, UI, Scrollbar, "VelmarEngine.UI.Selectable")                     \
   CLASS(PENDING, UI, Dropdown, "VelmarEngine.UI.Selectable")                      \
   CLASS(PENDING, UI, InputField, "VelmarEngine.UI.Selectable")                    \
@@ -115,14 +115,14 @@
   CLASS(BUILT, Tween, TweenImageFillAmount, "Tween.UITweener")                    \
   /* 4. Module Game. */                                                           \
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
-  CLASS(PENDING, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")            \
-  CLASS(PENDING, Game, UITouchListener, "VelmarEngine.ScriptBehaviour")           \
-  CLASS(PENDING, Game, InputListener, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(BUILT, Game, UIDragListener, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(BUILT, Game, UITouchListener, "VelmarEngine.ScriptBehaviour")             \
+  CLASS(BUILT, Game, InputListener, "VelmarEngine.ScriptBehaviour")               \
   CLASS(BUILT, Game, UnitStateListener, "VelmarEngine.ScriptBehaviour")           \
-  CLASS(PENDING, Game, JoystickListener, "VelmarEngine.ScriptBehaviour")          \
-  CLASS(PENDING, Game, UIPointerDownListener, "VelmarEngine.ScriptBehaviour")     \
-  CLASS(PENDING, Game, UIPointerUpListener, "VelmarEngine.ScriptBehaviour")       \
-  CLASS(PENDING, Game, UIPointerExitListener, "VelmarEngine.ScriptBehaviour")     \
+  CLASS(BUILT, Game, JoystickListener, "VelmarEngine.ScriptBehaviour")            \
+  CLASS(BUILT, Game, UIPointerDownListener, "VelmarEngine.ScriptBehaviour")       \
+  CLASS(BUILT, Game, UIPointerUpListener, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(BUILT, Game, UIPointerExitListener, "VelmarEngine.ScriptBehaviour")       \
   CLASS(BUILT, Game, ArrayHelper, "")                                             \
   CLASS(BUILT, Game, ByteArray, "")                                               \
   CLASS(BUILT, Game, UnitFollower, "VelmarEngine.ScriptBehaviour")                \
@@ -160,7 +160,7 @@
   CLASS(BUILT, Game, UIListItem, "Game.CustomBehaviour")                          \
   CLASS(BUILT, Game, UIGroupList, "Game.CustomBehaviour")                         \
   CLASS(BUILT, Game, UIGroupListItem, "Game.CustomBehaviour")                     \
-  CLASS(PENDING, Game, UIPolygon, "VelmarEngine.UI.Graphic")                      \
+  CLASS(BUILT, Game, UIPolygon, "VelmarEngine.UI.Graphic")                        \
   CLASS(BUILT, Game, DynCaller, "")                                               \
   CLASS(BUILT, Game, MemValueRegister, "")                                        \
   /* The voice chat adapter, and last the voice SDK's context interface. */       \
@@ -267,7 +267,7 @@
   NESTED(BUILT, UI, Image, Type)                                                  \
   NESTED(BUILT, UI, Image, FillMethod)                                            \
   NESTED(PENDING, UI, Slider, Direction)                                          \
-  NESTED(PENDING, UI, ScrollView, MovementType)                                   \
+  NESTED(BUILT, UI, ScrollView, MovementType)                                     \
   NESTED(PENDING, UI, ScrollView, ScrollbarVisibility)                            \
   NESTED(PENDING, UI, Scrollbar, Direction)                                       \
   NESTED(PENDING, UI, InputField, ContentType)                                    \

@@ -4,13 +4,26 @@
 #include "host/ui/UGUIAltas.h"
 #include "host/ui/UIClickListener.h"
 #include "host/ui/UIListMarkers.h"
+#include "host/script/ClassAgentFactory.h"
+#include "host/ui/ActiveToggle.h"
+#include "host/ui/InputListener.h"
+#include "host/ui/JoystickListener.h"
+#include "host/ui/UIPointerListeners.h"
+#include "host/ui/UIPolygon.h"
+#include "host/ui/UITouchListener.h"
 #include "host/ui/UIText.h"
 #include "host/ui/UITextAltas.h"
 #include "host/ui/UITextUrl.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
 
+MORLUNE_DONOT_WRAP(game::ActiveToggleGroup, "isValidIndex", "ValidateToggleIsInGroup")
 MORLUNE_DONOT_WRAP(game::UIClickListener, "OnPointerDown", "OnPointerUp")
+MORLUNE_DONOT_WRAP(game::UIPointerUpListener, "OnPointerDown", "OnPointerUp")
+MORLUNE_DONOT_WRAP(game::UIPointerDownListener, "OnPointerDown")
+MORLUNE_DONOT_WRAP(game::UIPointerExitListener, "OnPointerExit")
+MORLUNE_DONOT_WRAP(game::UIDragListener, "OnDrag")
+MORLUNE_DONOT_WRAP(game::UITouchListener, "OnPointerDown", "OnPointerUp", "SendTouchingMessage")
 
 namespace game::wrap {
 
@@ -75,6 +88,97 @@ void UIGroupListWrap::Register(zyn_context* ctx) {
 void UIGroupListItemWrap::Register(zyn_context* ctx) {
   ClassDef<UIGroupListItem>("Game", "UIGroupListItem", "Game.CustomBehaviour")
       .constructor<&New<UIGroupListItem>>()
+namespace {
+/// The four pointer listeners whose script face is eventData, target, one callback and Get.
+template <typename L, auto Callback>
+void RegisterPointerListener(zyn_context* ctx, const char* name) {
+  ClassDef<L>("Game", name, "VelmarEngine.ScriptBehaviour")
+      .template constructor<&New<L>>()
+      .template static_property<&L::eventData, &L::eventData>("eventData")
+      .template static_property<&L::target, &L::target>("target")
+      .template field<Callback>("onClick")
+      .template static_method<&L::Get>("Get")
+}  // namespace
+void UIDragListenerWrap::Register(zyn_context* ctx) {
+  ClassDef<UIDragListener>("Game", "UIDragListener", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<UIDragListener>>()
+      .static_property<&UIDragListener::eventData, &UIDragListener::eventData>("eventData")
+      .static_property<&UIDragListener::target, &UIDragListener::target>("target")
+      .field<&UIDragListener::onDrag>("onDrag")
+      .static_method<&UIDragListener::Get>("Get")
+void UITouchListenerWrap::Register(zyn_context* ctx) {
+  ClassDef<UITouchListener>("Game", "UITouchListener", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<UITouchListener>>()
+      .static_property<&UITouchListener::eventData, &UITouchListener::eventData>("eventData")
+      .static_property<&UITouchListener::target, &UITouchListener::target>("target")
+      .field<&UITouchListener::touchingDelta>("touchingDelta")
+      .field<&UITouchListener::touchingBeginDelta>("touchingBeginDelta")
+      .field<&UITouchListener::pressed>("pressed")
+      .field<&UITouchListener::onTouchBegin>("onTouchBegin")
+      .field<&UITouchListener::onTouchEnd>("onTouchEnd")
+      .field<&UITouchListener::onTouching>("onTouching")
+      .static_method<&UITouchListener::Get>("Get")
+void ActiveToggleWrap::Register(zyn_context* ctx) {
+  using OnValueChanged = UIEventProperty<&ActiveToggle::onValueChanged>;
+  // The pointer-click and submit handlers stay visible: scripts switch a tab by hand through them.
+  ClassDef<ActiveToggle>("VelmarEngine.UI", "ActiveToggle", "VelmarEngine.UIBehaviour")
+      .constructor<&New<ActiveToggle>>()
+      .field<&ActiveToggle::interactable>("interactable")
+      .field<&ActiveToggle::normalState>("normalState")
+      .field<&ActiveToggle::selectedState>("selectedState")
+      .property<&OnValueChanged::Get, &OnValueChanged::Set>("onValueChanged")
+      .property<&ActiveToggle::group, &ActiveToggle::SetGroup>("group")
+      .property<&ActiveToggle::isOn, &ActiveToggle::SetIsOn>("isOn")
+      .method<&ActiveToggle::SetOn>("SetOn")
+      .method<&ActiveToggle::OnPointerClick>("OnPointerClick")
+      .method<&ActiveToggle::OnSubmit>("OnSubmit")
+      .method<&ActiveToggle::Rebuild>("Rebuild")
+      .method<&ActiveToggle::LayoutComplete>("LayoutComplete")
+      .method<&ActiveToggle::GraphicUpdateComplete>("GraphicUpdateComplete")
+void ActiveToggleGroupWrap::Register(zyn_context* ctx) {
+  ClassDef<ActiveToggleGroup>("VelmarEngine.UI", "ActiveToggleGroup", "VelmarEngine.UIBehaviour")
+      .constructor<&New<ActiveToggleGroup>>()
+      .field<&ActiveToggleGroup::onValueChanged>("onValueChanged")
+      .property<&ActiveToggleGroup::allowSwitchOff, &ActiveToggleGroup::SetAllowSwitchOff>("allowSwitchOff")
+      .property<&ActiveToggleGroup::Selected, &ActiveToggleGroup::SetSelected>("Selected")
+      .method<&ActiveToggleGroup::NotifyToggleOn>("NotifyToggleOn")
+      .method<&ActiveToggleGroup::RegisterToggle>("RegisterToggle")
+      .method<&ActiveToggleGroup::UnregisterToggle>("UnregisterToggle")
+      .method<&ActiveToggleGroup::AnyTogglesOn>("AnyTogglesOn")
+      .method<&ActiveToggleGroup::ActiveToggles>("ActiveToggles")
+      .method<&ActiveToggleGroup::SetAllTogglesOff>("SetAllTogglesOff")
+      .method<&ActiveToggleGroup::GetToggle>("GetToggle")
+void InputListenerWrap::Register(zyn_context* ctx) {
+  ClassDef<InputListener>("Game", "InputListener", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<InputListener>>()
+      .field<&InputListener::onClick>("onClick")
+      .field<&InputListener::onUIClick>("onUIClick")
+      .field<&InputListener::onGuesture>("onGuesture")
+      .field<&InputListener::fingerActionSensitivity>("fingerActionSensitivity")
+      .field<&InputListener::maxCount>("maxCount")
+void JoystickListenerWrap::Register(zyn_context* ctx) {
+  // The four handlers stay visible: scripts drive a joystick by hand (a key pad, a replay) through them.
+  ClassDef<JoystickListener>("Game", "JoystickListener", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<JoystickListener>>()
+      .field<&JoystickListener::arrow>("arrow")
+      .field<&JoystickListener::distance>("distance")
+      .field<&JoystickListener::onJoystickUpdate>("onJoystickUpdate")
+      .field<&JoystickListener::onJoystickEnd>("onJoystickEnd")
+      .method<&JoystickListener::Awake>("Awake")
+      .method<&JoystickListener::OnPointerDown>("OnPointerDown")
+      .method<&JoystickListener::OnPointerUp>("OnPointerUp")
+      .method<&JoystickListener::OnDrag>("OnDrag")
+void UIPointerDownListenerWrap::Register(zyn_context* ctx) {
+  RegisterPointerListener<UIPointerDownListener, &UIPointerDownListener::onClick>(ctx, "UIPointerDownListener");
+void UIPointerUpListenerWrap::Register(zyn_context* ctx) {
+  RegisterPointerListener<UIPointerUpListener, &UIPointerUpListener::onClick>(ctx, "UIPointerUpListener");
+void UIPointerExitListenerWrap::Register(zyn_context* ctx) {
+  RegisterPointerListener<UIPointerExitListener, &UIPointerExitListener::onClick>(ctx, "UIPointerExitListener");
+void UIPolygonWrap::Register(zyn_context* ctx) {
+  ClassDef<UIPolygon>("Game", "UIPolygon", "VelmarEngine.UI.Graphic")
+      .constructor<&New<UIPolygon>>()
+      .method<&UIPolygon::GetPercent>("GetPercent")
+      .method<&UIPolygon::SetPercent>("SetPercent")
       .Register(ctx);
 }
 

@@ -98,10 +98,9 @@ void ChildProcess::Stop(std::chrono::milliseconds grace) {
   }
 }
 
-void ChildProcess::Kill() {
-  if (!Running()) return;
-  kill(pid_, SIGKILL);
-  Wait();
+int ChildProcess::Kill(int signal) {
+  if (Running()) kill(pid_, signal);
+  return Wait();
 }
 
 int RunToEnd(const std::vector<std::string>& argv, const std::filesystem::path& log) {

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -28,8 +30,9 @@ class ChildProcess {
   int Wait();
   /// SIGTERM, then SIGKILL if it has not gone within `grace`; waits for it.
   void Stop(std::chrono::milliseconds grace = std::chrono::seconds(5));
-  /// SIGKILL, as a crash or a pulled plug would end it; waits for it.
-  void Kill();
+  /// Sends `signal` (SIGKILL, as a crash or a pulled plug would end it, unless given) and waits for the
+  /// death; returns Wait()'s code. Sends nothing when it has exited already.
+  int Kill(int signal = SIGKILL);
 
  private:
   pid_t pid_ = -1;

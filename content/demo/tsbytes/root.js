@@ -13,6 +13,7 @@ var panel = require('./demo/panel');
 var voice = require('./demo/voice');
 var worldMap = require('./demo/world');
 var motion = require('./demo/motion');
+var widgets = require('./demo/widgets');
 
 // What the platform's SDK tells the game, and the host's teardown, in the log.
 Game.SystemSDK.onMessage = function (msg) { Game.Log.log('SDK 消息：' + msg); };
@@ -26,6 +27,7 @@ motion.start();
 timers.run(3, function () {
   panel.load(world, function (ok) {
     if (!ok) return;  // the panel module logged why
+    widgets.load(world, function () {});
     Game.Log.log('demo ready');
     if (Game.MemValueRegister.GetBool('demo.stay')) return;
     new Game.Timer('demoEnd', 1000, 1, function () { VelmarEngine.Application.Quit(0); });

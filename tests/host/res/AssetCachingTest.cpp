@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileUtil.h"
 #include "host/res/Lzma.h"
 #include "tests/host/TempFolder.h"
 #include "tests/host/res/CatalogueBytes.h"
@@ -379,6 +380,35 @@ TEST(AssetCaching, FailedMergeLeavesCatalogueAndFileAsTheyWere) {
   }
   std::optional<ResInfoMap> none;
   EXPECT_TRUE(AssetCaching::ReadABConfigDataWithDiff(none, good).has_value());
+}
+
+TEST(AssetCaching, OnAFullDiskTheMergeAndTheVersionFailCleanlyAndTheNextRunRecovers) {
+  for (auto step : {velmar::FileUtil::DiskFullFault::Step::Write, velmar::FileUtil::DiskFullFault::Step::Flush,
+                    velmar::FileUtil::DiskFullFault::Step::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    MergeFixture f({{"a.ab", "h", 1, 1}, {"b.ab", "h", 1, 0}});
+    AssetCaching::SetVersion(1);
+    const Bytes fileBefore = testing::TempFolder::ReadAll(f.cache.Catalogue());
+    const Bytes versionBefore = testing::TempFolder::ReadAll(f.cache.Version());
+    const Bytes diff = CatalogueBytes::Diff({{"c.ab", "h", 1, 0}}, {{"a.ab", "h2", 1, 0}}, {"b.ab"});
+    velmar::FileUtil::SetDiskFullFault(velmar::FileUtil::DiskFullFault{f.cache.path().string(), 5, step});
+    auto error = AssetCaching::ReadABConfigDataWithDiff(f.catalogue, diff);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->starts_with("merge error:")) << *error;
+    EXPECT_NE(error->find("No space left on device"), std::string::npos) << *error;
+    AssetCaching::SetVersion(2);
+    EXPECT_TRUE(f.cache.Warned("write ") || f.cache.Warned("flush ") || f.cache.Warned("rename "));
+    EXPECT_EQ(f.catalogue->size(), 2u);
+    EXPECT_EQ(testing::TempFolder::ReadAll(f.cache.Catalogue()), fileBefore);
+    EXPECT_EQ(testing::TempFolder::ReadAll(f.cache.Version()), versionBefore);
+    EXPECT_EQ(f.cache.FileCount(), 2u) << "no temporary file left";
+
+    velmar::FileUtil::SetDiskFullFault(std::nullopt);
+    ASSERT_EQ(AssetCaching::ReadABConfigDataWithDiff(f.catalogue, diff), std::nullopt);
+    AssetCaching::SetVersion(2);
+    EXPECT_EQ(AssetCaching::GetVersion(), 2);
+    EXPECT_TRUE(f.catalogue->contains("c.ab"));
+  }
 }
 
 TEST(AssetCaching, CatalogueFromTheCdnGoesThroughLzmaAndKeepsMarks) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 
 namespace game {
@@ -54,3 +58,32 @@ TEST(ResInfoMap, SharedEntriesOutliveTheMap) {
 
 }  // namespace
 }  // namespace game
+
+// Run as a child by the test below: prints this process's hash of one key.
+TEST(ResInfoMap, DISABLED_PrintsItsHashOfOneKey) {
+  std::printf("hash=%llx\n", static_cast<unsigned long long>(game::ResInfoMap::Hash("ui/loadingview.ab")));
+}
+
+TEST(ResInfoMap, EachProcessHashesUnderItsOwnSeed) {
+  // Keys crafted to collide under one seed spread under another.
+  EXPECT_NE(game::ResInfoMap::Hash("a.ab", 1), game::ResInfoMap::Hash("a.ab", 3));
+  EXPECT_EQ(game::ResInfoMap::Hash("a.ab"), game::ResInfoMap::Hash("a.ab", game::ResInfoMap::Seed()));
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  ASSERT_EQ(self.find('\''), std::string::npos);
+  const std::string command = "'" + self +
+                              "' --gtest_also_run_disabled_tests --gtest_filter=ResInfoMap.DISABLED_PrintsItsHashOfOneKey";
+  std::set<std::string> seen;
+  for (int run = 0; run < 3; ++run) {
+    std::FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    char line[256];
+    std::string hash;
+    while (std::fgets(line, sizeof line, child)) {
+      if (std::strncmp(line, "hash=", 5) == 0) hash = line;
+    }
+    ASSERT_EQ(::pclose(child), 0);
+    ASSERT_FALSE(hash.empty());
+    seen.insert(hash);
+  }
+  EXPECT_EQ(seen.size(), 3u) << "three processes hashed one key alike";
+}

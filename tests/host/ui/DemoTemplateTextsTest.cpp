@@ -47,6 +47,7 @@ TEST_F(DemoTemplateTexts, DrawWholeWithTheDefaultFont) {
       {"demo/ui/LoadingView.prefab", "正在检查资源更新… 12.5 MB / 40.0 MB（31%）"},
       {"demo/ui/FixedMessageBox.prefab", "网络异常，请检查网络设置后重试。"},
       {"demo/ui/DemoPanel.prefab", nullptr},  // its texts are its own
+      {"demo/ui/DemoWidgets.prefab", nullptr},
       {"demo/ui/DebugConsole.prefab", "[log] 场景对象已创建：DemoWorld（3个子对象）"},
       // The start-up views every game gets unless it brings its own.
       {"common/ui/LoadingView.prefab", "正在检查资源更新… 12.5 MB / 40.0 MB（31%）"},

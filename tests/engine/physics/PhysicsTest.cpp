@@ -1,0 +1,152 @@
+// Ray casts against box colliders and the overlap reports of 3D and 2D colliders over fixed steps.
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/OverlapHandlers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/scene/Transform.h"
+#include "tests/support/EngineFixture.h"
+
+namespace velmar {
+namespace {
+
+std::vector<std::string>& Journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+
+/// Writes "<self>.<Event>(<other>)" for every overlap report of its object.
+class OverlapProbe : public ScriptBehaviour, public IOverlapHandler, public IOverlapHandler2D {
+  VELMAR_OBJECT(OverlapProbe, ScriptBehaviour)
+
+ public:
+  void OnOverlapBegin(Collider& o) override { Note("Begin", o); }
+  void OnOverlapStay(Collider& o) override { Note("Stay", o); }
+  void OnOverlapEnd(Collider& o) override { Note("End", o); }
+  void OnOverlapBegin2D(Collider2D& o) override { Note("Begin2D", o); }
+  void OnOverlapStay2D(Collider2D& o) override { Note("Stay2D", o); }
+  void OnOverlapEnd2D(Collider2D& o) override { Note("End2D", o); }
+
+ private:
+  void Note(const char* what, Component& o) {
+    // A collider destroyed since the last step has no object any more.
+    const std::string other = o.sceneObject() ? o.sceneObject()->GetName() : "destroyed";
+    Journal().push_back(sceneObject()->GetName() + "." + what + "(" + other + ")");
+  }
+};
+
+class PhysicsTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Physics::ResetForTests();
+    Journal().clear();
+  }
+  static BoxCollider* Box(const std::string& name, Vector3 at, Vector3 size = {1, 1, 1}, int32_t layer = 0) {
+    Ref<SceneObject> o = SceneObject::Create(name);
+    o->transform()->SetPosition(at);
+    o->SetLayer(layer);
+    auto* b = o->AddComponent<BoxCollider>();
+    b->SetSize(size);
+    return b;
+  }
+  /// Runs exactly one fixed step (the default fixed step is 0.02 s).
+  static void FixedStep() { Frames(1, 0.02); }
+};
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestHitHonoursTheMaskAndMisses) {
+  BoxCollider* far = Box("far", {0, 0, 10});
+  BoxCollider* near = Box("near", {0, 0, 5}, {2, 2, 2}, 8);
+  Box("aside", {5, 0, 3});
+  const Ray ray({0, 0, 0}, {0, 0, 1});
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(ray, hit));
+  EXPECT_EQ(near, hit.collider);
+  EXPECT_NEAR(4.0f, hit.distance, 1e-4f);
+  EXPECT_NEAR(4.0f, hit.point.z, 1e-4f);
+  EXPECT_NEAR(-1.0f, hit.normal.z, 1e-4f);
+
+  ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::kInfinity, ~(1 << 8)));
+  EXPECT_EQ(far, hit.collider) << "the mask leaves out the nearer box's layer";
+  EXPECT_NEAR(9.5f, hit.distance, 1e-4f);
+
+  EXPECT_FALSE(Physics::Raycast(ray, hit, 3.0f)) << "beyond the distance";
+  RaycastHit untouched;
+  untouched.distance = 42;
+  EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 1, 0}), untouched));
+  EXPECT_EQ(42, untouched.distance);
+
+  near->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast(ray, hit));
+  EXPECT_EQ(far, hit.collider) << "a disabled collider is not hit";
+  near->sceneObject()->SetActive(false);
+  near->SetEnabled(true);
+  ASSERT_TRUE(Physics::Raycast(ray, hit));
+  EXPECT_EQ(far, hit.collider) << "nor one on an inactive object";
+}
+
+TEST_F(PhysicsTest, RaycastFollowsTheBoxesTurnAndScale) {
+  BoxCollider* b = Box("b", {0, 0, 10});
+  b->transform()->SetLocalScale({4, 1, 1});
+  b->transform()->SetRotation(Quaternion::Euler(Vector3{0, 90, 0}));  // the long side now lies along z
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+  EXPECT_NEAR(8.0f, hit.distance, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast(Ray({1, 0, 0}, {0, 0, 1}), hit)) << "its short side is 1 wide";
+  EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 10}, {0, 0, 1}), hit)) << "a ray from inside leaves without a hit";
+}
+
+TEST_F(PhysicsTest, OverlapsBeginStayAndEndOncePerFixedStepInThatOrder) {
+  BoxCollider* trigger = Box("trigger", {0, 0, 0}, {2, 2, 2});
+  trigger->SetIsTrigger(true);
+  BoxCollider* mover = Box("mover", {10, 0, 0});
+  Box("wall", {10, 0, 0});  // two solid colliders on one spot report nothing
+  trigger->sceneObject()->AddComponent<OverlapProbe>();
+  mover->sceneObject()->AddComponent<OverlapProbe>();
+  FixedStep();
+  EXPECT_TRUE(Journal().empty());
+
+  mover->transform()->SetPosition({1.2f, 0, 0});
+  FixedStep();
+  FixedStep();
+  mover->transform()->SetPosition({5, 0, 0});
+  FixedStep();
+  FixedStep();
+  EXPECT_EQ((std::vector<std::string>{"trigger.Begin(mover)", "mover.Begin(trigger)", "trigger.Stay(mover)",
+                                      "mover.Stay(trigger)", "trigger.End(mover)", "mover.End(trigger)"}),
+            Journal());
+
+  // A collider destroyed mid-overlap ends it for the one that is left.
+  Journal().clear();
+  mover->transform()->SetPosition({0, 0, 0});
+  FixedStep();
+  SceneObject::DestroyImmediate(mover->sceneObject());
+  FixedStep();
+  EXPECT_EQ((std::vector<std::string>{"trigger.Begin(mover)", "mover.Begin(trigger)", "trigger.End(destroyed)"}),
+            Journal());
+}
+
+TEST_F(PhysicsTest, TwoDimensionalOverlapsReportThroughTheirOwnHandlers) {
+  Ref<SceneObject> a = SceneObject::Create("a");
+  auto* ca = a->AddComponent<BoxCollider2D>();
+  ca->SetSize({2, 2});
+  ca->SetIsTrigger(true);
+  a->AddComponent<OverlapProbe>();
+  Ref<SceneObject> b = SceneObject::Create("b");
+  b->transform()->SetPosition({1.5f, 1.5f, 7});  // z does not matter in 2D
+  b->AddComponent<BoxCollider2D>();
+  FixedStep();
+  ca->SetEnabled(false);
+  FixedStep();
+  EXPECT_EQ((std::vector<std::string>{"a.Begin2D(b)", "a.End2D(b)"}), Journal());
+}
+
+}  // namespace
+}  // namespace velmar
