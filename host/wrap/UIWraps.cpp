@@ -1,19 +1,19 @@
 // The pointer listeners of module Game. Their pointer-event handlers belong to the event system, not to
 // scripts: a script attaches a listener with Get and sets its callback.
 #include "engine/scene/SceneObject.h"
-#include "host/ui/UGUIAltas.h"
-#include "host/ui/UIClickListener.h"
-#include "host/ui/UIListMarkers.h"
 #include "host/script/ClassAgentFactory.h"
 #include "host/ui/ActiveToggle.h"
 #include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
-#include "host/ui/UIPointerListeners.h"
-#include "host/ui/UIPolygon.h"
-#include "host/ui/UITouchListener.h"
+#include "host/ui/UGUIAltas.h"
+#include "host/ui/UIClickListener.h"
+#include "host/ui/UIListMarkers.h"
 #include "host/ui/UIText.h"
 #include "host/ui/UITextAltas.h"
 #include "host/ui/UITextUrl.h"
+#include "host/ui/UIPointerListeners.h"
+#include "host/ui/UIPolygon.h"
+#include "host/ui/UITouchListener.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
 
@@ -34,33 +34,6 @@ void UIClickListenerWrap::Register(zyn_context* ctx) {
       .static_property<&UIClickListener::target, &UIClickListener::target>("target")
       .field<&UIClickListener::onClick>("onClick")
       .static_method<&UIClickListener::Get>("Get")
-      .Register(ctx);
-}
-
-namespace {
-velmar::Ref<UITextAltas> AltasGet(UIText& t) { return velmar::Ref<UITextAltas>(t.altas()); }
-void AltasSet(UIText& t, velmar::Ref<UITextAltas> a) { t.SetAltas(a.IsAlive() ? a.Get() : nullptr); }
-}  // namespace
-
-// Scripts see the atlas, the measured sizes, the layout call and the link lookup; the layout lists, the
-// rebuild flags and the markup helpers stay native.
-void UITextWrap::Register(zyn_context* ctx) {
-  ClassDef<UIText>("VelmarEngine.UI", "UIText", "Text")
-      .constructor<&New<UIText>>()
-      .property<&AltasGet, &AltasSet>("altas")
-      .readonly<&UIText::preferredHeight>("preferredHeight")
-      .readonly<&UIText::preferredWidth>("preferredWidth")
-      .readonly<&UIText::renderWidth>("renderWidth")
-      .readonly<&UIText::renderHeight>("renderHeight")
-      .method<&UIText::ProcessText>("ProcessText")
-      .method<&UIText::GetUrlAtPosition>("GetUrlAtPosition")
-      .Register(ctx);
-}
-
-void UITextUrlWrap::Register(zyn_context* ctx) {
-  ClassDef<UITextUrl>("VelmarEngine.UI", "UITextUrl", "VelmarEngine.ScriptBehaviour")
-      .constructor<&New<UITextUrl>>()
-      .field<&UITextUrl::onUrlClick>("onUrlClick")
       .Register(ctx);
 }
 
@@ -88,6 +61,9 @@ void UIGroupListWrap::Register(zyn_context* ctx) {
 void UIGroupListItemWrap::Register(zyn_context* ctx) {
   ClassDef<UIGroupListItem>("Game", "UIGroupListItem", "Game.CustomBehaviour")
       .constructor<&New<UIGroupListItem>>()
+      .Register(ctx);
+}
+
 namespace {
 /// The four pointer listeners whose script face is eventData, target, one callback and Get.
 template <typename L, auto Callback>
@@ -98,7 +74,10 @@ void RegisterPointerListener(zyn_context* ctx, const char* name) {
       .template static_property<&L::target, &L::target>("target")
       .template field<Callback>("onClick")
       .template static_method<&L::Get>("Get")
+      .Register(ctx);
+}
 }  // namespace
+
 void UIDragListenerWrap::Register(zyn_context* ctx) {
   ClassDef<UIDragListener>("Game", "UIDragListener", "VelmarEngine.ScriptBehaviour")
       .constructor<&New<UIDragListener>>()
@@ -106,6 +85,9 @@ void UIDragListenerWrap::Register(zyn_context* ctx) {
       .static_property<&UIDragListener::target, &UIDragListener::target>("target")
       .field<&UIDragListener::onDrag>("onDrag")
       .static_method<&UIDragListener::Get>("Get")
+      .Register(ctx);
+}
+
 void UITouchListenerWrap::Register(zyn_context* ctx) {
   ClassDef<UITouchListener>("Game", "UITouchListener", "VelmarEngine.ScriptBehaviour")
       .constructor<&New<UITouchListener>>()
@@ -118,6 +100,9 @@ void UITouchListenerWrap::Register(zyn_context* ctx) {
       .field<&UITouchListener::onTouchEnd>("onTouchEnd")
       .field<&UITouchListener::onTouching>("onTouching")
       .static_method<&UITouchListener::Get>("Get")
+      .Register(ctx);
+}
+
 void ActiveToggleWrap::Register(zyn_context* ctx) {
   using OnValueChanged = UIEventProperty<&ActiveToggle::onValueChanged>;
   // The pointer-click and submit handlers stay visible: scripts switch a tab by hand through them.
@@ -135,6 +120,9 @@ void ActiveToggleWrap::Register(zyn_context* ctx) {
       .method<&ActiveToggle::Rebuild>("Rebuild")
       .method<&ActiveToggle::LayoutComplete>("LayoutComplete")
       .method<&ActiveToggle::GraphicUpdateComplete>("GraphicUpdateComplete")
+      .Register(ctx);
+}
+
 void ActiveToggleGroupWrap::Register(zyn_context* ctx) {
   ClassDef<ActiveToggleGroup>("VelmarEngine.UI", "ActiveToggleGroup", "VelmarEngine.UIBehaviour")
       .constructor<&New<ActiveToggleGroup>>()
@@ -148,6 +136,9 @@ void ActiveToggleGroupWrap::Register(zyn_context* ctx) {
       .method<&ActiveToggleGroup::ActiveToggles>("ActiveToggles")
       .method<&ActiveToggleGroup::SetAllTogglesOff>("SetAllTogglesOff")
       .method<&ActiveToggleGroup::GetToggle>("GetToggle")
+      .Register(ctx);
+}
+
 void InputListenerWrap::Register(zyn_context* ctx) {
   ClassDef<InputListener>("Game", "InputListener", "VelmarEngine.ScriptBehaviour")
       .constructor<&New<InputListener>>()
@@ -156,6 +147,9 @@ void InputListenerWrap::Register(zyn_context* ctx) {
       .field<&InputListener::onGuesture>("onGuesture")
       .field<&InputListener::fingerActionSensitivity>("fingerActionSensitivity")
       .field<&InputListener::maxCount>("maxCount")
+      .Register(ctx);
+}
+
 void JoystickListenerWrap::Register(zyn_context* ctx) {
   // The four handlers stay visible: scripts drive a joystick by hand (a key pad, a replay) through them.
   ClassDef<JoystickListener>("Game", "JoystickListener", "VelmarEngine.ScriptBehaviour")
@@ -168,17 +162,51 @@ void JoystickListenerWrap::Register(zyn_context* ctx) {
       .method<&JoystickListener::OnPointerDown>("OnPointerDown")
       .method<&JoystickListener::OnPointerUp>("OnPointerUp")
       .method<&JoystickListener::OnDrag>("OnDrag")
+      .Register(ctx);
+}
+
 void UIPointerDownListenerWrap::Register(zyn_context* ctx) {
   RegisterPointerListener<UIPointerDownListener, &UIPointerDownListener::onClick>(ctx, "UIPointerDownListener");
+}
 void UIPointerUpListenerWrap::Register(zyn_context* ctx) {
   RegisterPointerListener<UIPointerUpListener, &UIPointerUpListener::onClick>(ctx, "UIPointerUpListener");
+}
 void UIPointerExitListenerWrap::Register(zyn_context* ctx) {
   RegisterPointerListener<UIPointerExitListener, &UIPointerExitListener::onClick>(ctx, "UIPointerExitListener");
+}
+
 void UIPolygonWrap::Register(zyn_context* ctx) {
   ClassDef<UIPolygon>("Game", "UIPolygon", "VelmarEngine.UI.Graphic")
       .constructor<&New<UIPolygon>>()
       .method<&UIPolygon::GetPercent>("GetPercent")
       .method<&UIPolygon::SetPercent>("SetPercent")
+      .Register(ctx);
+}
+
+namespace {
+velmar::Ref<UITextAltas> AltasGet(UIText& t) { return velmar::Ref<UITextAltas>(t.altas()); }
+void AltasSet(UIText& t, velmar::Ref<UITextAltas> a) { t.SetAltas(a.IsAlive() ? a.Get() : nullptr); }
+}  // namespace
+
+// Scripts see the atlas, the measured sizes, the layout call and the link lookup; the layout lists, the
+// rebuild flags and the markup helpers stay native.
+void UITextWrap::Register(zyn_context* ctx) {
+  ClassDef<UIText>("VelmarEngine.UI", "UIText", "Text")
+      .constructor<&New<UIText>>()
+      .property<&AltasGet, &AltasSet>("altas")
+      .readonly<&UIText::preferredHeight>("preferredHeight")
+      .readonly<&UIText::preferredWidth>("preferredWidth")
+      .readonly<&UIText::renderWidth>("renderWidth")
+      .readonly<&UIText::renderHeight>("renderHeight")
+      .method<&UIText::ProcessText>("ProcessText")
+      .method<&UIText::GetUrlAtPosition>("GetUrlAtPosition")
+      .Register(ctx);
+}
+
+void UITextUrlWrap::Register(zyn_context* ctx) {
+  ClassDef<UITextUrl>("VelmarEngine.UI", "UITextUrl", "VelmarEngine.ScriptBehaviour")
+      .constructor<&New<UITextUrl>>()
+      .field<&UITextUrl::onUrlClick>("onUrlClick")
       .Register(ctx);
 }
 
