@@ -20,12 +20,14 @@
 namespace {
 
 struct World {
+  std::vector<velmar::Ref<velmar::SceneObject>> objects;  // destroyed at exit, before the UI registries
   game::UIText* text = nullptr;
   game::UITextAltas* atlas = nullptr;
 };
 
 World& GetWorld() {
-  static World w = [] {
+  // Never destroyed: the exit handler below still reads it.
+  static World& w = *new World([] {
     velmar::Log::SetEchoToStderr(false);
     game::RegisterHostTypes();
     World out;
@@ -42,10 +44,16 @@ World& GetWorld() {
       velmar::RectFrame::Of(img->transform())->SetSizeDelta({30, 40});
       e->SetActive(false);
       out.atlas->_altas.emplace_back(velmar::RectFrame::Of(img->transform()));
+      out.objects.push_back(e);
     }
     out.text->SetAltas(out.atlas);
+    out.objects.insert(out.objects.end(), {canvas, go, velmar::Ref<velmar::SceneObject>(out.atlas->sceneObject())});
+    // Registered after the engine's UI registries came to life, so it runs before they are destroyed.
+    std::atexit([] {
+      for (auto& o : GetWorld().objects) velmar::SceneObject::DestroyImmediate(o.Get());
+    });
     return out;
-  }();
+  }());
   return w;
 }
 
