@@ -1,13 +1,13 @@
 // The pointer listeners of module Game. Their pointer-event handlers belong to the event system, not to
 // scripts: a script attaches a listener with Get and sets its callback.
 #include "engine/scene/SceneObject.h"
-#include "host/ui/UGUIAltas.h"
-#include "host/ui/UIClickListener.h"
-#include "host/ui/UIListMarkers.h"
 #include "host/script/ClassAgentFactory.h"
 #include "host/ui/ActiveToggle.h"
 #include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
+#include "host/ui/UGUIAltas.h"
+#include "host/ui/UIClickListener.h"
+#include "host/ui/UIListMarkers.h"
 #include "host/ui/UIPointerListeners.h"
 #include "host/ui/UIPolygon.h"
 #include "host/ui/UITouchListener.h"
@@ -58,6 +58,9 @@ void UIGroupListWrap::Register(zyn_context* ctx) {
 void UIGroupListItemWrap::Register(zyn_context* ctx) {
   ClassDef<UIGroupListItem>("Game", "UIGroupListItem", "Game.CustomBehaviour")
       .constructor<&New<UIGroupListItem>>()
+      .Register(ctx);
+}
+
 namespace {
 /// The four pointer listeners whose script face is eventData, target, one callback and Get.
 template <typename L, auto Callback>
@@ -68,7 +71,10 @@ void RegisterPointerListener(zyn_context* ctx, const char* name) {
       .template static_property<&L::target, &L::target>("target")
       .template field<Callback>("onClick")
       .template static_method<&L::Get>("Get")
+      .Register(ctx);
+}
 }  // namespace
+
 void UIDragListenerWrap::Register(zyn_context* ctx) {
   ClassDef<UIDragListener>("Game", "UIDragListener", "VelmarEngine.ScriptBehaviour")
       .constructor<&New<UIDragListener>>()
@@ -76,6 +82,9 @@ void UIDragListenerWrap::Register(zyn_context* ctx) {
       .static_property<&UIDragListener::target, &UIDragListener::target>("target")
       .field<&UIDragListener::onDrag>("onDrag")
       .static_method<&UIDragListener::Get>("Get")
+      .Register(ctx);
+}
+
 void UITouchListenerWrap::Register(zyn_context* ctx) {
   ClassDef<UITouchListener>("Game", "UITouchListener", "VelmarEngine.ScriptBehaviour")
       .constructor<&New<UITouchListener>>()
@@ -88,6 +97,9 @@ void UITouchListenerWrap::Register(zyn_context* ctx) {
       .field<&UITouchListener::onTouchEnd>("onTouchEnd")
       .field<&UITouchListener::onTouching>("onTouching")
       .static_method<&UITouchListener::Get>("Get")
+      .Register(ctx);
+}
+
 void ActiveToggleWrap::Register(zyn_context* ctx) {
   using OnValueChanged = UIEventProperty<&ActiveToggle::onValueChanged>;
   // The pointer-click and submit handlers stay visible: scripts switch a tab by hand through them.
@@ -105,6 +117,9 @@ void ActiveToggleWrap::Register(zyn_context* ctx) {
       .method<&ActiveToggle::Rebuild>("Rebuild")
       .method<&ActiveToggle::LayoutComplete>("LayoutComplete")
       .method<&ActiveToggle::GraphicUpdateComplete>("GraphicUpdateComplete")
+      .Register(ctx);
+}
+
 void ActiveToggleGroupWrap::Register(zyn_context* ctx) {
   ClassDef<ActiveToggleGroup>("VelmarEngine.UI", "ActiveToggleGroup", "VelmarEngine.UIBehaviour")
       .constructor<&New<ActiveToggleGroup>>()
@@ -118,6 +133,9 @@ void ActiveToggleGroupWrap::Register(zyn_context* ctx) {
       .method<&ActiveToggleGroup::ActiveToggles>("ActiveToggles")
       .method<&ActiveToggleGroup::SetAllTogglesOff>("SetAllTogglesOff")
       .method<&ActiveToggleGroup::GetToggle>("GetToggle")
+      .Register(ctx);
+}
+
 void InputListenerWrap::Register(zyn_context* ctx) {
   ClassDef<InputListener>("Game", "InputListener", "VelmarEngine.ScriptBehaviour")
       .constructor<&New<InputListener>>()
@@ -126,6 +144,9 @@ void InputListenerWrap::Register(zyn_context* ctx) {
       .field<&InputListener::onGuesture>("onGuesture")
       .field<&InputListener::fingerActionSensitivity>("fingerActionSensitivity")
       .field<&InputListener::maxCount>("maxCount")
+      .Register(ctx);
+}
+
 void JoystickListenerWrap::Register(zyn_context* ctx) {
   // The four handlers stay visible: scripts drive a joystick by hand (a key pad, a replay) through them.
   ClassDef<JoystickListener>("Game", "JoystickListener", "VelmarEngine.ScriptBehaviour")
@@ -138,12 +159,19 @@ void JoystickListenerWrap::Register(zyn_context* ctx) {
       .method<&JoystickListener::OnPointerDown>("OnPointerDown")
       .method<&JoystickListener::OnPointerUp>("OnPointerUp")
       .method<&JoystickListener::OnDrag>("OnDrag")
+      .Register(ctx);
+}
+
 void UIPointerDownListenerWrap::Register(zyn_context* ctx) {
   RegisterPointerListener<UIPointerDownListener, &UIPointerDownListener::onClick>(ctx, "UIPointerDownListener");
+}
 void UIPointerUpListenerWrap::Register(zyn_context* ctx) {
   RegisterPointerListener<UIPointerUpListener, &UIPointerUpListener::onClick>(ctx, "UIPointerUpListener");
+}
 void UIPointerExitListenerWrap::Register(zyn_context* ctx) {
   RegisterPointerListener<UIPointerExitListener, &UIPointerExitListener::onClick>(ctx, "UIPointerExitListener");
+}
+
 void UIPolygonWrap::Register(zyn_context* ctx) {
   ClassDef<UIPolygon>("Game", "UIPolygon", "VelmarEngine.UI.Graphic")
       .constructor<&New<UIPolygon>>()
