@@ -18,7 +18,8 @@ exports.start = function () {
   canvas.renderMode = E.RenderMode.ScreenSpaceOverlay;
   canvas.sortingOrder = 90;  // above the boot's loading view, below the voice button
 
-  var panel = element('motionPanel', canvasObject.transform, new E.Vector2(420, 100), new E.Vector2(0, 250),
+  // On the left, clear of the demo panel in the middle, the tab bar above it and the pages on the right.
+  var panel = element('motionPanel', canvasObject.transform, new E.Vector2(300, 100), new E.Vector2(-470, 0),
                       new E.Color(0.95, 0.75, 0.3, 1));
   panel.AddComponent(E.CanvasGroup.GetType()).alpha = 0;
   var fade = Tween.TweenAlpha.Begin(panel, 0.8, 1);
