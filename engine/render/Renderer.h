@@ -15,6 +15,7 @@
 namespace velmar {
 
 class DrawList;
+class Mesh;
 class FieldTable;
 
 /// The sorting layers 2D renderers sort by, in drawing order. "Default" (id 0) is always there.
@@ -70,6 +71,9 @@ class Renderer : public Component {
  protected:
   void OnAttached() override;
   void OnBeforeDestroy() override;
+  /// Appends `mesh` under this renderer's transform and effective material: the draw of every mesh-holding
+  /// renderer (mesh, skinned mesh).
+  void DrawMesh(DrawList& list, const Mesh& mesh);
   /// The shader of the material used when none is set.
   [[nodiscard]] virtual const char* defaultShaderName() const noexcept = 0;
 
