@@ -9,6 +9,7 @@
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameMeshes.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuObjects.h"
 #include "engine/render/GraphicsDevice.h"
@@ -199,7 +200,12 @@ struct Item {
   size_t sequence = 0;
   Renderer* renderer = nullptr;
   Canvas* canvas = nullptr;
+  const FrameMeshes::Entry* mesh = nullptr;
 };
+
+void AppendFrameMesh(DrawList& list, const FrameMeshes::Entry& e) {
+  if (e.mesh->IsValid()) Renderer::AppendMesh(list, *e.mesh, e.matrix, *e.material);
+}
 
 bool InMask(int32_t mask, int32_t layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
@@ -266,6 +272,17 @@ void RenderCamera(Camera& cam, const std::vector<Canvas*>& canvases, RenderState
     const Vector3 p = rd->transform()->position() - eye;
     items.push_back({rd->sortingLayerID(), rd->sortingOrder(), Vector3::Dot(p, forward), seq++, rd, nullptr});
   }
+  static std::vector<const FrameMeshes::Entry*> opaqueMeshes;
+  opaqueMeshes.clear();
+  for (const FrameMeshes::Entry& e : FrameMeshes::entries()) {
+    if (!InMask(cam.cullingMask(), e.layer)) continue;
+    if (!BuiltinShaders::Resolve(e.material->shaderName()).blend) {
+      opaqueMeshes.push_back(&e);
+      continue;
+    }
+    const Vector3 at{e.matrix[12], e.matrix[13], e.matrix[14]};
+    items.push_back({0, 0, Vector3::Dot(at - eye, forward), seq++, nullptr, nullptr, &e});
+  }
   for (Canvas* c : canvases) {
     const RenderMode mode = c->rootCanvas()->renderMode();
     Camera* owner = c->rootCanvas()->worldCamera();
@@ -284,10 +301,14 @@ void RenderCamera(Camera& cam, const std::vector<Canvas*>& canvases, RenderState
   });
   DrawList& list = s.list;
   list.Clear();
+  list.SetView(eye, cam.transform()->rotation());
   for (Renderer* rd : opaque) rd->Draw(list);
+  for (const FrameMeshes::Entry* e : opaqueMeshes) AppendFrameMesh(list, *e);
   for (const Item& it : items) {
     if (it.renderer) {
       it.renderer->Draw(list);
+    } else if (it.mesh) {
+      AppendFrameMesh(list, *it.mesh);
     } else {
       FrameRenderer::AppendCanvas(*it.canvas, list);
     }

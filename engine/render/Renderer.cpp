@@ -133,12 +133,14 @@ void Renderer::DeclareFields(FieldTable& t) {
 }
 
 void Renderer::DrawMesh(DrawList& list, const Mesh& mesh) {
-  Material& m = EffectiveMaterial();
+  AppendMesh(list, mesh, transform()->localToWorldMatrix(), EffectiveMaterial());
+}
+
+void Renderer::AppendMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& world, const Material& m) {
   DrawState state;
   state.shader = &BuiltinShaders::Resolve(m.shaderName());
   state.material = &m;
   list.SetState(state);
-  const Matrix4x4 world = transform()->localToWorldMatrix();
   const uint32_t base = list.BaseVertex();
   const auto& verts = mesh.vertices();
   const auto& colors = mesh.colors32();

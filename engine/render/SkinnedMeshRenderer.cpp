@@ -1,5 +1,15 @@
 #include "engine/render/SkinnedMeshRenderer.h"
+
 namespace velmar {
+
+void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
+  into.Clear();
+  if (!mesh_.IsAlive()) return;
+  into.SetVertices(mesh_->vertices());
+  into.SetColors32(mesh_->colors32());
+  into.SetUv(mesh_->uv());
+  into.SetTriangles(mesh_->triangles());
+}
 
 void SkinnedMeshRenderer::Draw(DrawList& list) {
   if (!mesh_.IsAlive()) return;
