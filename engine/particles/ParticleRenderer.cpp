@@ -82,11 +82,16 @@ void ParticleRenderer::Draw(DrawList& list) {
     }
     const float hx = p.startSize3D.x * sizeK * 0.5f, hy = p.startSize3D.y * sizeK * 0.5f;
     // Turned in the quad's own plane: all three axes (in the camera's frame) for camera-facing quads with a
-    // rotation of their own per axis, else about the quad's normal.
+    // rotation of their own per axis, else about the quad's normal by the z rotation.
     Vector3 ax, ay;
     if (faces && (p.rotation3D.x != 0 || p.rotation3D.y != 0)) {
       const Quaternion q = view * Quaternion::Euler(p.rotation3D * kDeg);
       ax = q * Vector3::right(), ay = q * Vector3::up();
+    } else if (renderMode_ == ParticleSystemRenderMode::HorizontalBillboard) {
+      // Lying on the ground, a quad can only turn about the world's up axis: its y rotation (a heading) and
+      // its z rotation both turn it there.
+      const Quaternion q = Quaternion::AngleAxis((p.rotation3D.y + p.rotation3D.z) * kDeg, Vector3::up());
+      ax = q * right, ay = q * up;
     } else {
       const Quaternion q = Quaternion::AngleAxis(-p.rotation3D.z * kDeg, normal);
       ax = q * right, ay = q * up;
