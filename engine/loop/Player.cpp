@@ -85,6 +85,7 @@ void Player::Reset(std::unique_ptr<Clock> clock) {
   SceneManager::Reset();
   Input::Reset();
   UIUpdates::Reset();
+  FrameMeshes::Clear();
   s.destroyQueue.clear();
   s.delayed.clear();
   s.pendingStarts.clear();

@@ -14,7 +14,8 @@ namespace velmar {
 template <>
 struct EnumNames<ParticleSystemSimulationSpace> {
   using E = ParticleSystemSimulationSpace;
-  static constexpr std::pair<E, const char*> values[] = {{E::Local, "Local"}, {E::World, "World"}, {E::Custom, "Custom"}};
+  static constexpr std::pair<E, const char*> values[] = {
+      {E::Local, "Local"}, {E::World, "World"}, {E::Custom, "Custom"}};
 };
 
 template <>
@@ -47,8 +48,10 @@ struct EnumNames<ParticleSystemRenderMode> {
 template <>
 struct EnumNames<ParticleSystemSortMode> {
   using E = ParticleSystemSortMode;
-  static constexpr std::pair<E, const char*> values[] = {
-      {E::None, "None"}, {E::Distance, "Distance"}, {E::OldestInFront, "OldestInFront"}, {E::YoungestInFront, "YoungestInFront"}};
+  static constexpr std::pair<E, const char*> values[] = {{E::None, "None"},
+                                                         {E::Distance, "Distance"},
+                                                         {E::OldestInFront, "OldestInFront"},
+                                                         {E::YoungestInFront, "YoungestInFront"}};
 };
 
 template <>
@@ -67,7 +70,8 @@ struct FieldCodec<MinMaxCurve> : field_codec::NoRemap {
       return true;
     }
     if (j.is_array()) {
-      if (j.size() != 2 || !field_codec::ReadFloat(j[0], c.constantMin) || !field_codec::ReadFloat(j[1], c.constantMax)) {
+      if (j.size() != 2 || !field_codec::ReadFloat(j[0], c.constantMin) ||
+          !field_codec::ReadFloat(j[1], c.constantMax)) {
         return field_codec::Fail(ctx, "expected [min, max]");
       }
       c.mode = ParticleSystemCurveMode::TwoConstants;
@@ -88,7 +92,8 @@ struct FieldCodec<MinMaxCurve> : field_codec::NoRemap {
       } else {
         return field_codec::Fail(ctx, "\"" + key + "\": no such member of a curve");
       }
-      if (!ok) return field_codec::Fail(ctx, "\"" + key + "\": " + (ctx.error.empty() ? "expected a number" : ctx.error));
+      if (!ok)
+        return field_codec::Fail(ctx, "\"" + key + "\": " + (ctx.error.empty() ? "expected a number" : ctx.error));
     }
     out = c;
     return true;

@@ -151,10 +151,10 @@ void ParticleSystem::OnActiveChanged() {
   particles_.clear();
 }
 
-template <typename F>
-void ParticleSystem::ForEachInTree(bool withChildren, F&& fn) {
-  fn(*this);
-  if (!withChildren || !sceneObject()) return;
+std::vector<ParticleSystem*> ParticleSystem::Tree(bool withChildren) const {
+  std::vector<ParticleSystem*> out{const_cast<ParticleSystem*>(this)};
+  if (!withChildren || !sceneObject()) return out;
+  // Depth first, in child order: the order the engine of this kind plays children in.
   std::vector<Transform*> stack;
   Transform* root = transform();
   for (int32_t i = root->childCount() - 1; i >= 0; --i) stack.push_back(root->GetChild(i));
@@ -163,10 +163,11 @@ void ParticleSystem::ForEachInTree(bool withChildren, F&& fn) {
     stack.pop_back();
     if (!t) continue;
     for (Component* c : t->sceneObject()->GetComponents(ParticleSystem::StaticType())) {
-      if (!c->IsDestroyed()) fn(static_cast<ParticleSystem&>(*c));
+      if (!c->IsDestroyed()) out.push_back(static_cast<ParticleSystem*>(c));
     }
     for (int32_t i = t->childCount() - 1; i >= 0; --i) stack.push_back(t->GetChild(i));
   }
+  return out;
 }
 
 float ParticleSystem::Random01() noexcept {
@@ -178,13 +179,14 @@ float ParticleSystem::Random01() noexcept {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-  ForEachInTree(withChildren, [](ParticleSystem& s) {
+  for (ParticleSystem* p : Tree(withChildren)) {
+    ParticleSystem& s = *p;
     s.awakePending_ = false;
     if (s.paused_) {
       s.paused_ = false;
-      return;
+      continue;
     }
-    if (s.playing_ && s.emitting_) return;
+    if (s.playing_ && s.emitting_) continue;
     if (s.useAutoRandomSeed_) s.seed_ = NextAutoSeed();
     s.rng_ = s.seed_ ? s.seed_ : 1u;
     s.playing_ = s.emitting_ = true;
@@ -199,28 +201,28 @@ void ParticleSystem::Play(bool withChildren) {
       s.Step(s.main_.duration / std::max(1e-6f, s.main_.simulationSpeed));
       s.delayLeft_ = delay;
     }
-  });
+  }
 }
 
 void ParticleSystem::Stop(bool withChildren) { Stop(withChildren, ParticleSystemStopBehavior::StopEmitting); }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-  ForEachInTree(withChildren, [behavior](ParticleSystem& s) {
-    s.awakePending_ = false;
-    s.playing_ = s.paused_ = s.emitting_ = false;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) s.particles_.clear();
-  });
+  for (ParticleSystem* s : Tree(withChildren)) {
+    s->awakePending_ = false;
+    s->playing_ = s->paused_ = s->emitting_ = false;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) s->particles_.clear();
+  }
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-  ForEachInTree(withChildren, [](ParticleSystem& s) {
-    s.awakePending_ = false;
-    if (s.playing_ || !s.particles_.empty()) s.paused_ = true;
-  });
+  for (ParticleSystem* s : Tree(withChildren)) {
+    s->awakePending_ = false;
+    if (s->playing_ || !s->particles_.empty()) s->paused_ = true;
+  }
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  ForEachInTree(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
+  for (ParticleSystem* s : Tree(withChildren)) s->particles_.clear();
 }
 
 void ParticleSystem::Emit(int32_t count) {
@@ -229,7 +231,8 @@ void ParticleSystem::Emit(int32_t count) {
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
-  ForEachInTree(withChildren, [seconds, restart](ParticleSystem& s) {
+  for (ParticleSystem* p : Tree(withChildren)) {
+    ParticleSystem& s = *p;
     if (restart) {
       s.particles_.clear();
       s.playing_ = s.paused_ = false;
@@ -240,15 +243,14 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
     s.paused_ = false;
     s.Step(seconds);
     s.paused_ = true;  // a simulated system stays where it was put, as the engine of this kind does
-  });
+  }
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-  bool alive = false;
-  const_cast<ParticleSystem*>(this)->ForEachInTree(withChildren, [&alive](ParticleSystem& s) {
-    if (s.emitting_ || !s.particles_.empty()) alive = true;
-  });
-  return alive;
+  for (const ParticleSystem* s : Tree(withChildren)) {
+    if (s->emitting_ || !s->particles_.empty()) return true;
+  }
+  return false;
 }
 
 void ParticleSystem::EmitOne(float cycleT, float ageAlready) {
@@ -298,8 +300,9 @@ void ParticleSystem::EmitOne(float cycleT, float ageAlready) {
   const float sizeScale = std::abs(scale.x);
   const float sx = main_.startSize.Evaluate(cycleT, Random01());
   if (main_.startSize3D) {
-    p.startSize3D = Vector3{sx, main_.startSizeY.Evaluate(cycleT, Random01()),
-                            main_.startSizeZ.Evaluate(cycleT, Random01())} * sizeScale;
+    p.startSize3D =
+        Vector3{sx, main_.startSizeY.Evaluate(cycleT, Random01()), main_.startSizeZ.Evaluate(cycleT, Random01())} *
+        sizeScale;
   } else {
     p.startSize3D = Vector3{sx, sx, sx} * sizeScale;
   }
@@ -353,8 +356,9 @@ void ParticleSystem::EmitBetween(float from, float to, float stepEnd) {
           break;
         }
         const int32_t lo = std::min(b.minCount, b.maxCount), hi = std::max(b.minCount, b.maxCount);
-        const int32_t count = lo + static_cast<int32_t>(std::floor(Random01() * static_cast<float>(hi - lo + 1)));
-        for (int32_t k = 0; k < std::min(count, hi); ++k) EmitOne(tn, std::max(0.0f, stepEnd - at));
+        const int32_t count =
+            std::min(hi, lo + static_cast<int32_t>(std::floor(Random01() * static_cast<float>(hi - lo + 1))));
+        for (int32_t k = 0; k < count; ++k) EmitOne(tn, std::max(0.0f, stepEnd - at));
         ++burstCycles_[i];
       }
     }

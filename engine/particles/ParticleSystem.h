@@ -214,8 +214,8 @@ class ParticleSystem final : public Component {
   void OnBeforeDestroy() override;
 
  private:
-  template <typename F>
-  void ForEachInTree(bool withChildren, F&& fn);
+  /// This system, then (with `withChildren`) those of the objects below it.
+  [[nodiscard]] std::vector<ParticleSystem*> Tree(bool withChildren) const;
   void EmitOne(float cycleT, float ageAlready);
   void EmitBetween(float from, float to, float dt);
   float Random01() noexcept;

@@ -204,7 +204,10 @@ struct Item {
 };
 
 void AppendFrameMesh(DrawList& list, const FrameMeshes::Entry& e) {
-  if (e.mesh->IsValid()) Renderer::AppendMesh(list, *e.mesh, e.matrix, *e.material);
+  // Destroyed since it was queued (an effect switched off later in the frame): nothing to show.
+  if (e.mesh.IsAlive() && e.material.IsAlive() && e.mesh->IsValid()) {
+    Renderer::AppendMesh(list, *e.mesh, e.matrix, *e.material);
+  }
 }
 
 bool InMask(int32_t mask, int32_t layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }

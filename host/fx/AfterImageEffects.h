@@ -52,9 +52,7 @@ class AfterImageEffects : public velmar::ScriptBehaviour {
   /// The object's layer, taken on creation: the images draw on it.
   int32_t layer = 0;
 
-  void SetRenderer(velmar::SkinnedMeshRenderer* renderer) {
-    r = velmar::Ref<velmar::SkinnedMeshRenderer>(renderer);
-  }
+  void SetRenderer(velmar::SkinnedMeshRenderer* renderer) { r = velmar::Ref<velmar::SkinnedMeshRenderer>(renderer); }
 
   void Awake() override;
   void Update() override;

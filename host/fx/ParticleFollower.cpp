@@ -12,8 +12,8 @@ constexpr float kPi = 3.14159274f;
 }  // namespace
 
 void ParticleFollower::Awake() {
-  auto* system = static_cast<velmar::ParticleSystem*>(
-      sceneObject()->GetComponentInChildren(velmar::ParticleSystem::StaticType()));
+  auto* system =
+      static_cast<velmar::ParticleSystem*>(sceneObject()->GetComponentInChildren(velmar::ParticleSystem::StaticType()));
   cacheParticleMain = velmar::Ref<velmar::ParticleSystem>(system);
   if (system) system->main().startRotation3D = true;
 }

@@ -68,19 +68,26 @@ TEST(DemoTrailE2e, ThePlayerHopsAlongItsPathAndLeavesFootprintsThatFade) {
   {
     // Screen pixels, origin bottom-left: the player stands at (640, 60); the tap is 600 pixels to its left.
     std::ofstream taps(dir / "taps.jsonl");
-    taps << R"({"t": 10, "touch": 0, "phase": "began", "x": 40, "y": 60})" << "\n";
-    taps << R"({"t": 10.1, "touch": 0, "phase": "ended", "x": 40, "y": 60})" << "\n";
+    taps << R"({"t": 10, "touch": 0, "phase": "began", "x": 40, "y": 60})"
+         << "\n";
+    taps << R"({"t": 10.1, "touch": 0, "phase": "ended", "x": 40, "y": 60})"
+         << "\n";
   }
   // Frames of 20 ms: 498 is just before the tap, 530 mid-leg, 560 near the end of the 1.25 s walk.
   const fs::path rest = dir / "rest.png", mid = dir / "mid.png", late = dir / "late.png";
   const fs::path log = dir / "run.log";
-  const int rc = testkit::RunToEnd(
-      {MORLUNE_EXE, "run", "--virtual-time", "20", "--buildin", (fs::path(MORLUNE_DEMO_DIR) / "buildin").string(),
-       "--cdn", "file://" + (fs::path(MORLUNE_DEMO_DIR) / "cdn").string() + "/", "--data", (dir / "data").string(),
-       "--seconds", "11.5", "--input", (dir / "taps.jsonl").string(), "--set", "register.demo.stay=true",
-       "--screenshot", "498:" + rest.string(), "--screenshot", "530:" + mid.string(), "--screenshot",
-       "560:" + late.string()},
-      log);
+  const int rc = testkit::RunToEnd({MORLUNE_EXE,      "run",
+                                    "--virtual-time", "20",
+                                    "--buildin",      (fs::path(MORLUNE_DEMO_DIR) / "buildin").string(),
+                                    "--cdn",          "file://" + (fs::path(MORLUNE_DEMO_DIR) / "cdn").string() + "/",
+                                    "--data",         (dir / "data").string(),
+                                    "--seconds",      "11.5",
+                                    "--input",        (dir / "taps.jsonl").string(),
+                                    "--set",          "register.demo.stay=true",
+                                    "--screenshot",   "498:" + rest.string(),
+                                    "--screenshot",   "530:" + mid.string(),
+                                    "--screenshot",   "560:" + late.string()},
+                                   log);
   const std::string out = testkit::ReadWholeFile(log);
   ASSERT_EQ(rc, 0) << out;
   ASSERT_NE(out.find("demo world: player at 1970, 1930"), std::string::npos) << "walked 600 map pixels left\n" << out;

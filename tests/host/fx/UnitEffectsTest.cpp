@@ -26,8 +26,8 @@
 namespace game {
 namespace {
 
-using velmar::Material;
 using velmar::MakeRef;
+using velmar::Material;
 using velmar::ParticleSystem;
 using velmar::Ref;
 using velmar::SceneObject;
