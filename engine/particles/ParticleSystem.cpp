@@ -35,6 +35,16 @@ uint32_t NextAutoSeed() {
 
 constexpr float kGravity = 9.81f;
 
+// Adds `amount` particles' worth to `carry` and takes the whole ones out: the births of a span, the fraction
+// left for the next. Births beyond what the system may hold at once are dropped, as the cap would drop them
+// anyway, so that a huge rate (or a trail's object jumping across the map) costs no more than a full system.
+int64_t TakeWhole(float& carry, double amount, int32_t cap) {
+  const double total = static_cast<double>(carry) + (std::isfinite(amount) && amount > 0 ? amount : 0.0);
+  const double whole = std::floor(total + 1e-5);
+  carry = static_cast<float>(std::max(0.0, total - whole));
+  return static_cast<int64_t>(std::min(whole, static_cast<double>(std::max(0, cap))));
+}
+
 }  // namespace
 
 float MinMaxCurve::Evaluate(float t, float random) const noexcept {
@@ -227,7 +237,7 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::Emit(int32_t count) {
   const float tn = main_.duration > 0 ? time_ / main_.duration : 0;
-  for (int32_t i = 0; i < count; ++i) EmitOne(tn, 0);
+  for (int32_t i = 0; i < count && !full(); ++i) EmitOne(tn, 0);
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
@@ -253,8 +263,12 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
   return false;
 }
 
+bool ParticleSystem::full() const noexcept {
+  return static_cast<int64_t>(particles_.size()) >= std::max(0, main_.maxParticles);
+}
+
 void ParticleSystem::EmitOne(float cycleT, float ageAlready) {
-  if (static_cast<int32_t>(particles_.size()) >= std::max(0, main_.maxParticles)) return;
+  if (full()) return;
   Transform* tr = transform();
   if (!tr) return;
   Particle p;
@@ -332,14 +346,11 @@ void ParticleSystem::EmitBetween(float from, float to, float stepEnd) {
     if (rate > 0) {
       // The k-th particle of the span is born where the running count crosses k.
       const float before = rateCarry_;
-      rateCarry_ += rate * (to - from);
-      const auto n = static_cast<int64_t>(std::floor(rateCarry_ + 1e-5f));
-      for (int64_t k = 1; k <= n; ++k) {
+      const int64_t n = TakeWhole(rateCarry_, static_cast<double>(rate) * (to - from), main_.maxParticles);
+      for (int64_t k = 1; k <= n && !full(); ++k) {
         const float born = from + (static_cast<float>(k) - before) / rate;
         EmitOne(tn, std::max(0.0f, stepEnd - born));
       }
-      rateCarry_ -= static_cast<float>(n);
-      if (rateCarry_ < 0) rateCarry_ = 0;
     }
     for (size_t i = 0; i < emission_.bursts.size() && i < burstCycles_.size(); ++i) {
       const ParticleBurst& b = emission_.bursts[i];
@@ -358,7 +369,7 @@ void ParticleSystem::EmitBetween(float from, float to, float stepEnd) {
         const int32_t lo = std::min(b.minCount, b.maxCount), hi = std::max(b.minCount, b.maxCount);
         const int32_t count =
             std::min(hi, lo + static_cast<int32_t>(std::floor(Random01() * static_cast<float>(hi - lo + 1))));
-        for (int32_t k = 0; k < count; ++k) EmitOne(tn, std::max(0.0f, stepEnd - at));
+        for (int32_t k = 0; k < count && !full(); ++k) EmitOne(tn, std::max(0.0f, stepEnd - at));
         ++burstCycles_[i];
       }
     }
@@ -418,9 +429,8 @@ void ParticleSystem::Step(float dt) {
       if (hasLastPosition_ && rate > 0) {
         const float moved = Vector3::Distance(lastPosition_, now);
         const float before = distanceCarry_;
-        distanceCarry_ += rate * moved;
-        const auto n = static_cast<int64_t>(std::floor(distanceCarry_ + 1e-5f));
-        for (int64_t k = 1; k <= n; ++k) {
+        const int64_t n = TakeWhole(distanceCarry_, static_cast<double>(rate) * moved, main_.maxParticles);
+        for (int64_t k = 1; k <= n && !full(); ++k) {
           const float along = (static_cast<float>(k) - before) / rate / std::max(moved, 1e-6f);
           const size_t at = particles_.size();
           EmitOne(time_ / duration, (1.0f - along) * dt);
@@ -429,8 +439,6 @@ void ParticleSystem::Step(float dt) {
             particles_.back().position = particles_.back().position + (lastPosition_ - now) * (1.0f - along);
           }
         }
-        distanceCarry_ -= static_cast<float>(n);
-        if (distanceCarry_ < 0) distanceCarry_ = 0;
       }
       lastPosition_ = now;
       hasLastPosition_ = true;

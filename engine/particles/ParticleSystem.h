@@ -219,6 +219,7 @@ class ParticleSystem final : public Component {
   void EmitOne(float cycleT, float ageAlready);
   void EmitBetween(float from, float to, float dt);
   float Random01() noexcept;
+  [[nodiscard]] bool full() const noexcept;
   void Unregister() noexcept;
 
   MainModule main_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/particles/ParticleSystem.h"
@@ -246,6 +247,31 @@ TEST_F(ParticleSystemTest, StartSettingsGiveEachNewbornItsRotationPerAxisSizeAnd
   ps->main().scalingMode = ParticleSystemScalingMode::Shape;
   ps->Emit(1);
   EXPECT_FLOAT_EQ(ps->particles().back().startSize3D.x, 0.3f);
+}
+
+TEST_F(ParticleSystemTest, AHugeRateOrAJumpAcrossTheMapFillsTheSystemAndNoMore) {
+  // A template's rate of a billion a second, and a trail whose object is teleported a million units: each
+  // frame costs what a full system costs, and the system holds its cap.
+  ParticleSystem* ps = MakeSystem("flood");
+  ps->emission().rateOverTime = 1e9f;
+  ps->main().maxParticles = 50;
+  Frames(1, kFrame);
+  EXPECT_EQ(ps->particleCount(), 50);
+  ps->emission().rateOverTime = MinMaxCurve(std::numeric_limits<float>::infinity());
+  Frames(1, kFrame);
+  EXPECT_EQ(ps->particleCount(), 50);
+
+  ParticleSystem* trail = MakeSystem("trail");
+  trail->main().simulationSpace = ParticleSystemSimulationSpace::World;
+  trail->main().maxParticles = 20;
+  trail->emission().rateOverDistance = 1000.0f;
+  Frames(1, kFrame);
+  trail->transform()->SetPosition({1e6f, 0, 0});
+  Frames(1, kFrame);
+  EXPECT_EQ(trail->particleCount(), 20);
+  trail->Clear();
+  Frames(1, kFrame);
+  EXPECT_EQ(trail->particleCount(), 0) << "standing still: nothing owed from the jump";
 }
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
