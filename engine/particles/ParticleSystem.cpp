@@ -34,6 +34,8 @@ uint32_t NextAutoSeed() {
 }
 
 constexpr float kGravity = 9.81f;
+// Cycles of a looping system emitted at most in one step; see Step.
+constexpr float kCatchUpCycles = 1000;
 
 // Adds `amount` particles' worth to `carry` and takes the whole ones out: the births of a span, the fraction
 // left for the next. Births beyond what the system may hold at once are dropped, as the cap would drop them
@@ -406,6 +408,13 @@ void ParticleSystem::Step(float dt) {
     }
     const float duration = std::max(1e-4f, main_.duration);
     float stepClock = dt - left;  // where in the step the span begins
+    if (main_.loop && left > kCatchUpCycles * duration) {
+      // A long jump of time (Simulate, a stalled frame): what was born more than this many cycles before the
+      // step's end is long dead, so only the last cycles are emitted.
+      const float skipped = std::floor(left / duration) - kCatchUpCycles;
+      left -= skipped * duration;
+      stepClock += skipped * duration;
+    }
     while (left > 0 && emitting_) {
       const float span = std::min(left, duration - time_);
       EmitBetween(time_, time_ + span, time_ + (dt - stepClock));

@@ -272,6 +272,15 @@ TEST_F(ParticleSystemTest, AHugeRateOrAJumpAcrossTheMapFillsTheSystemAndNoMore) 
   trail->Clear();
   Frames(1, kFrame);
   EXPECT_EQ(trail->particleCount(), 0) << "standing still: nothing owed from the jump";
+
+  // Simulating a day of a system whose cycle lasts a tenth of a millisecond ends (with its last particles).
+  ParticleSystem* fast = MakeSystem("fast", 1);
+  fast->main().duration = 1e-4f;
+  fast->main().maxParticles = 50;
+  fast->emission().bursts = {{0, 1, 1, 1, 0.01f}};
+  fast->Simulate(86400);
+  EXPECT_EQ(fast->particleCount(), 50) << "the cap, from the last cycles";
+  EXPECT_TRUE(fast->isPaused());
 }
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
