@@ -7,8 +7,13 @@
 #include <limits>
 #include <string>
 
+#include "engine/assets/Template.h"
+#include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/FieldRegistry.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TemplateWriter.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/EngineFixture.h"
 
@@ -281,6 +286,73 @@ TEST_F(ParticleSystemTest, AHugeRateOrAJumpAcrossTheMapFillsTheSystemAndNoMore) 
   fast->Simulate(86400);
   EXPECT_EQ(fast->particleCount(), 50) << "the cap, from the last cycles";
   EXPECT_TRUE(fast->isPaused());
+}
+
+TEST_F(ParticleSystemTest, ATemplateCarriesTheSettingsAndRefusesWhatDoesNotFit) {
+  ParticleSystem* ps = MakeSystem("fx");
+  ps->main().startLifetime = MinMaxCurve(1, 2);
+  ps->main().startColor = MinMaxGradient(Color::red(), Color::blue());
+  ps->main().simulationSpace = ParticleSystemSimulationSpace::World;
+  ps->main().startRotation3D = true;
+  ps->main().startRotationY = 0.75f;
+  ps->emission().bursts = {{0.5f, 2, 4, 3, 0.25f}};
+  ps->overLifetime().enabled = true;
+  auto* r = ps->sceneObject()->AddComponent<ParticleRenderer>();
+  r->SetRenderMode(ParticleSystemRenderMode::VerticalBillboard);
+  r->SetSortMode(ParticleSystemSortMode::Distance);
+  const nlohmann::json doc = TemplateWriter::WriteTemplate(*ps->sceneObject());
+  const nlohmann::json& main = doc["components"][0]["fields"]["main"];
+  EXPECT_EQ(main["startLifetime"], nlohmann::json::parse("[1, 2]")) << "two constants as a pair";
+  EXPECT_EQ(main["startSpeed"], 0) << "one constant as a number";
+  EXPECT_EQ(main["simulationSpace"], "World") << "enumerations by name";
+  EXPECT_EQ(doc["components"][1]["fields"]["renderMode"], "VerticalBillboard");
+
+  std::string error;
+  Ref<Template> t = Template::Parse(doc.dump(), &error);
+  ASSERT_TRUE(t.Get()) << error;
+  Ref<SceneObject> copy = Instantiate(*t);
+  auto* back = copy->GetComponent<ParticleSystem>();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->main().startLifetime.mode, ParticleSystemCurveMode::TwoConstants);
+  EXPECT_FLOAT_EQ(back->main().startLifetime.constantMax, 2);
+  EXPECT_TRUE(back->main().startColor.twoColors);
+  EXPECT_FLOAT_EQ(back->main().startColor.colorMax.b, 1);
+  EXPECT_FLOAT_EQ(back->main().startRotationY.constant(), 0.75f);
+  ASSERT_EQ(back->emission().bursts.size(), 1u);
+  EXPECT_EQ(back->emission().bursts[0].maxCount, 4);
+  EXPECT_EQ(back->emission().bursts[0].cycleCount, 3);
+  EXPECT_TRUE(back->overLifetime().enabled);
+  EXPECT_EQ(copy->GetComponent<ParticleRenderer>()->sortMode(), ParticleSystemSortMode::Distance);
+  copy->SetName("fx");
+  EXPECT_EQ(TemplateWriter::WriteTemplate(*copy), doc) << "writes the same again";
+
+  // Values that do not fit are refused with a reason, and leave the settings as they were.
+  struct NoReferences final : FieldReadContext {
+    bool ResolveReference(const nlohmann::json&, const Type&, Ref<VelmarObject>&) override { return false; }
+  } ctx;
+  const FieldTable::Field* field = nullptr;
+  for (const FieldTable::Field* f : FieldRegistry::Collect(ParticleSystem::StaticType())) {
+    if (f->name == "main") field = f;
+  }
+  ASSERT_NE(field, nullptr);
+  struct Bad {
+    const char* main;
+    const char* says;
+  } bad[] = {
+      {R"({"startLifetime": [1, 2, 3]})", "expected [min, max]"},
+      {R"({"startSpeed": "fast"})", "expected a number"},
+      {R"({"startSize": {"constant": 1, "shape": 2}})", "no such member"},
+      {R"({"simulationSpace": "Galaxy"})", "names no value"},
+      {R"({"startColor": {"min": [1, 0, 0, 1]}})", "expected a colour"},
+      {R"({"startDelay": {"mode": "Sometimes"}})", "names no value"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.main);
+    ctx.error.clear();
+    EXPECT_FALSE(field->read(*back, nlohmann::json::parse(b.main), ctx));
+    EXPECT_NE(ctx.error.find(b.says), std::string::npos) << ctx.error;
+  }
+  EXPECT_FLOAT_EQ(back->main().startLifetime.constantMax, 2) << "left alone";
 }
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
