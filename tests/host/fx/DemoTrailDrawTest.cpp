@@ -1,5 +1,6 @@
-// The demo's walking player as a player sees it: `morlune run` of the built demo on the virtual clock, one tap
-// to the far left, and screenshots before the walk and at two moments of it. The figure hops on its leg (it
+// The demo's walking player as a player sees it: `morlune run` of the built demo (in this process, as the demo's
+// first-screen test runs it) on the virtual clock, one tap to the far left, and screenshots before the walk and
+// at two moments of it. The figure hops on its leg (it
 // stands higher mid-leg than at rest), footprints appear behind it where there were none, each older one
 // fainter, and the map moves under the following camera.
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/morlune/RunCommand.h"
+#include "engine/core/Log.h"
+#include "engine/input/Screen.h"
 #include "engine/render/ScreenCapture.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -63,7 +66,7 @@ std::vector<std::pair<int, int>> Footprints(const Shot& s) {
   return runs;
 }
 
-TEST(DemoTrailE2e, ThePlayerHopsAlongItsPathAndLeavesFootprintsThatFade) {
+TEST(DemoTrailDraw, ThePlayerHopsAlongItsPathAndLeavesFootprintsThatFade) {
   testkit::TempDir dir;
   {
     // Screen pixels, origin bottom-left: the player stands at (640, 60); the tap is 600 pixels to its left.
@@ -75,20 +78,24 @@ TEST(DemoTrailE2e, ThePlayerHopsAlongItsPathAndLeavesFootprintsThatFade) {
   }
   // Frames of 20 ms: 498 is just before the tap, 530 mid-leg, 560 near the end of the 1.25 s walk.
   const fs::path rest = dir / "rest.png", mid = dir / "mid.png", late = dir / "late.png";
-  const fs::path log = dir / "run.log";
-  const int rc = testkit::RunToEnd({MORLUNE_EXE,      "run",
-                                    "--virtual-time", "20",
-                                    "--buildin",      (fs::path(MORLUNE_DEMO_DIR) / "buildin").string(),
-                                    "--cdn",          "file://" + (fs::path(MORLUNE_DEMO_DIR) / "cdn").string() + "/",
-                                    "--data",         (dir / "data").string(),
-                                    "--seconds",      "11.5",
-                                    "--input",        (dir / "taps.jsonl").string(),
-                                    "--set",          "register.demo.stay=true",
-                                    "--screenshot",   "498:" + rest.string(),
-                                    "--screenshot",   "530:" + mid.string(),
-                                    "--screenshot",   "560:" + late.string()},
-                                   log);
-  const std::string out = testkit::ReadWholeFile(log);
+  std::vector<std::string> args = {"--virtual-time", "20",
+                                   "--data",         (dir / "data").string(),
+                                   "--seconds",      "11.5",
+                                   "--input",        (dir / "taps.jsonl").string(),
+                                   "--set",          "register.demo.stay=true",
+                                   "--screenshot",   "498:" + rest.string(),
+                                   "--screenshot",   "530:" + mid.string(),
+                                   "--screenshot",   "560:" + late.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::string out;
+  const velmar::Log::ReceiverId receiver =
+      velmar::Log::AddReceiver([&out](const std::string& m, const std::string&, velmar::LogType t) {
+        out += (t == velmar::LogType::Warning ? "[warning] " : "[log] ") + m + "\n";
+      });
+  const int rc = morlune::Run(static_cast<int>(argv.size()), argv.data());
+  velmar::Log::RemoveReceiver(receiver);
+  velmar::Screen::ResetForTests();
   ASSERT_EQ(rc, 0) << out;
   ASSERT_NE(out.find("demo world: player at 1970, 1930"), std::string::npos) << "walked 600 map pixels left\n" << out;
   // While it plays (what the program's end unloads is not this test's business).
