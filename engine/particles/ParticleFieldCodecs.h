@@ -1,65 +1,15 @@
-// How particle settings read and write in templates: the enumerations by name ("World" rather than 1, the
-// names scripts see), a MinMaxCurve as a number (one constant), [min, max] (two) or an object, a
-// MinMaxGradient as a colour or {"min": colour, "max": colour}. One header: every file that reads or writes
-// these fields must see the same codecs.
+// How particle settings read and write in templates: the enumerations by name (ParticleEnums.h), a MinMaxCurve as a
+// number (one constant), [min, max] (two) or an object, a MinMaxGradient as a colour or {"min": colour, "max": colour}.
+// One header: every file that reads or writes these fields must see the same codecs.
 #pragma once
 
 #include <utility>
 
+#include "engine/particles/ParticleEnums.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/FieldCodec.h"
 
 namespace velmar {
-
-template <>
-struct EnumNames<ParticleSystemSimulationSpace> {
-  using E = ParticleSystemSimulationSpace;
-  static constexpr std::pair<E, const char*> values[] = {
-      {E::Local, "Local"}, {E::World, "World"}, {E::Custom, "Custom"}};
-};
-
-template <>
-struct EnumNames<ParticleSystemScalingMode> {
-  using E = ParticleSystemScalingMode;
-  static constexpr std::pair<E, const char*> values[] = {
-      {E::Hierarchy, "Hierarchy"}, {E::Local, "Local"}, {E::Shape, "Shape"}};
-};
-
-template <>
-struct EnumNames<ParticleSystemStopBehavior> {
-  using E = ParticleSystemStopBehavior;
-  static constexpr std::pair<E, const char*> values[] = {{E::StopEmittingAndClear, "StopEmittingAndClear"},
-                                                         {E::StopEmitting, "StopEmitting"}};
-};
-
-template <>
-struct EnumNames<ParticleSystemRenderMode> {
-  using E = ParticleSystemRenderMode;
-  static constexpr std::pair<E, const char*> values[] = {
-      {E::Billboard, "Billboard"},
-      {E::Stretch, "Stretch"},
-      {E::HorizontalBillboard, "HorizontalBillboard"},
-      {E::VerticalBillboard, "VerticalBillboard"},
-      {E::Mesh, "Mesh"},
-      {E::None, "None"},
-  };
-};
-
-template <>
-struct EnumNames<ParticleSystemSortMode> {
-  using E = ParticleSystemSortMode;
-  static constexpr std::pair<E, const char*> values[] = {{E::None, "None"},
-                                                         {E::Distance, "Distance"},
-                                                         {E::OldestInFront, "OldestInFront"},
-                                                         {E::YoungestInFront, "YoungestInFront"}};
-};
-
-template <>
-struct EnumNames<ParticleSystemCurveMode> {
-  using E = ParticleSystemCurveMode;
-  static constexpr std::pair<E, const char*> values[] = {
-      {E::Constant, "Constant"}, {E::Curve, "Curve"}, {E::TwoCurves, "TwoCurves"}, {E::TwoConstants, "TwoConstants"}};
-};
 
 template <>
 struct FieldCodec<MinMaxCurve> : field_codec::NoRemap {

@@ -14,6 +14,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/particles/ParticleEnums.h"
 #include "engine/scene/Component.h"
 
 namespace velmar {
@@ -21,21 +22,6 @@ namespace velmar {
 class FieldTable;
 template <typename S>
 class BasicFieldTable;
-
-// The engine's numbers: templates and scripts store them.
-enum class ParticleSystemSimulationSpace : int32_t { Local = 0, World = 1, Custom = 2 };
-enum class ParticleSystemScalingMode : int32_t { Hierarchy = 0, Local = 1, Shape = 2 };
-enum class ParticleSystemStopBehavior : int32_t { StopEmittingAndClear = 0, StopEmitting = 1 };
-enum class ParticleSystemRenderMode : int32_t {
-  Billboard = 0,
-  Stretch = 1,
-  HorizontalBillboard = 2,
-  VerticalBillboard = 3,
-  Mesh = 4,
-  None = 5
-};
-enum class ParticleSystemSortMode : int32_t { None = 0, Distance = 1, OldestInFront = 2, YoungestInFront = 3 };
-enum class ParticleSystemCurveMode : int32_t { Constant = 0, Curve = 1, TwoCurves = 2, TwoConstants = 3 };
 
 /// A value picked per particle: one constant, a random one between two, or a curve (or a random point
 /// between two curves) over the system's duration, times `curveMultiplier`.

@@ -1,5 +1,6 @@
 // The particle classes of module VelmarEngine and their enumerations. Scripts set the main settings as plain
 // numbers (a constant each, as the engine's older flat members take them); templates carry the rest.
+#include "engine/particles/ParticleEnums.h"
 #include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "host/wrap/WrapCore.h"
@@ -12,11 +13,6 @@ namespace {
 using velmar::MinMaxCurve;
 using velmar::ParticleSystem;
 using velmar::ParticleSystemStopBehavior;
-
-template <typename E>
-constexpr int V(E e) noexcept {
-  return static_cast<int>(e);
-}
 
 // A curve read by scripts is its constant (the upper one of two); set, it becomes that one constant.
 template <MinMaxCurve ParticleSystem::MainModule::*C>
@@ -118,51 +114,24 @@ void ParticleRendererWrap::Register(zyn_context* ctx) {
       .Register(ctx);
 }
 
+// Straight from their EnumNames tables: the names templates use too.
 void ParticleSystemSimulationSpaceEnum(zyn_context* ctx) {
-  using E = velmar::ParticleSystemSimulationSpace;
-  RegisteEnum(ctx, "ParticleSystemSimulationSpace",
-              {{"Local", V(E::Local)}, {"World", V(E::World)}, {"Custom", V(E::Custom)}});
+  RegisteEnum<velmar::ParticleSystemSimulationSpace>(ctx, "ParticleSystemSimulationSpace");
 }
-
 void ParticleSystemScalingModeEnum(zyn_context* ctx) {
-  using E = velmar::ParticleSystemScalingMode;
-  RegisteEnum(ctx, "ParticleSystemScalingMode",
-              {{"Hierarchy", V(E::Hierarchy)}, {"Local", V(E::Local)}, {"Shape", V(E::Shape)}});
+  RegisteEnum<velmar::ParticleSystemScalingMode>(ctx, "ParticleSystemScalingMode");
 }
-
 void ParticleSystemStopBehaviorEnum(zyn_context* ctx) {
-  using E = velmar::ParticleSystemStopBehavior;
-  RegisteEnum(ctx, "ParticleSystemStopBehavior",
-              {{"StopEmittingAndClear", V(E::StopEmittingAndClear)}, {"StopEmitting", V(E::StopEmitting)}});
+  RegisteEnum<velmar::ParticleSystemStopBehavior>(ctx, "ParticleSystemStopBehavior");
 }
-
 void ParticleSystemRenderModeEnum(zyn_context* ctx) {
-  using E = velmar::ParticleSystemRenderMode;
-  RegisteEnum(ctx, "ParticleSystemRenderMode",
-              {{"Billboard", V(E::Billboard)},
-               {"Stretch", V(E::Stretch)},
-               {"HorizontalBillboard", V(E::HorizontalBillboard)},
-               {"VerticalBillboard", V(E::VerticalBillboard)},
-               {"Mesh", V(E::Mesh)},
-               {"None", V(E::None)}});
+  RegisteEnum<velmar::ParticleSystemRenderMode>(ctx, "ParticleSystemRenderMode");
 }
-
 void ParticleSystemSortModeEnum(zyn_context* ctx) {
-  using E = velmar::ParticleSystemSortMode;
-  RegisteEnum(ctx, "ParticleSystemSortMode",
-              {{"None", V(E::None)},
-               {"Distance", V(E::Distance)},
-               {"OldestInFront", V(E::OldestInFront)},
-               {"YoungestInFront", V(E::YoungestInFront)}});
+  RegisteEnum<velmar::ParticleSystemSortMode>(ctx, "ParticleSystemSortMode");
 }
-
 void ParticleSystemCurveModeEnum(zyn_context* ctx) {
-  using E = velmar::ParticleSystemCurveMode;
-  RegisteEnum(ctx, "ParticleSystemCurveMode",
-              {{"Constant", V(E::Constant)},
-               {"Curve", V(E::Curve)},
-               {"TwoCurves", V(E::TwoCurves)},
-               {"TwoConstants", V(E::TwoConstants)}});
+  RegisteEnum<velmar::ParticleSystemCurveMode>(ctx, "ParticleSystemCurveMode");
 }
 
 }  // namespace game::wrap
