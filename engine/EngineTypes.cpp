@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -46,6 +47,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<MeshFilter>();
     FieldRegistry::Ensure<MeshRenderer>();
     FieldRegistry::Ensure<SkinnedMeshRenderer>();
+    FieldRegistry::Ensure<AudioSource>();
     // Physics layer, bases first.
     FieldRegistry::Ensure<Collider>();
     FieldRegistry::Ensure<BoxCollider>();

@@ -43,8 +43,8 @@
   CLASS(BUILT, Engine, Camera, "VelmarEngine.Behaviour")                          \
   CLASS(BUILT, Engine, RectFrame, "VelmarEngine.Transform")                       \
   CLASS(PENDING, Engine, ParticleSystem, "VelmarEngine.Component")                \
-  CLASS(PENDING, Engine, AudioSource, "VelmarEngine.Behaviour")                   \
-  CLASS(PENDING, Engine, AudioClip, "VelmarEngine.VelmarObject")                  \
+  CLASS(BUILT, Engine, AudioSource, "VelmarEngine.Behaviour")                     \
+  CLASS(BUILT, Engine, AudioClip, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, PointerEventData, "")                                      \
   /* The UI behaviour base registers after the canvas, so the canvas names the */ \
   /* nearest registered class of its engine hierarchy. */                         \
@@ -209,12 +209,12 @@
   ENUM(PENDING, Engine, TransparencySortMode)                                     \
   ENUM(PENDING, Engine, DepthTextureMode)                                         \
   ENUM(PENDING, Engine, RenderingPath)                                            \
-  ENUM(PENDING, Engine, AudioRolloffMode)                                         \
-  ENUM(PENDING, Engine, AudioVelocityUpdateMode)                                  \
-  ENUM(PENDING, Engine, AudioClipLoadType)                                        \
-  ENUM(PENDING, Engine, AudioDataLoadState)                                       \
-  ENUM(PENDING, Engine, AudioCompressionFormat)                                   \
-  ENUM(PENDING, Engine, FFTWindow)                                                \
+  ENUM(BUILT, Engine, AudioRolloffMode)                                           \
+  ENUM(BUILT, Engine, AudioVelocityUpdateMode)                                    \
+  ENUM(BUILT, Engine, AudioClipLoadType)                                          \
+  ENUM(BUILT, Engine, AudioDataLoadState)                                         \
+  ENUM(BUILT, Engine, AudioCompressionFormat)                                     \
+  ENUM(BUILT, Engine, FFTWindow)                                                  \
   ENUM(BUILT, Engine, RenderMode)                                                 \
   ENUM(PENDING, Engine, AdditionalCanvasShaderChannels)                           \
   ENUM(BUILT, Engine, RuntimePlatform)                                            \
