@@ -23,6 +23,7 @@
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
 #include "host/fx/Besizer.h"
+#include "host/fx/CameraEffect.h"
 #include "host/fx/SpecialAnimationPlayer.h"
 #include "host/fx/TweenAlpha.h"
 #include "host/fx/TweenColor.h"
@@ -112,6 +113,7 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<TweenTarget>();
     FieldRegistry::Ensure<Besizer>();
     FieldRegistry::Ensure<SpecialAnimationPlayer>();
+    FieldRegistry::Ensure<CameraEffect>();
     // The small UI helpers and the list markers the templates carry.
     FieldRegistry::Ensure<UGUIAltas>();
     FieldRegistry::Ensure<UIFixer>();

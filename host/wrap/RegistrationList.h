@@ -148,7 +148,7 @@
   CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
   CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
-  CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(BUILT, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")                \
   CLASS(BUILT, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")               \
   CLASS(BUILT, Game, IosSdk, "VelmarEngine.ScriptBehaviour")                      \
   CLASS(BUILT, Game, DonotDestroyManager, "")                                     \
