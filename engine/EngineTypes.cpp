@@ -20,6 +20,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
@@ -69,6 +70,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<LayoutElement>();
     FieldRegistry::Ensure<ScrollView>();
     FieldRegistry::Ensure<EventSystem>();
+    FieldRegistry::Ensure<GraphicRaycaster>();
     FieldRegistry::Ensure<Mask>();
     FieldRegistry::Ensure<RectMask2D>();
   });
