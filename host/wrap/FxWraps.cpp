@@ -11,6 +11,7 @@
 #include "host/fx/TweenRotation.h"
 #include "host/fx/TweenScale.h"
 #include "host/fx/TweenSkinAlpha.h"
+#include "host/fx/TweenSlider.h"
 #include "host/fx/TweenTarget.h"
 #include "host/fx/UIButtonScale.h"
 #include "host/fx/UITweener.h"
@@ -211,6 +212,21 @@ void TweenScaleWrap::Register(zyn_context* ctx) {
       .method<&TweenScale::SetCurrentValueToStart>("SetCurrentValueToStart")
       .method<&TweenScale::SetCurrentValueToEnd>("SetCurrentValueToEnd")
       .static_method<&TweenScale::Begin>("Begin")
+      .Register(ctx);
+}
+
+void TweenSliderWrap::Register(zyn_context* ctx) {
+  ClassDef<TweenSlider>("Tween", "TweenSlider", "Tween.UITweener")
+      .constructor<&New<TweenSlider>>()
+      .field<&TweenSlider::from>("from")
+      .field<&TweenSlider::to>("to")
+      .field<&TweenSlider::slider>("slider")
+      .property<&TweenSlider::value, &TweenSlider::SetValue>("value")
+      .method<&TweenSlider::SetStartToCurrentValue>("SetStartToCurrentValue")
+      .method<&TweenSlider::SetEndToCurrentValue>("SetEndToCurrentValue")
+      .method<&TweenSlider::SetCurrentValueToStart>("SetCurrentValueToStart")
+      .method<&TweenSlider::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .static_method<&TweenSlider::Begin>("Begin")
       .Register(ctx);
 }
 

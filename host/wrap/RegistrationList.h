@@ -113,7 +113,7 @@
   CLASS(BUILT, Tween, TweenTarget, "Tween.UITweener")                             \
   CLASS(BUILT, Tween, TweenRotation, "Tween.UITweener")                           \
   CLASS(BUILT, Tween, TweenScale, "Tween.UITweener")                              \
-  CLASS(PENDING, Tween, TweenSlider, "Tween.UITweener")                           \
+  CLASS(BUILT, Tween, TweenSlider, "Tween.UITweener")                             \
   CLASS(BUILT, Tween, TweenImageFillAmount, "Tween.UITweener")                    \
   /* 4. Module Game. */                                                           \
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
