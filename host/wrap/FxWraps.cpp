@@ -280,4 +280,31 @@ void DirectionEnum(zyn_context* ctx) {
   RegisteEnum(ctx, "Direction", {{"Reverse", -1}, {"Toggle", 0}, {"Forward", 1}});
 }
 
+// The tweens themselves use only Direction; scripts that drive tweens from UI events read these.
+void TriggerEnum(zyn_context* ctx) {
+  RegisteEnum(ctx, "Trigger",
+              {{"OnClick", 0},
+               {"OnHover", 1},
+               {"OnPress", 2},
+               {"OnHoverTrue", 3},
+               {"OnHoverFalse", 4},
+               {"OnPressTrue", 5},
+               {"OnPressFalse", 6},
+               {"OnActivate", 7},
+               {"OnActivateTrue", 8},
+               {"OnActivateFalse", 9},
+               {"OnDoubleClick", 10},
+               {"OnSelect", 11},
+               {"OnSelectTrue", 12},
+               {"OnSelectFalse", 13}});
+}
+
+void EnableConditionEnum(zyn_context* ctx) {
+  RegisteEnum(ctx, "EnableCondition", {{"DoNothing", 0}, {"EnableThenPlay", 1}, {"IgnoreDisabledState", 2}});
+}
+
+void DisableConditionEnum(zyn_context* ctx) {
+  RegisteEnum(ctx, "DisableCondition", {{"DisableAfterReverse", -1}, {"DoNotDisable", 0}, {"DisableAfterForward", 1}});
+}
+
 }  // namespace game::wrap

@@ -283,6 +283,10 @@
   NESTED(BUILT, Tween, UITweener, Method)                                         \
   NESTED(BUILT, Tween, UITweener, Style)                                          \
   ENUM(BUILT, Tween, Direction)                                                   \
+  /* The rest of the tweens' enumerations, published with Direction. */          \
+  ENUM(EXTRA, Tween, Trigger)                                                     \
+  ENUM(EXTRA, Tween, EnableCondition)                                             \
+  ENUM(EXTRA, Tween, DisableCondition)                                            \
   /* Module Game. */                                                              \
   ENUM(BUILT, Game, QuakeDirection)                                               \
   ENUM(BUILT, Game, AssetPriority)
