@@ -77,7 +77,7 @@ void AudioSource::StartMain(double delay) {
     Log::Warning("AudioSource: can not play a disabled audio source", this);
     return;
   }
-  if (!clip_) return;
+  if (!clip_ || clip_->IsDestroyed()) return;  // a clip unloaded with its bundle has no sound left
   main_.clip = clip_;
   main_.position = pitch_ < 0 ? clip_->samples() : 0.0;
   main_.delay = std::max(0.0, delay);
@@ -96,7 +96,7 @@ void AudioSource::PlayOneShot(Ref<AudioClip> clip, float volumeScale) {
     Log::Warning("AudioSource: can not play a disabled audio source", this);
     return;
   }
-  if (!clip) return;
+  if (!clip || clip->IsDestroyed()) return;
   Voice v;
   v.position = pitch_ < 0 ? clip->samples() : 0.0;
   v.gain = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);

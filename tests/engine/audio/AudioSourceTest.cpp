@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleWriter.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/Application.h"
@@ -256,6 +258,33 @@ TEST_F(AudioSourceTest, TemplatesReachClipsOfTheResourcesFolder) {
   EXPECT_NE(std::string::npos, error.find("no file")) << error;
   EXPECT_FALSE(Resources::LoadAudioClip("../click.wav", &error));
   Resources::UnloadAll();
+}
+
+}  // namespace
+}  // namespace velmar
+
+namespace velmar {
+namespace {
+
+TEST_F(AudioSourceTest, ClipsLoadFromBundlesAndPlay) {
+  BundleWriter w;
+  const std::vector<uint8_t> pcm(2 * kRate / 4, 0);  // a quarter second of 16-bit silence
+  ASSERT_TRUE(w.Add("assets/assetsources/sound/click.wav", "AudioClip", test::MakeWav(1, kRate, 16, pcm)));
+  std::string error;
+  Ref<AssetBundle> b = AssetBundle::LoadFromMemory(w.Finish(), &error);
+  ASSERT_TRUE(b) << error;
+  Ref<VelmarObject> o = b->LoadAsset("assets/assetsources/sound/click.wav", AudioClip::StaticType());
+  ASSERT_TRUE(o);
+  Ref<AudioClip> clip(static_cast<AudioClip*>(o.Get()));
+  EXPECT_NEAR(0.25f, clip->length(), 1e-6);
+  AudioSource* s = NewSource(clip);
+  s->Play();
+  Seconds(0.3);
+  EXPECT_FALSE(s->isPlaying()) << "a quarter second is over";
+  b->Unload(true);
+  EXPECT_TRUE(clip->IsDestroyed());
+  s->Play();
+  EXPECT_FALSE(s->isPlaying()) << "a clip unloaded with its bundle plays nothing";
 }
 
 }  // namespace
