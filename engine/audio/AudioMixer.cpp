@@ -60,7 +60,7 @@ class SdlOutput final : public AudioOutput {
 
 struct MixerState {
   std::unique_ptr<AudioOutput> output;
-  bool tried = false;       // the device was tried (or an output set): never try again until Reset
+  bool tried = false;         // the device was tried (or an output set): never try again until Reset
   double frameRemainder = 0;  // fractional output frames carried to the next step
   std::vector<float> buffer;
 };
@@ -118,9 +118,10 @@ void AudioMixer::Update(double seconds) {
       }
     }
   }
-  // A source's handlers may not run here, so the list holds still while it is walked.
-  for (AudioSource* s : sources) {
-    if (s) s->Advance(seconds, mix, frames, out ? out->frequency() : 0);
+  // A copy: a play on awake may log, and a log receiver may make or destroy sources.
+  const std::vector<AudioSource*> walk = sources;
+  for (AudioSource* s : walk) {
+    if (s && !s->IsDestroyed()) s->Advance(seconds, mix, frames, out ? out->frequency() : 0);
   }
   if (mix) {
     for (float& v : m.buffer) v = std::clamp(v, -1.0f, 1.0f);

@@ -27,13 +27,14 @@ std::vector<BuiltinShader> MakeAll() {
       {"Unlit/Color", C::ColorOnly, false, true, true, false, {{"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}}}});
   list.push_back(
       {"Hidden/BlitCopy", C::TextureOnly, false, false, false, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
-  list.push_back({"Hidden/Grayscale",
-                  C::Grayscale,
-                  false,
-                  false,
-                  false,
-                  false,
-                  {{"_MainTex", ShaderPropertyType::Texture, {}}, {"_Amount", ShaderPropertyType::Float, {1, 0, 0, 0}}}});
+  list.push_back(
+      {"Hidden/Grayscale",
+       C::Grayscale,
+       false,
+       false,
+       false,
+       false,
+       {{"_MainTex", ShaderPropertyType::Texture, {}}, {"_Amount", ShaderPropertyType::Float, {1, 0, 0, 0}}}});
   // Last: Error() is the list's back.
   list.push_back({"Hidden/InternalErrorShader", C::Error, false, true, true, false, {}});
   return list;

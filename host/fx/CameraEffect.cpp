@@ -15,7 +15,8 @@ void CameraEffect::OnAttached() {
 
 void CameraEffect::OnRenderImage(velmar::RenderTexture& source, velmar::RenderTexture* destination) {
   // An opaque copy: the camera's cleared background may be transparent, and must not show what was below.
-  static const velmar::Ref<velmar::Material> copy = velmar::MakeRef<velmar::Material>(velmar::Shader::Find("Hidden/BlitCopy"));
+  static const velmar::Ref<velmar::Material> copy =
+      velmar::MakeRef<velmar::Material>(velmar::Shader::Find("Hidden/BlitCopy"));
   if (velmar::VelmarObject::IsNull(material.Get())) {
     velmar::Graphics::Blit(&source, destination, copy.Get());
     return;

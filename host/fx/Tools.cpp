@@ -264,7 +264,9 @@ C* AddUIComponent(SceneObject* obj, const char* what) {
 
 }  // namespace
 
-velmar::RectMask2D* Tools::Add2DRectMask(SceneObject* obj) { return AddUIComponent<velmar::RectMask2D>(obj, "Add2DRectMask"); }
+velmar::RectMask2D* Tools::Add2DRectMask(SceneObject* obj) {
+  return AddUIComponent<velmar::RectMask2D>(obj, "Add2DRectMask");
+}
 
 velmar::GraphicRaycaster* Tools::AddGraphicRaycaster(SceneObject* obj) {
   if (velmar::VelmarObject::IsNull(obj)) throw NullReference("the scene object is null");

@@ -11,7 +11,8 @@ void TweenSlider::DeclareFields(velmar::FieldTable& t) {
 }
 
 velmar::Slider* TweenSlider::Target() {
-  if (velmar::VelmarObject::IsNull(slider.Get())) slider = velmar::Ref<velmar::Slider>(sceneObject()->GetComponent<velmar::Slider>());
+  if (velmar::VelmarObject::IsNull(slider.Get()))
+    slider = velmar::Ref<velmar::Slider>(sceneObject()->GetComponent<velmar::Slider>());
   return velmar::VelmarObject::IsNull(slider.Get()) ? nullptr : slider.Get();
 }
 

@@ -36,9 +36,12 @@ bool PreloadAudioData(AudioClip&) { return true; }
 
 Ref<AudioClip> CreateClip(std::string name, int32_t lengthSamples, int32_t channels, int32_t frequency, bool) {
   // The engine treats a bad size as a programmer error; scripts are outside input.
-  if (lengthSamples < 0 || lengthSamples > (1 << 28)) throw std::invalid_argument("AudioClip.Create: length out of range");
-  if (channels < 1 || channels > AudioClip::kMaxChannels) throw std::invalid_argument("AudioClip.Create: channels out of range");
-  if (frequency < 1 || frequency > AudioClip::kMaxFrequency) throw std::invalid_argument("AudioClip.Create: frequency out of range");
+  if (lengthSamples < 0 || lengthSamples > (1 << 28))
+    throw std::invalid_argument("AudioClip.Create: length out of range");
+  if (channels < 1 || channels > AudioClip::kMaxChannels)
+    throw std::invalid_argument("AudioClip.Create: channels out of range");
+  if (frequency < 1 || frequency > AudioClip::kMaxFrequency)
+    throw std::invalid_argument("AudioClip.Create: frequency out of range");
   return AudioClip::Create(std::move(name), lengthSamples, channels, frequency);
 }
 

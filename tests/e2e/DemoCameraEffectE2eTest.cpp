@@ -34,17 +34,24 @@ TEST(DemoCameraEffectE2e, TheGreyButtonTurnsTheWorldGreyAndLeavesTheUi) {
   {
     // Screen pixels, origin bottom-left: the button is centred at (170, 270) of the 1280 × 720 screen.
     std::ofstream taps(dir / "taps.jsonl");
-    taps << R"({"t": 9.0, "touch": 0, "phase": "began", "x": 170, "y": 270})" << "\n"
-         << R"({"t": 9.1, "touch": 0, "phase": "ended", "x": 170, "y": 270})" << "\n";
+    taps << R"({"t": 9.0, "touch": 0, "phase": "began", "x": 170, "y": 270})"
+         << "\n"
+         << R"({"t": 9.1, "touch": 0, "phase": "ended", "x": 170, "y": 270})"
+         << "\n";
   }
   const fs::path log = dir / "run.log";
   const std::string before = (dir / "before.png").string(), after = (dir / "after.png").string();
-  const int rc = testkit::RunToEnd(
-      {MORLUNE_EXE, "run", "--virtual-time", "20", "--buildin", (fs::path(MORLUNE_DEMO_DIR) / "buildin").string(),
-       "--cdn", "file://" + (fs::path(MORLUNE_DEMO_DIR) / "cdn").string() + "/", "--data", (dir / "data").string(),
-       "--seconds", "11", "--input", (dir / "taps.jsonl").string(), "--set", "register.demo.stay=true",
-       "--screenshot", "420:" + before, "--screenshot", "520:" + after},
-      log);
+  const int rc = testkit::RunToEnd({MORLUNE_EXE,      "run",
+                                    "--virtual-time", "20",
+                                    "--buildin",      (fs::path(MORLUNE_DEMO_DIR) / "buildin").string(),
+                                    "--cdn",          "file://" + (fs::path(MORLUNE_DEMO_DIR) / "cdn").string() + "/",
+                                    "--data",         (dir / "data").string(),
+                                    "--seconds",      "11",
+                                    "--input",        (dir / "taps.jsonl").string(),
+                                    "--set",          "register.demo.stay=true",
+                                    "--screenshot",   "420:" + before,
+                                    "--screenshot",   "520:" + after},
+                                   log);
   const std::string out = testkit::ReadWholeFile(log);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_NE(out.find("镜头效果：开"), std::string::npos) << out;

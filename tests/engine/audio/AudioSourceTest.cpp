@@ -141,8 +141,8 @@ TEST_F(AudioSourceTest, VolumeMuteAndPanScaleWhatIsMixed) {
     float left, right;
   };
   const Case cases[] = {
-      {1, false, 0, 0.5f, 0.5f},  {0.5f, false, 0, 0.25f, 0.25f}, {2, false, 0, 0.5f, 0.5f},
-      {1, true, 0, 0.0f, 0.0f},   {1, false, -1, 0.5f, 0.0f},     {1, false, 0.5f, 0.25f, 0.5f},
+      {1, false, 0, 0.5f, 0.5f}, {0.5f, false, 0, 0.25f, 0.25f}, {2, false, 0, 0.5f, 0.5f},
+      {1, true, 0, 0.0f, 0.0f},  {1, false, -1, 0.5f, 0.0f},     {1, false, 0.5f, 0.25f, 0.5f},
   };
   Capture();
   for (const Case& c : cases) {
@@ -155,8 +155,8 @@ TEST_F(AudioSourceTest, VolumeMuteAndPanScaleWhatIsMixed) {
     sink.clear();
     Frames(3);
     ASSERT_EQ(3u * 160u * 2u, sink.size());
-    const std::string what = "volume " + std::to_string(c.volume) + " mute " + std::to_string(c.mute) + " pan " +
-                             std::to_string(c.pan);
+    const std::string what =
+        "volume " + std::to_string(c.volume) + " mute " + std::to_string(c.mute) + " pan " + std::to_string(c.pan);
     for (size_t i = 0; i < sink.size(); i += 2) {
       ASSERT_NEAR(c.left, sink[i], 1e-4) << what << " frame " << i / 2;
       ASSERT_NEAR(c.right, sink[i + 1], 1e-4) << what << " frame " << i / 2;

@@ -23,8 +23,8 @@ TEST_F(TextHelpersTest, LimitPhoneEmoijReplacesSurrogatesAndCharactersBeyondTheP
     char32_t in, out;
   };
   const Case cases[] = {
-      {U'a', U'a'},       {U'中', U'中'},     {0xD7FF, 0xD7FF}, {0xD800, 0xFFFD}, {0xD83D, 0xFFFD},
-      {0xDFFF, 0xFFFD},   {0xE000, 0xE000},   {0xFFFF, 0xFFFF}, {0x10000, 0xFFFD}, {0x1F600, 0xFFFD},
+      {U'a', U'a'},     {U'中', U'中'},   {0xD7FF, 0xD7FF}, {0xD800, 0xFFFD},  {0xD83D, 0xFFFD},
+      {0xDFFF, 0xFFFD}, {0xE000, 0xE000}, {0xFFFF, 0xFFFF}, {0x10000, 0xFFFD}, {0x1F600, 0xFFFD},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<uint32_t>(c.out), static_cast<uint32_t>(LimitPhoneEmoij::onValidateInput("", 0, c.in)))
@@ -44,9 +44,14 @@ TEST_F(TextHelpersTest, LimitPhoneEmoijFiltersWhatIsTypedIntoItsField) {
   EXPECT_EQ(field, filter->input.Get()) << "took the field on its object";
   field->Select();
   Frames(1);
-  velmar::Input::QueueText("a\xF0\x9F\x98\x80" "b");  // a 😀 b
+  velmar::Input::QueueText(
+      "a\xF0\x9F\x98\x80"
+      "b");  // a 😀 b
   Frames(2);
-  EXPECT_EQ("a\xEF\xBF\xBD" "b", field->text());
+  EXPECT_EQ(
+      "a\xEF\xBF\xBD"
+      "b",
+      field->text());
 }
 
 TEST_F(TextHelpersTest, GradientSplitsEachQuadAtItsPositionFromTheTop) {
@@ -63,7 +68,7 @@ TEST_F(TextHelpersTest, GradientSplitsEachQuadAtItsPositionFromTheTop) {
   const Case cases[] = {
       {0.5f, 0.5f, 0.0f, {127, 0, 127, 255}},
       {0.25f, 0.5f, 25.0f, {127, 0, 127, 255}},
-      {0.5f, 0.0f, 0.0f, {255, 0, 0, 255}},  // the bend is the top colour: flat above, fading below
+      {0.5f, 0.0f, 0.0f, {255, 0, 0, 255}},    // the bend is the top colour: flat above, fading below
       {2.0f, 1.0f, -50.0f, {0, 0, 255, 255}},  // clamped to the bottom edge
   };
   for (const Case& c : cases) {
