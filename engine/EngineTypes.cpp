@@ -4,6 +4,7 @@
 
 #include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -16,11 +17,14 @@
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
@@ -28,8 +32,12 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectFrame.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace velmar {
@@ -50,6 +58,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<SkinnedMeshRenderer>();
     FieldRegistry::Ensure<ParticleSystem>();
     FieldRegistry::Ensure<ParticleRenderer>();
+    FieldRegistry::Ensure<AudioSource>();
     // Physics layer, bases first.
     FieldRegistry::Ensure<Collider>();
     FieldRegistry::Ensure<BoxCollider>();
@@ -70,7 +79,15 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<Button>();
     FieldRegistry::Ensure<LayoutElement>();
     FieldRegistry::Ensure<ScrollView>();
+    FieldRegistry::Ensure<Toggle>();
+    FieldRegistry::Ensure<ToggleGroup>();
+    FieldRegistry::Ensure<Slider>();
+    FieldRegistry::Ensure<Scrollbar>();
+    FieldRegistry::Ensure<InputField>();
+    FieldRegistry::Ensure<InputFieldCaret>();
+    FieldRegistry::Ensure<Dropdown>();
     FieldRegistry::Ensure<EventSystem>();
+    FieldRegistry::Ensure<GraphicRaycaster>();
     FieldRegistry::Ensure<Mask>();
     FieldRegistry::Ensure<RectMask2D>();
   });

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "engine/input/Input.h"
@@ -387,6 +388,8 @@ void Player::RunFrame() {
   // Particles move after every behaviour moved their emitters and changed their settings this frame.
   ParticleSystem::SimulateAll(static_cast<float>(t.deltaTime), static_cast<float>(t.unscaledDeltaTime));
   runHooks(Phase::PostLateUpdate);
+  // Sound keeps real time whatever the time scale, as players expect of music and effects.
+  AudioMixer::Update(t.unscaledDeltaTime);
 
   // 5. UI.
   UIUpdates::Run();

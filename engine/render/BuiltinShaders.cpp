@@ -30,7 +30,17 @@ std::vector<BuiltinShader> MakeAll() {
   list.push_back({"Unlit/Fade", C::TextureTimesVertex, true, false, false, false, fade, false, true});
   list.push_back({"Particles/Alpha Blended", C::TextureTimesVertex, true, false, false, false, TextureAndColor()});
   list.push_back({"Particles/Additive", C::TextureTimesVertex, true, false, false, false, TextureAndColor(), true});
-  // Last: Error() is the back of the list.
+  list.push_back(
+      {"Hidden/BlitCopy", C::TextureOnly, false, false, false, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
+  list.push_back(
+      {"Hidden/Grayscale",
+       C::Grayscale,
+       false,
+       false,
+       false,
+       false,
+       {{"_MainTex", ShaderPropertyType::Texture, {}}, {"_Amount", ShaderPropertyType::Float, {1, 0, 0, 0}}}});
+  // Last: Error() is the list's back.
   list.push_back({"Hidden/InternalErrorShader", C::Error, false, true, true, false, {}});
   return list;
 }
@@ -97,8 +107,9 @@ uniform float u_alphaClip;
 in vec2 v_uv;
 in highp vec2 v_clip;
 out vec4 fragColor;
-void main() {
 )";
+  if (colour == Colour::Grayscale) s += "uniform float _Amount;\n";
+  s += "void main() {\n";
   switch (colour) {
     case Colour::TextureTimesVertex:
       s += "  vec4 c = texture(_MainTex, v_uv) * v_color * _Color;\n";
@@ -111,6 +122,11 @@ void main() {
       break;
     case Colour::ColorOnly:
       s += "  vec4 c = _Color;\n";
+      break;
+    case Colour::Grayscale:
+      // Rec. 601 luma weights, the usual ones for a grey picture.
+      s += "  vec4 c = texture(_MainTex, v_uv);\n"
+           "  c.rgb = mix(c.rgb, vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), clamp(_Amount, 0.0, 1.0));\n";
       break;
     case Colour::Error:
       s += "  vec4 c = vec4(1.0, 0.0, 1.0, 1.0);\n";

@@ -10,6 +10,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
   into.SetUv(mesh_->uv());
   into.SetTriangles(mesh_->triangles());
 }
+bool SkinnedMeshRenderer::GetLocalBounds(Bounds& out) const { return MeshBounds(mesh_.Get(), out); }
 
 void SkinnedMeshRenderer::Draw(DrawList& list) {
   if (!mesh_.IsAlive()) return;

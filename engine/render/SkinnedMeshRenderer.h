@@ -19,6 +19,7 @@ class SkinnedMeshRenderer final : public Renderer {
   /// nothing is skinned. Without a mesh, `into` is left empty.
   void BakeMesh(Mesh& into) const;
   void Draw(DrawList& list) override;
+  [[nodiscard]] bool GetLocalBounds(Bounds& out) const override;
 
  protected:
   [[nodiscard]] const char* defaultShaderName() const noexcept override { return "Hidden/InternalErrorShader"; }
