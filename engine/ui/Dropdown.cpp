@@ -146,6 +146,7 @@ void Dropdown::Show() {
   // The blocker first, so the list lies above it: a press anywhere else closes the list.
   Ref<SceneObject> blocker = SceneObject::Create("Blocker");
   blocker->SetLayer(sceneObject()->layer());
+  blocker->AddComponent<RectFrame>();
   blocker->transform()->SetParent(root->transform(), false);
   if (RectFrame* b = RectFrame::Of(blocker->transform())) {
     b->SetAnchorMin({0, 0});
@@ -166,8 +167,18 @@ void Dropdown::Show() {
     return;
   }
   list->SetName("Dropdown List");
-  list->transform()->SetParent(root->transform(), true);  // where the template is, on top of the canvas
   list_ = list;
+  // On top of the canvas, where the template is: its anchors would count from the canvas there, so the list
+  // takes its present size and place as fixed ones.
+  if (RectFrame* lf = RectFrame::Of(list->transform())) {
+    const Vector2 size{lf->rect().width, lf->rect().height};
+    const Vector3 at = lf->position();
+    lf->SetParent(root->transform(), true);
+    lf->SetAnchorMin({0.5f, 0.5f});
+    lf->SetAnchorMax({0.5f, 0.5f});
+    lf->SetSizeDelta(size);
+    lf->SetPosition(at);
+  }
   Transform* item = Follow(list->transform(), itemPath);
   RectFrame* itemFrame = item ? RectFrame::Of(item) : nullptr;
   if (!itemFrame) {

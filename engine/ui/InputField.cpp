@@ -687,6 +687,7 @@ void InputField::EnsureCaret() {
   if (!caret_ || VelmarObject::IsNull(caret_.Get())) {
     Ref<SceneObject> o = SceneObject::Create(kCaretName);
     o->SetLayer(sceneObject()->layer());
+    o->AddComponent<RectFrame>();
     o->transform()->SetParent(self, false);
     caret_ = Ref<InputFieldCaret>(o->AddComponent<InputFieldCaret>());
     caret_->SetRaycastTarget(false);

@@ -7,12 +7,12 @@
 #include "engine/ui/EventSystemHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIEvent.h"
 
 namespace velmar {
 
 class FieldTable;
-class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
   VELMAR_OBJECT(Toggle, Selectable)
