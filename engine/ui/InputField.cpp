@@ -818,4 +818,16 @@ void InputField::DeclareFields(FieldTable& t) {
   t.Add("text", &InputField::text, &InputField::SetTextWithoutNotify);
 }
 
+void InputField::ReleaseReferences() {
+  if (caret_) caret_->field = nullptr;
+  caret_ = {};
+  textComponent_ = {};
+  placeholder_ = {};
+  onValidateInput = nullptr;
+  onValueChanged_.RemoveAllListeners();
+  onEndEdit_.RemoveAllListeners();
+  onSubmit_.RemoveAllListeners();
+  Selectable::ReleaseReferences();
+}
+
 }  // namespace velmar

@@ -191,6 +191,9 @@ class InputField : public Selectable,
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
 
  private:
   friend class InputFieldCaret;
