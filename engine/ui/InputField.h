@@ -218,6 +218,9 @@ class InputField : public Selectable,
   [[nodiscard]] std::u32string Chars() const;
   void SetChars(const std::u32string& c);
   [[nodiscard]] std::u32string DisplayedChars() const;
+  /// The part of the shown text in the label: [drawStart_, drawEnd_) of DisplayedChars.
+  [[nodiscard]] std::u32string VisibleChars() const;
+  void UpdateWindow();
   [[nodiscard]] int32_t PositionAt(Vector2 screenPoint, const Camera* cam) const;
   void EnsureCaret();
   void MarkCaretDirty();
@@ -247,6 +250,8 @@ class InputField : public Selectable,
   bool dragging_ = false;
   int32_t caretAnchor_ = 0;
   int32_t caretFocus_ = 0;
+  int32_t drawStart_ = 0;  // the window of a single line longer than its rectangle
+  int32_t drawEnd_ = 0;
   std::string originalText_;  // the text editing began with, for Escape
   double blinkStart_ = 0;
   bool caretShown_ = false;  // what the caret graphic drew last

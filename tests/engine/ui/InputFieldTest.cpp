@@ -210,5 +210,28 @@ TEST_F(InputFieldTest, TheCaretStandsAfterTheLastCharacterAndBlinks) {
   EXPECT_FALSE(field->caretVisible());
 }
 
+// A single line longer than its rectangle shows the part around the caret, and the caret stays inside it.
+TEST_F(InputFieldTest, ALongSingleLineShowsTheWindowAroundTheCaret) {
+  const std::string digits = "0123456789012345678901234567890123456789";  // wider than 280 units at size 20
+  field->SetText(digits);
+  field->ActivateInputField();
+  field->MoveTextEnd(false);
+  const std::string shownAtEnd = label->text();
+  ASSERT_LT(shownAtEnd.size(), digits.size()) << "the whole line does not fit";
+  EXPECT_EQ(digits.substr(digits.size() - shownAtEnd.size()), shownAtEnd) << "the window ends at the end";
+  EXPECT_LE(field->CaretPlaceOf(field->caretPosition()).x, 140.5f) << "the caret is inside the rectangle";
+  field->MoveTextStart(false);
+  EXPECT_EQ(digits.substr(0, label->text().size()), label->text()) << "the window starts at the start";
+  EXPECT_NEAR(-140, field->CaretPlaceOf(0).x, 0.5f);
+  Press(KeyCode::RightArrow);  // inside the window: it stays
+  EXPECT_EQ(digits.substr(0, label->text().size()), label->text());
+  EXPECT_EQ("0", label->text().substr(0, 1));
+  // Deleting at the end pulls the window back, never leaving room unused.
+  field->MoveTextEnd(false);
+  for (int i = 0; i < 35; ++i) Press(KeyCode::Backspace);
+  EXPECT_EQ("01234", field->text());
+  EXPECT_EQ("01234", label->text());
+}
+
 }  // namespace
 }  // namespace velmar
