@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Utf8.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/FieldTable.h"
@@ -21,6 +22,10 @@ namespace velmar {
 namespace {
 
 constexpr const char* kCaretName = "Caret";
+// Letter keys have their lower-case character's code.
+constexpr KeyCode kKeyC = static_cast<KeyCode>('c');
+constexpr KeyCode kKeyV = static_cast<KeyCode>('v');
+constexpr KeyCode kKeyX = static_cast<KeyCode>('x');
 constexpr std::u32string_view kEmailSpecials = U"!#$%&'*+-/=?^_`{|}~";
 
 std::u32string Decode(std::string_view s) {
@@ -533,6 +538,22 @@ void InputField::SetSelectionFocusPosition(int32_t p) {
 bool InputField::KeyPressed(KeyCode key, bool shift, bool ctrl) {
   const int32_t from = std::min(caretAnchor_, caretFocus_);
   const int32_t to = std::max(caretAnchor_, caretFocus_);
+  if (ctrl && (key == kKeyC || key == kKeyX)) {
+    // A password is never copied out of its field.
+    if (from != to && inputType_ != InputType::Password) {
+      const std::u32string c = Chars();
+      Clipboard::Set(Encode(std::u32string_view(c).substr(static_cast<size_t>(from), static_cast<size_t>(to - from))));
+      if (key == kKeyX && !readOnly_) {
+        DeleteSelection();
+        SendValueChanged();
+      }
+    }
+    return true;
+  }
+  if (ctrl && key == kKeyV) {
+    Append(Clipboard::Get());  // through the validation and the limit, as typed text
+    return true;
+  }
   switch (key) {
     case KeyCode::Backspace:
       Backspace();

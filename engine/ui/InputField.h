@@ -2,8 +2,10 @@
 // selects all of its text); then the frame's keyboard events (Input::keyboardEvents: typed text from the
 // window or an input file, and editing keys) edit the text at the caret: characters are checked by the
 // character validation (or onValidateInput), the character limit holds, arrows, Home and End move the caret
-// (with Shift they select), Backspace and Delete remove, Enter ends a single-line field (onSubmit, then
-// onEndEdit) or breaks the line of a multi-line one, Escape ends editing and restores the text it began with.
+// (with Shift they select), Backspace and Delete remove, Control+A selects all, Control+C, X and V copy, cut
+// and paste (Clipboard; never a password's text), Enter ends a single-line field (onSubmit, then onEndEdit)
+// or breaks the line of a multi-line one, Escape ends editing and restores the text it began with. A single
+// line longer than its rectangle shows the part around the caret.
 // The text shows in `textComponent` (as asterisks for passwords); `placeholder` shows while the text is
 // empty. The caret and the selection are drawn by a child graphic ("Caret") the field makes for itself.
 // Positions (caret, selection) count code points.
