@@ -51,23 +51,23 @@ TEST(DemoWidgetsE2e, TappingTheTabsSwitchesThemAndLogsEachNewTabOnce) {
 TEST(DemoWidgetsE2e, TheControlsTakeTypingAPickAndTheJoystickAndDrawThem) {
   testkit::TempDir dir;
   {
-    // Screen pixels, origin bottom-left. The controls panel spans x 10 … 350, y 425 … 710: the name field
-    // is centred at (180, 555), the dropdown at (130, 467) with its open list's third item at (130, 359);
+    // Screen pixels, origin bottom-left. The controls panel spans x 930 … 1270, y 425 … 710: the name field
+    // is centred at (1100, 555), the dropdown at (1050, 467) with its open list's third item at (1050, 359);
     // the joystick's pad is centred at (130, 160).
     std::ofstream input(dir / "input.jsonl");
-    input << R"({"t": 9.0, "touch": 0, "phase": "began", "x": 180, "y": 555}
-{"t": 9.1, "touch": 0, "phase": "ended", "x": 180, "y": 555}
+    input << R"({"t": 9.0, "touch": 0, "phase": "began", "x": 1100, "y": 555}
+{"t": 9.1, "touch": 0, "phase": "ended", "x": 1100, "y": 555}
 {"t": 9.3, "text": "小明"}
 {"t": 9.5, "key": "return"}
-{"t": 9.7, "touch": 0, "phase": "began", "x": 130, "y": 467}
-{"t": 9.8, "touch": 0, "phase": "ended", "x": 130, "y": 467}
-{"t": 10.0, "touch": 0, "phase": "began", "x": 130, "y": 359}
-{"t": 10.1, "touch": 0, "phase": "ended", "x": 130, "y": 359}
+{"t": 9.7, "touch": 0, "phase": "began", "x": 1050, "y": 467}
+{"t": 9.8, "touch": 0, "phase": "ended", "x": 1050, "y": 467}
+{"t": 10.0, "touch": 0, "phase": "began", "x": 1050, "y": 359}
+{"t": 10.1, "touch": 0, "phase": "ended", "x": 1050, "y": 359}
 {"t": 10.3, "touch": 0, "phase": "began", "x": 130, "y": 160}
 {"t": 10.4, "touch": 0, "phase": "moved", "x": 190, "y": 160}
 {"t": 11.0, "touch": 0, "phase": "ended", "x": 190, "y": 160}
-{"t": 11.2, "touch": 0, "phase": "began", "x": 180, "y": 555}
-{"t": 11.3, "touch": 0, "phase": "ended", "x": 180, "y": 555}
+{"t": 11.2, "touch": 0, "phase": "began", "x": 1100, "y": 555}
+{"t": 11.3, "touch": 0, "phase": "ended", "x": 1100, "y": 555}
 {"t": 11.4, "text": "ab"}
 )";
   }
@@ -108,12 +108,12 @@ TEST(DemoWidgetsE2e, TheControlsTakeTypingAPickAndTheJoystickAndDrawThem) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
   };
   // The sound toggle is on: its green check mark inside the white box; the shake toggle is off: white only.
-  EXPECT_TRUE(near(at(53, 677), velmar::Color32(51, 191, 77, 255))) << describe(at(53, 677));
-  EXPECT_TRUE(near(at(38, 677), velmar::Color32(242, 242, 242, 255))) << describe(at(38, 677));
-  EXPECT_TRUE(near(at(223, 677), velmar::Color32(242, 242, 242, 255))) << describe(at(223, 677));
+  EXPECT_TRUE(near(at(973, 677), velmar::Color32(51, 191, 77, 255))) << describe(at(973, 677));
+  EXPECT_TRUE(near(at(958, 677), velmar::Color32(242, 242, 242, 255))) << describe(at(958, 677));
+  EXPECT_TRUE(near(at(1143, 677), velmar::Color32(242, 242, 242, 255))) << describe(at(1143, 677));
   // The volume slider at 60 of 100: orange fill over the first 60 % of its track, the track after it.
-  EXPECT_TRUE(near(at(100, 611), velmar::Color32(242, 140, 38, 255))) << describe(at(100, 611));
-  EXPECT_TRUE(near(at(300, 611), velmar::Color32(51, 51, 64, 255))) << describe(at(300, 611));
+  EXPECT_TRUE(near(at(1020, 611), velmar::Color32(242, 140, 38, 255))) << describe(at(1020, 611));
+  EXPECT_TRUE(near(at(1220, 611), velmar::Color32(51, 51, 64, 255))) << describe(at(1220, 611));
   // The name field shows the text being typed in dark letters on its light ground, the greeting below it
   // in pale yellow letters on the panel.
   auto count = [&](int x0, int y0, int x1, int y1, auto pred) {
@@ -123,8 +123,8 @@ TEST(DemoWidgetsE2e, TheControlsTakeTypingAPickAndTheJoystickAndDrawThem) {
     }
     return n;
   };
-  EXPECT_GT(count(35, 545, 70, 566, [](velmar::Color32 c) { return c.r < 90 && c.g < 90 && c.b < 90; }), 20);
-  EXPECT_GT(count(30, 505, 150, 525, [](velmar::Color32 c) { return c.r > 180 && c.g > 180 && c.b < 150; }), 20);
+  EXPECT_GT(count(955, 545, 990, 566, [](velmar::Color32 c) { return c.r < 90 && c.g < 90 && c.b < 90; }), 20);
+  EXPECT_GT(count(950, 505, 1070, 525, [](velmar::Color32 c) { return c.r > 180 && c.g > 180 && c.b < 150; }), 20);
 }
 
 }  // namespace
