@@ -90,10 +90,20 @@ TEST_F(ScrollbarTest, DraggingTheHandleMovesItWithTheFingerAndPressingBesideItPa
   Touch(0, TouchPhase::Moved, kCentre + Vector2{200, 0});
   EXPECT_FLOAT_EQ(1.0f, bar->value());
   Touch(0, TouchPhase::Ended, kCentre + Vector2{200, 0});
-  // Now over 640 … 740: a press at 560 pages back by the handle's size.
+  // Now over 640 … 740: a press at 560 pages back by the handle's size at once, and on while it is held
+  // there, until the handle is under the finger (over 540 … 640).
+  heard.clear();
   Touch(0, TouchPhase::Began, kCentre + Vector2{-80, 0});
+  EXPECT_GE(0.5f, bar->value());
+  Frames(3);
+  EXPECT_FLOAT_EQ(0.0f, bar->value());
   Touch(0, TouchPhase::Ended, kCentre + Vector2{-80, 0});
-  EXPECT_FLOAT_EQ(0.5f, bar->value());
+  EXPECT_EQ((std::vector<float>{0.5f, 0.0f}), heard);
+  // A press beside the handle at the other end pages forward until the handle reaches it.
+  Touch(0, TouchPhase::Began, kCentre + Vector2{95, 0});
+  Frames(3);
+  Touch(0, TouchPhase::Ended, kCentre + Vector2{95, 0});
+  EXPECT_FLOAT_EQ(1.0f, bar->value());
 }
 
 // A scroll view with a vertical scrollbar: the bar shows how much of the content is in view and where,
