@@ -61,5 +61,19 @@ new Game.Timer('check', 9000, 1, function () {
   var y = scroll.content.anchoredPosition.y;
   t.ok(y > 100 && y <= 450, 'the content moved up within its range: ' + y);
   t.near(bar.value, 1 - y / 450, 1e-3, 'the scrollbar shows the place');
+
+  // A script's own validation replaces the field's: here it refuses fives and turns ones into sevens.
+  var asked = [];
+  input.onValidateInput = function (text, pos, ch) {
+    asked.push(pos);
+    if (ch === 53) return 0;
+    return ch === 49 ? 55 : ch;
+  };
+  input.text = '1552';
+  t.eq(input.text, '72', 'the script decided each character');
+  t.eq(asked.join(' '), '0 1 1 1', 'asked with the place each character goes');
+  input.onValidateInput = null;
+  input.text = '1552';
+  t.eq(input.text, '1552', 'back to the integer validation');
   t.done();
 });
