@@ -138,9 +138,11 @@ void Dropdown::Show() {
   if (!itemToggle) return;
   Transform* itemRoot = itemToggle->transform();
   const std::vector<int32_t> itemPath = PathBelow(tmpl, itemRoot);
-  const std::vector<int32_t> textPath = itemText() ? PathBelow(itemRoot, itemText()->transform()) : std::vector<int32_t>{};
+  const std::vector<int32_t> textPath =
+      itemText() ? PathBelow(itemRoot, itemText()->transform()) : std::vector<int32_t>{};
   const bool textOnItem = itemText() && itemText()->transform() == itemRoot;
-  const std::vector<int32_t> imagePath = itemImage() ? PathBelow(itemRoot, itemImage()->transform()) : std::vector<int32_t>{};
+  const std::vector<int32_t> imagePath =
+      itemImage() ? PathBelow(itemRoot, itemImage()->transform()) : std::vector<int32_t>{};
   const bool imageOnItem = itemImage() && itemImage()->transform() == itemRoot;
 
   // The blocker first, so the list lies above it: a press anywhere else closes the list.
@@ -190,7 +192,8 @@ void Dropdown::Show() {
   const auto count = static_cast<int32_t>(options_.size());
   // Room for every item: the template is drawn for one.
   if (RectFrame* lf = RectFrame::Of(list->transform())) {
-    lf->SetSizeWithCurrentAnchors(RectFrame::Axis::Vertical, tmpl->rect().height + itemHeight * static_cast<float>(count - 1));
+    lf->SetSizeWithCurrentAnchors(RectFrame::Axis::Vertical,
+                                  tmpl->rect().height + itemHeight * static_cast<float>(count - 1));
   }
   item->sceneObject()->SetActive(false);  // the mold of the copies
   for (int32_t i = 0; i < count; ++i) {
@@ -201,8 +204,10 @@ void Dropdown::Show() {
       f->SetAnchoredPosition(firstPosition - Vector2{0, itemHeight * static_cast<float>(i)});
     }
     Transform* t = textOnItem ? copy->transform() : (textPath.empty() ? nullptr : Follow(copy->transform(), textPath));
-    if (auto* text = t && t->sceneObject() ? t->sceneObject()->GetComponent<Text>() : nullptr) text->SetText(option.text);
-    Transform* im = imageOnItem ? copy->transform() : (imagePath.empty() ? nullptr : Follow(copy->transform(), imagePath));
+    if (auto* text = t && t->sceneObject() ? t->sceneObject()->GetComponent<Text>() : nullptr)
+      text->SetText(option.text);
+    Transform* im =
+        imageOnItem ? copy->transform() : (imagePath.empty() ? nullptr : Follow(copy->transform(), imagePath));
     if (auto* image = im && im->sceneObject() ? im->sceneObject()->GetComponent<Image>() : nullptr) {
       image->SetSprite(option.image);
       image->SetEnabled(static_cast<bool>(option.image));

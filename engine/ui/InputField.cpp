@@ -65,7 +65,6 @@ bool IsAsciiLetter(char32_t c) { return IsUpper(c) || IsLower(c); }
 // Letters of other scripts (accented Latin, Cyrillic, CJK …) count as letters of a name, without case rules.
 bool IsLetter(char32_t c) { return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7); }
 
-
 }  // namespace
 
 // ---- the caret graphic ----
@@ -306,7 +305,8 @@ char32_t InputField::Validate(const std::u32string& text, int32_t pos, char32_t 
       if (beforeMinus && !minusSelected) return 0;
       if (IsDigit(ch)) return ch;
       if (ch == U'-' && pos == 0) return ch;
-      if (ch == U'.' && characterValidation_ == CharacterValidation::Decimal && text.find(U'.') == std::u32string::npos) {
+      if (ch == U'.' && characterValidation_ == CharacterValidation::Decimal &&
+          text.find(U'.') == std::u32string::npos) {
         return ch;
       }
       return 0;

@@ -162,8 +162,7 @@ void Scrollbar::OnBeginDrag(PointerEventData& e) {
   offset_ = {0, 0};
   Vector2 onHandle;
   if (RectFrameUtility::RectangleContainsScreenPoint(*handle, e.pressPosition, e.pressEventCamera()) &&
-      RectFrameUtility::ScreenPointToLocalPointInRectangle(*handle, e.pressPosition, e.pressEventCamera(),
-                                                           onHandle)) {
+      RectFrameUtility::ScreenPointToLocalPointInRectangle(*handle, e.pressPosition, e.pressEventCamera(), onHandle)) {
     const Rect hr = handle->rect();
     offset_ = onHandle - Vector2{hr.x + hr.width * 0.5f, hr.y + hr.height * 0.5f};
   }

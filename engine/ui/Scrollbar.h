@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Vector.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystemHandlers.h"
 #include "engine/ui/RectFrame.h"
 #include "engine/ui/Selectable.h"

@@ -4,11 +4,11 @@
 // and the joystick, and draw: a screenshot shows the two looks of a toggle, the slider's fill and the text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <cstdlib>
 
 #include "engine/core/Color32.h"
 #include "engine/render/ScreenCapture.h"
@@ -76,8 +76,8 @@ TEST(DemoWidgetsE2e, TheControlsTakeTypingAPickAndTheJoystickAndDrawThem) {
   const int rc = testkit::RunToEnd(
       {MORLUNE_EXE, "run", "--virtual-time", "20", "--buildin", (fs::path(MORLUNE_DEMO_DIR) / "buildin").string(),
        "--cdn", "file://" + (fs::path(MORLUNE_DEMO_DIR) / "cdn").string() + "/", "--data", (dir / "data").string(),
-       "--seconds", "12", "--input", (dir / "input.jsonl").string(), "--set", "register.demo.stay=true",
-       "--screenshot", "590:" + shot.string()},
+       "--seconds", "12", "--input", (dir / "input.jsonl").string(), "--set", "register.demo.stay=true", "--screenshot",
+       "590:" + shot.string()},
       log);
   const std::string out = testkit::ReadWholeFile(log);
   EXPECT_EQ(rc, 0) << out;

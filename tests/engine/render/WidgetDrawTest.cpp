@@ -91,4 +91,4 @@ TEST_F(WidgetDraw, AFocusedInputFieldDrawsItsSelectionAndThenItsCaret) {
 }
 
 }  // namespace
-}  // namespace velmar
+}  // namespace velmar::test

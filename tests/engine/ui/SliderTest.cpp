@@ -102,7 +102,8 @@ TEST_F(SliderTest, APressSetsTheValueAlongTheDirectionAndTheFillAndHandleShowIt)
     EXPECT_VEC2_NEAR(c.fillAnchorMax, s->fillRect()->anchorMax());
     // The handle's centre is where the value is.
     const Rect handle = s->handleRect()->rect();
-    const Vector3 centre = s->handleRect()->position() + Vector3{handle.x + handle.width / 2, handle.y + handle.height / 2, 0};
+    const Vector3 centre =
+        s->handleRect()->position() + Vector3{handle.x + handle.width / 2, handle.y + handle.height / 2, 0};
     EXPECT_NEAR(kCentre.x + c.press.x, centre.x, 0.01f);
     EXPECT_NEAR(kCentre.y + c.press.y, centre.y, 0.01f);
     SceneObject::DestroyImmediate(s->sceneObject());

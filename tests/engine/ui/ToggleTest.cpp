@@ -27,8 +27,8 @@ class ToggleTest : public UITest {
   }
   /// Toggle i of three, 100 wide, side by side across the screen centre; its check mark is a child image.
   Toggle* MakeToggle(int i, bool on) {
-    Image* box = MakeElement(group->transform(), "t" + std::to_string(i), {static_cast<float>(i - 1) * 120, 0},
-                             {100, 40});
+    Image* box =
+        MakeElement(group->transform(), "t" + std::to_string(i), {static_cast<float>(i - 1) * 120, 0}, {100, 40});
     auto* t = box->sceneObject()->AddComponent<Toggle>();
     Image* check = MakeElement(box->transform(), "check", {0, 0}, {20, 20});
     check->SetRaycastTarget(false);
