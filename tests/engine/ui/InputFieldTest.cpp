@@ -190,11 +190,19 @@ TEST_F(InputFieldTest, AClickFocusesAPressElsewhereEndsEditing) {
   Touch(0, TouchPhase::Began, kCentre - Vector2{140, 0});
   Touch(0, TouchPhase::Ended, kCentre - Vector2{140, 0});
   EXPECT_EQ(0, field->caretPosition());
+  // A drag across the text selects what it passes over.
+  Touch(0, TouchPhase::Began, kCentre - Vector2{140, 0});
+  Touch(0, TouchPhase::Moved, kCentre + Vector2{100, 0});
+  Touch(0, TouchPhase::Ended, kCentre + Vector2{100, 0});
+  EXPECT_EQ(0, field->selectionAnchorPosition());
+  EXPECT_EQ(2, field->selectionFocusPosition());
+  Type("z");
+  EXPECT_EQ("z", field->text());
   Touch(0, TouchPhase::Began, kCentre + Vector2{0, 200});  // nothing there
   Touch(0, TouchPhase::Ended, kCentre + Vector2{0, 200});
   Frames(1);
   EXPECT_FALSE(field->isFocused());
-  EXPECT_EQ((std::vector<std::string>{"end:ok"}), ends);
+  EXPECT_EQ((std::vector<std::string>{"end:z"}), ends);
 }
 
 TEST_F(InputFieldTest, TheCaretStandsAfterTheLastCharacterAndBlinks) {
