@@ -43,8 +43,8 @@
   CLASS(BUILT, Engine, Camera, "VelmarEngine.Behaviour")                          \
   CLASS(BUILT, Engine, RectFrame, "VelmarEngine.Transform")                       \
   CLASS(PENDING, Engine, ParticleSystem, "VelmarEngine.Component")                \
-  CLASS(PENDING, Engine, AudioSource, "VelmarEngine.Behaviour")                   \
-  CLASS(PENDING, Engine, AudioClip, "VelmarEngine.VelmarObject")                  \
+  CLASS(BUILT, Engine, AudioSource, "VelmarEngine.Behaviour")                     \
+  CLASS(BUILT, Engine, AudioClip, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, PointerEventData, "")                                      \
   /* The UI behaviour base registers after the canvas, so the canvas names the */ \
   /* nearest registered class of its engine hierarchy. */                         \
@@ -113,7 +113,7 @@
   CLASS(BUILT, Tween, TweenTarget, "Tween.UITweener")                             \
   CLASS(BUILT, Tween, TweenRotation, "Tween.UITweener")                           \
   CLASS(BUILT, Tween, TweenScale, "Tween.UITweener")                              \
-  CLASS(PENDING, Tween, TweenSlider, "Tween.UITweener")                           \
+  CLASS(BUILT, Tween, TweenSlider, "Tween.UITweener")                             \
   CLASS(BUILT, Tween, TweenImageFillAmount, "Tween.UITweener")                    \
   /* 4. Module Game. */                                                           \
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
@@ -150,7 +150,7 @@
   CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
   CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
-  CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(BUILT, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")                \
   CLASS(BUILT, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")               \
   CLASS(BUILT, Game, IosSdk, "VelmarEngine.ScriptBehaviour")                      \
   CLASS(BUILT, Game, DonotDestroyManager, "")                                     \
@@ -211,12 +211,12 @@
   ENUM(BUILT, Engine, TransparencySortMode)                                       \
   ENUM(BUILT, Engine, DepthTextureMode)                                           \
   ENUM(BUILT, Engine, RenderingPath)                                              \
-  ENUM(PENDING, Engine, AudioRolloffMode)                                         \
-  ENUM(PENDING, Engine, AudioVelocityUpdateMode)                                  \
-  ENUM(PENDING, Engine, AudioClipLoadType)                                        \
-  ENUM(PENDING, Engine, AudioDataLoadState)                                       \
-  ENUM(PENDING, Engine, AudioCompressionFormat)                                   \
-  ENUM(PENDING, Engine, FFTWindow)                                                \
+  ENUM(BUILT, Engine, AudioRolloffMode)                                           \
+  ENUM(BUILT, Engine, AudioVelocityUpdateMode)                                    \
+  ENUM(BUILT, Engine, AudioClipLoadType)                                          \
+  ENUM(BUILT, Engine, AudioDataLoadState)                                         \
+  ENUM(BUILT, Engine, AudioCompressionFormat)                                     \
+  ENUM(BUILT, Engine, FFTWindow)                                                  \
   ENUM(BUILT, Engine, RenderMode)                                                 \
   ENUM(BUILT, Engine, AdditionalCanvasShaderChannels)                             \
   ENUM(BUILT, Engine, RuntimePlatform)                                            \
@@ -283,6 +283,10 @@
   NESTED(BUILT, Tween, UITweener, Method)                                         \
   NESTED(BUILT, Tween, UITweener, Style)                                          \
   ENUM(BUILT, Tween, Direction)                                                   \
+  /* The rest of the tweens' enumerations, published with Direction. */          \
+  ENUM(EXTRA, Tween, Trigger)                                                     \
+  ENUM(EXTRA, Tween, EnableCondition)                                             \
+  ENUM(EXTRA, Tween, DisableCondition)                                            \
   /* Module Game. */                                                              \
   ENUM(BUILT, Game, QuakeDirection)                                               \
   ENUM(BUILT, Game, AssetPriority)
