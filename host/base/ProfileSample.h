@@ -1,6 +1,8 @@
 // ProfileSample: a named, nested profiler section around a piece of host work
-// (timer callbacks, script calls). The debug console's profiler installs the
-// sink; until then a sample costs one branch.
+// (timer callbacks, the VM step). The debug console's profiler installs the
+// sink while its window is shown; otherwise a sample costs one branch. Host code
+// opens one with MORLUNE_PROFILE_SAMPLE(name), which a build with
+// MORLUNE_NO_PROFILING defined compiles to nothing.
 #pragma once
 
 #include <string_view>
@@ -37,3 +39,13 @@ class ProfileSample {
 };
 
 }  // namespace game
+
+#define MORLUNE_PROFILE_SAMPLE_JOIN2(a, b) a##b
+#define MORLUNE_PROFILE_SAMPLE_JOIN(a, b) MORLUNE_PROFILE_SAMPLE_JOIN2(a, b)
+#ifdef MORLUNE_NO_PROFILING
+#define MORLUNE_PROFILE_SAMPLE(name) ((void)0)
+#else
+/// A profiler section from here to the end of the enclosing scope.
+#define MORLUNE_PROFILE_SAMPLE(name) \
+  const ::game::ProfileSample MORLUNE_PROFILE_SAMPLE_JOIN(morluneProfileSample, __LINE__)(name)
+#endif
