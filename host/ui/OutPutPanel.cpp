@@ -46,7 +46,8 @@ bool OutPutPanel::PreLoadUIRes() {
   if (inited) return true;
   velmar::Ref<velmar::Template> t = velmar::Resources::Load(kTemplateName);
   if (!t) {
-    velmar::Log::Error("调试控制台：没有找到模板 outputPanel");
+    // A game may ship no console: it runs without one.
+    velmar::Log::Warning("调试控制台：没有找到模板 outputPanel，控制台不可用");
     return false;
   }
   std::string error;
