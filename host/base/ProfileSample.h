@@ -15,13 +15,16 @@ class ProfileSample {
   using PopFn = void (*)();
 
   explicit ProfileSample(std::string_view name) {
-    if (push_) {
-      active_ = true;
-      push_(name);
+    // One load and one branch while no profiler listens. The pop is taken with the push, so a sink
+    // removed inside the section still closes what it opened.
+    if (const PushFn push = push_) [[unlikely]] {
+      end_ = pop_;
+      push(name);
     }
   }
   ~ProfileSample() {
-    if (active_ && pop_) pop_();
+    if (end_) [[unlikely]]
+      end_();
   }
   ProfileSample(const ProfileSample&) = delete;
   ProfileSample& operator=(const ProfileSample&) = delete;
@@ -33,7 +36,7 @@ class ProfileSample {
   }
 
  private:
-  bool active_ = false;
+  PopFn end_ = nullptr;
   static inline PushFn push_ = nullptr;
   static inline PopFn pop_ = nullptr;
 };
