@@ -14,6 +14,8 @@
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -26,8 +28,12 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectFrame.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace velmar {
@@ -66,6 +72,13 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<Button>();
     FieldRegistry::Ensure<LayoutElement>();
     FieldRegistry::Ensure<ScrollView>();
+    FieldRegistry::Ensure<Toggle>();
+    FieldRegistry::Ensure<ToggleGroup>();
+    FieldRegistry::Ensure<Slider>();
+    FieldRegistry::Ensure<Scrollbar>();
+    FieldRegistry::Ensure<InputField>();
+    FieldRegistry::Ensure<InputFieldCaret>();
+    FieldRegistry::Ensure<Dropdown>();
     FieldRegistry::Ensure<EventSystem>();
     FieldRegistry::Ensure<Mask>();
     FieldRegistry::Ensure<RectMask2D>();

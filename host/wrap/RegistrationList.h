@@ -93,14 +93,16 @@
   CLASS(BUILT, UI, RawImage, "VelmarEngine.UI.MaskableGraphic")                   \
   CLASS(BUILT, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                      \
   CLASS(BUILT, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")                 \
-  CLASS(PENDING, UI, Slider, "VelmarEngine.UI.Selectable")                        \
+  CLASS(BUILT, UI, Slider, "VelmarEngine.UI.Selectable")                          \
   CLASS(BUILT, UI, ScrollView, "VelmarEngine.UIBehaviour")                        \
-  CLASS(PENDING, UI, Scrollbar, "VelmarEngine.UI.Selectable")                     \
-  CLASS(PENDING, UI, Dropdown, "VelmarEngine.UI.Selectable")                      \
-  CLASS(PENDING, UI, InputField, "VelmarEngine.UI.Selectable")                    \
+  CLASS(BUILT, UI, Scrollbar, "VelmarEngine.UI.Selectable")                       \
+  CLASS(BUILT, UI, Dropdown, "VelmarEngine.UI.Selectable")                        \
+  CLASS(BUILT, UI, InputField, "VelmarEngine.UI.Selectable")                      \
   CLASS(BUILT, UI, LayoutElement, "VelmarEngine.UIBehaviour")                     \
   CLASS(EXTRA, UI, Button, "VelmarEngine.UI.Selectable")                          \
   CLASS(EXTRA, UI, CanvasScaler, "VelmarEngine.UIBehaviour")                      \
+  CLASS(EXTRA, UI, Toggle, "VelmarEngine.UI.Selectable")                          \
+  CLASS(EXTRA, UI, ToggleGroup, "VelmarEngine.UIBehaviour")                       \
   /* 3. Module Tween. */                                                          \
   CLASS(BUILT, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                  \
   CLASS(BUILT, Tween, TweenAlpha, "Tween.UITweener")                              \
@@ -257,23 +259,23 @@
   NESTED(BUILT, Engine, RectFrame, Edge)                                          \
   NESTED(BUILT, Engine, PointerEventData, InputButton)                            \
   /* Module VelmarEngine.UI. */                                                   \
-  ENUM(PENDING, UI, CanvasUpdate)                                                 \
+  ENUM(BUILT, UI, CanvasUpdate)                                                   \
   ENUM(BUILT, UI, TextAnchor)                                                     \
   ENUM(BUILT, UI, HorizontalWrapMode)                                             \
   ENUM(BUILT, UI, VerticalWrapMode)                                               \
   ENUM(BUILT, UI, FontStyle)                                                      \
-  ENUM(PENDING, UI, TouchScreenKeyboardType)                                      \
+  ENUM(BUILT, UI, TouchScreenKeyboardType)                                        \
   NESTED(BUILT, UI, Selectable, Transition)                                       \
   NESTED(BUILT, UI, Image, Type)                                                  \
   NESTED(BUILT, UI, Image, FillMethod)                                            \
-  NESTED(PENDING, UI, Slider, Direction)                                          \
+  NESTED(BUILT, UI, Slider, Direction)                                            \
   NESTED(BUILT, UI, ScrollView, MovementType)                                     \
-  NESTED(PENDING, UI, ScrollView, ScrollbarVisibility)                            \
-  NESTED(PENDING, UI, Scrollbar, Direction)                                       \
-  NESTED(PENDING, UI, InputField, ContentType)                                    \
-  NESTED(PENDING, UI, InputField, InputType)                                      \
-  NESTED(PENDING, UI, InputField, CharacterValidation)                            \
-  NESTED(PENDING, UI, InputField, LineType)                                       \
+  NESTED(BUILT, UI, ScrollView, ScrollbarVisibility)                              \
+  NESTED(BUILT, UI, Scrollbar, Direction)                                         \
+  NESTED(BUILT, UI, InputField, ContentType)                                      \
+  NESTED(BUILT, UI, InputField, InputType)                                        \
+  NESTED(BUILT, UI, InputField, CharacterValidation)                              \
+  NESTED(BUILT, UI, InputField, LineType)                                         \
   NESTED(EXTRA, UI, CanvasScaler, ScaleMode)                                      \
   NESTED(EXTRA, UI, CanvasScaler, ScreenMatchMode)                                \
   NESTED(EXTRA, UI, CanvasScaler, Unit)                                           \
