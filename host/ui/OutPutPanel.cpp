@@ -47,7 +47,7 @@ bool OutPutPanel::PreLoadUIRes() {
   velmar::Ref<velmar::Template> t = velmar::Resources::Load(kTemplateName);
   if (!t) {
     // A game may ship no console: it runs without one.
-    velmar::Log::Warning("调试控制台：没有找到模板 outputPanel，控制台不可用");
+    velmar::Log::Message("调试控制台：没有找到模板 outputPanel，控制台不可用");
     return false;
   }
   std::string error;
@@ -120,12 +120,12 @@ bool OutPutPanel::PreLoadUIRes() {
   inited = true;
   Log::SetConsole(this);
   Profiler::SetCanProfile([] { return ins().canProfiler(); });
-  // Said once, so that a build without the settings knows why the gesture does nothing. The values
-  // themselves are never written anywhere.
+  // Said once, so that a build without the settings knows why the gesture does nothing (a locked
+  // console is a normal build, so no warning). The values themselves are never written anywhere.
   if (psw.empty()) {
-    Log::logWarning("调试控制台没有设置密码（consolePassword），无法解锁");
+    Log::log("调试控制台没有设置密码（consolePassword），无法解锁");
   } else if (touchpsw.empty()) {
-    Log::logWarning("调试控制台没有有效的解锁手势（consoleGesture，三个手指数，如 3,2,4），无法解锁");
+    Log::log("调试控制台没有有效的解锁手势（consoleGesture，三个手指数，如 3,2,4），无法解锁");
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -45,7 +46,7 @@ class OutPutPanel final : public LogConsole, public Singleton<OutPutPanel> {
   static constexpr float kGesturePause = 3.0f;
   static constexpr float kPanelGrace = 5.0f;
 
-  bool inited = false;
+  std::atomic<bool> inited{false};  // read by loggers on other threads
   int32_t tabType = 0;
   velmar::Ref<ElementsMapper> elems;
   velmar::Ref<velmar::SceneObject> frame;
