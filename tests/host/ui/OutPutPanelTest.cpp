@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/loop/Player.h"
@@ -12,6 +13,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "host/HostTypes.h"
 #include "host/base/Log.h"
 #include "host/base/Profiler.h"
@@ -246,6 +249,60 @@ TEST_F(OutPutPanelTest, CanDragDecidesWhetherThePanelsTakeHitTests) {
       EXPECT_EQ(image->raycastTarget(), on);
     }
   }
+}
+
+TEST_F(OutPutPanelTest, TheToolbarReachesItsHandlers) {
+  Make();
+  auto* slider = Element("profilerLevel")->GetComponent<velmar::Slider>();
+  auto* toggle = Element("canDrag")->GetComponent<velmar::Toggle>();
+  ASSERT_TRUE(slider && toggle);
+  EXPECT_EQ(slider->value(), 10.0f) << "the slider starts at the profiler's level";
+  slider->SetValue(3);
+  EXPECT_EQ(Profiler::ins().maxLevel, 3);
+  C().OnProfilerLevel(1.9f);
+  EXPECT_EQ(Profiler::ins().maxLevel, 1) << "truncated";
+  EXPECT_FALSE(toggle->isOn());
+  toggle->SetIsOn(true);
+  EXPECT_TRUE(C().canDrag);
+  Profiler::SetCanProfile([] { return true; });
+  Profiler::ins().Push("kept");
+  C().OnResetProfiler();
+  EXPECT_TRUE(Profiler::ins().root->children.empty());
+  EXPECT_EQ(Profiler::ins().curNode, Profiler::ins().root.get());
+}
+
+TEST_F(OutPutPanelTest, LinesFromOtherThreadsAllArriveWhileThePanelsFill) {
+  Make();
+  C().pswok = true;
+  C().OnShowPanels();
+  constexpr int kThreads = 4, kLines = 300;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([i] {
+      for (int n = 0; n < kLines; ++n) {
+        // Host-log lines only: the fixture's own engine-log receiver is not made for threads.
+        if (n % 2) {
+          Log::log("t" + std::to_string(i) + ":" + std::to_string(n));
+        } else {
+          Log::logWarning("e" + std::to_string(i) + ":" + std::to_string(n));
+        }
+      }
+    });
+  }
+  for (int f = 0; f < 30; ++f) Frames(1);  // the heartbeat fills the log panel meanwhile
+  for (std::thread& t : threads) t.join();
+  Frames(10);
+  std::string all;
+  for (const std::string& c : C().logs) all += c;
+  // Each line is about 60 characters: 1,200 of them fill four chunks, so the newest survive whole.
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_NE(all.find("<color=white>t" + std::to_string(i) + ":" + std::to_string(kLines - 1) + "</color>"),
+              std::string::npos);
+    EXPECT_NE(all.find("<color=yellow>e" + std::to_string(i) + ":" + std::to_string(kLines - 2) + "</color>"),
+              std::string::npos);
+  }
+  EXPECT_LE(C().logs.size(), 4u);
+  for (size_t i = 0; i < C().logs.size(); ++i) EXPECT_EQ(C().panels[0].texts[i]->text(), C().logs[i]);
 }
 
 TEST_F(OutPutPanelTest, GestureCountsOnlyMovingFingersAndALongPauseRestarts) {
