@@ -132,10 +132,8 @@ bool OutPutPanel::PreLoadUIRes() {
 
 void OutPutPanel::Register() {
   if (receiver_) return;
-  receiver_ = velmar::Log::AddReceiver(
-      [this](const std::string& message, const std::string& stackTrace, velmar::LogType type) {
-        SysLogHandler(message, stackTrace, type);
-      });
+  receiver_ = velmar::Log::AddReceiver([this](const std::string& message, const std::string& stackTrace,
+                                              velmar::LogType type) { SysLogHandler(message, stackTrace, type); });
 }
 
 void OutPutPanel::UnRegister() {
@@ -187,8 +185,7 @@ std::string OutPutPanel::formatLog(const std::string& message, velmar::LogType t
 
 std::string OutPutPanel::formatLog(const std::string& message, velmar::LogType type, int hour, int minute, int second,
                                    int millisecond) {
-  const std::string prefix =
-      velmar::Format("\n<size=14>[{0}:{1}:{2}.{3}]</size>", hour, minute, second, millisecond);
+  const std::string prefix = velmar::Format("\n<size=14>[{0}:{1}:{2}.{3}]</size>", hour, minute, second, millisecond);
   const char* format = IsErrorType(type)                  ? "{0}<color=red>{1}</color>"
                        : type == velmar::LogType::Warning ? "{0}<color=yellow>{1}</color>"
                                                           : "{0}<color=white>{1}</color>";
@@ -218,7 +215,8 @@ void OutPutPanel::PushErrLog(velmar::LogType type, const std::string& text) {
 // ---- the heartbeat ---------------------------------------------------------------------------
 
 void OutPutPanel::Update() {
-  if (!inited || !intervalChecker.check()) return;
+  // A script may destroy what it finds of the console; the console then stays quiet.
+  if (!inited || velmar::VelmarObject::IsNull(frame.Get()) || !intervalChecker.check()) return;
   if (!frame->activeSelf()) {
     ShowFrameByPassword();
     return;
@@ -249,7 +247,9 @@ void OutPutPanel::SetPanelsCanDrag(bool b) {
   for (OneOutputPanel& p : panels) p.SetCanDrag(b);
 }
 
-bool OutPutPanel::canProfiler() const { return inited && frame && frame->activeSelf(); }
+bool OutPutPanel::canProfiler() const {
+  return inited && !velmar::VelmarObject::IsNull(frame.Get()) && frame->activeSelf();
+}
 
 // ---- the unlock gesture and the password ------------------------------------------------------
 
@@ -300,7 +300,7 @@ void OutPutPanel::onCancelPsw() {
 // ---- other handlers ------------------------------------------------------------------------------
 
 void OutPutPanel::OnShowPanels() {
-  if (!frame) return;
+  if (velmar::VelmarObject::IsNull(frame.Get())) return;
   frame->SetActive(true);
   // Sections left open while the window was hidden are forgotten: recording starts at the top.
   Profiler::ins().curNode = Profiler::ins().root.get();
@@ -310,7 +310,7 @@ void OutPutPanel::OnShowPanels() {
 }
 
 void OutPutPanel::OnHidePanels() {
-  if (!frame) return;
+  if (velmar::VelmarObject::IsNull(frame.Get())) return;
   frame->SetActive(false);
   Profiler::ConnectSamples(false);
 }

@@ -103,7 +103,8 @@ TEST_F(ProfilerTest, LevelsCutTheTree) {
       {1, "[a] cnt:0, time:0, maxc:0, maxt:0\n"},
       {2, "[a] cnt:0, time:0, maxc:0, maxt:0\n. [b] cnt:0, time:0, maxc:0, maxt:0\n"},
       {10,
-       "[a] cnt:0, time:0, maxc:0, maxt:0\n. [b] cnt:0, time:0, maxc:0, maxt:0\n. . [c] cnt:0, time:0, maxc:0, maxt:0\n"},
+       "[a] cnt:0, time:0, maxc:0, maxt:0\n. [b] cnt:0, time:0, maxc:0, maxt:0\n. . [c] cnt:0, time:0, maxc:0, "
+       "maxt:0\n"},
   };
   (void)DumpNow();  // the first period closes; the rest show zeros
   for (const Case& c : cases) {

@@ -10,8 +10,8 @@
 
 #include "engine/loop/Player.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -116,8 +116,7 @@ TEST_F(OutPutPanelTest, ChunksKeepTheLastFourAndTheErrorTabTheFirstThreeErrors) 
     const char* chunks;  // lengths of `logs`, in order
     int errors;          // texts in the error chunk
   };
-  const LogType L = LogType::Log, W = LogType::Warning, E = LogType::Error, A = LogType::Assert,
-                X = LogType::Exception;
+  const LogType L = LogType::Log, W = LogType::Warning, E = LogType::Error, A = LogType::Assert, X = LogType::Exception;
   const Case cases[] = {
       {"short texts share the first chunk", {{L, 100}, {W, 200}}, "[300]", 0},
       {"just under the limit still appends", {{L, 4000}, {L, 999}}, "[4999]", 0},
@@ -128,8 +127,10 @@ TEST_F(OutPutPanelTest, ChunksKeepTheLastFourAndTheErrorTabTheFirstThreeErrors) 
        {{L, 4999}, {L, 4998}, {L, 4997}, {L, 4996}, {L, 4995}, {L, 4994}},
        "[4997][4996][4995][4994]",
        0},
-      {"errors, asserts and exceptions; the first three", {{E, 5}, {W, 5}, {A, 5}, {L, 5}, {X, 5}, {E, 5}, {E, 5}},
-       "[35]", 3},
+      {"errors, asserts and exceptions; the first three",
+       {{E, 5}, {W, 5}, {A, 5}, {L, 5}, {X, 5}, {E, 5}, {E, 5}},
+       "[35]",
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,7 +170,8 @@ TEST_F(OutPutPanelTest, FormatLogPrefixesTheLocalTimeAndColoursByType) {
       {LogType::Exception, "\n<size=14>[9:5:3.7]</size><color=red>x</color>"},
   };
   for (const Case& c : cases) EXPECT_EQ(OutPutPanel::formatLog("x", c.type, 9, 5, 3, 7), c.expected);
-  EXPECT_EQ(OutPutPanel::formatLog("y", LogType::Log, 23, 59, 59, 999), "\n<size=14>[23:59:59.999]</size><color=white>y</color>");
+  EXPECT_EQ(OutPutPanel::formatLog("y", LogType::Log, 23, 59, 59, 999),
+            "\n<size=14>[23:59:59.999]</size><color=white>y</color>");
 }
 
 TEST_F(OutPutPanelTest, LinesGoToTheEngineLogBeforeTheUIAndIntoTheConsoleAfter) {
@@ -275,16 +277,18 @@ TEST_F(OutPutPanelTest, LinesFromOtherThreadsAllArriveWhileThePanelsFill) {
   Make();
   C().pswok = true;
   C().OnShowPanels();
-  constexpr int kThreads = 4, kLines = 300;
+  // 240 lines of about 60 characters: under the four chunks' 20,000, so every one must be kept.
+  constexpr int kThreads = 4, kLines = 60;
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([i] {
       for (int n = 0; n < kLines; ++n) {
         // Host-log lines only: the fixture's own engine-log receiver is not made for threads.
+        const std::string line = "t" + std::to_string(i) + ":" + std::to_string(n) + ";";
         if (n % 2) {
-          Log::log("t" + std::to_string(i) + ":" + std::to_string(n));
+          Log::log(line);
         } else {
-          Log::logWarning("e" + std::to_string(i) + ":" + std::to_string(n));
+          Log::logWarning(line);
         }
       }
     });
@@ -294,14 +298,19 @@ TEST_F(OutPutPanelTest, LinesFromOtherThreadsAllArriveWhileThePanelsFill) {
   Frames(10);
   std::string all;
   for (const std::string& c : C().logs) all += c;
-  // Each line is about 60 characters: 1,200 of them fill four chunks, so the newest survive whole.
   for (int i = 0; i < kThreads; ++i) {
-    EXPECT_NE(all.find("<color=white>t" + std::to_string(i) + ":" + std::to_string(kLines - 1) + "</color>"),
-              std::string::npos);
-    EXPECT_NE(all.find("<color=yellow>e" + std::to_string(i) + ":" + std::to_string(kLines - 2) + "</color>"),
-              std::string::npos);
+    size_t previous = 0;
+    for (int n = 0; n < kLines; ++n) {
+      const std::string line = std::string(n % 2 ? "<color=white>" : "<color=yellow>") + "t" + std::to_string(i) + ":" +
+                               std::to_string(n) + ";</color>";
+      const size_t at = all.find(line);
+      ASSERT_NE(at, std::string::npos) << line;
+      EXPECT_EQ(all.find(line, at + 1), std::string::npos) << "once: " << line;
+      EXPECT_GE(at, previous) << "in the thread's order: " << line;
+      previous = at;
+    }
   }
-  EXPECT_LE(C().logs.size(), 4u);
+  ASSERT_LE(C().logs.size(), 4u);
   for (size_t i = 0; i < C().logs.size(); ++i) EXPECT_EQ(C().panels[0].texts[i]->text(), C().logs[i]);
 }
 
@@ -368,8 +377,8 @@ TEST_F(OutPutPanelTest, TheGestureSettingMustBeThreeFingerCounts) {
     const char* value;
     bool ok;
   };
-  const Case cases[] = {{"3,2,4", true}, {" 1 , 10 ,2", true}, {"3,2", false}, {"3,2,4,1", false},
-                        {"0,2,4", false}, {"3,11,4", false}, {"3,,4", false}, {"a,b,c", false}};
+  const Case cases[] = {{"3,2,4", true},  {" 1 , 10 ,2", true}, {"3,2", false},  {"3,2,4,1", false},
+                        {"0,2,4", false}, {"3,11,4", false},    {"3,,4", false}, {"a,b,c", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(Settings::Set("consoleGesture", c.value).empty(), c.ok);
