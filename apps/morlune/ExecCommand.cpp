@@ -20,6 +20,7 @@
 #include "host/base/BugReport.h"
 #include "host/base/Settings.h"
 #include "host/boot/root.h"
+#include "host/res/ResLoader.h"
 #include "host/script/Engine.h"
 #include "host/script/ZynScriptManager.h"
 #include "host/ui/OutPutPanel.h"
@@ -131,6 +132,7 @@ int RunScript(const ScriptRunOptions& o) {
     if (o.console) OutPutPanel::Dispose();
   }
   velmar::Player::Reset();
+  ResLoader::ReleaseAll();
   return status;
 }
 

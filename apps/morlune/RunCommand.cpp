@@ -28,10 +28,11 @@
 #include "host/base/Config.h"
 #include "host/base/MemValueRegister.h"
 #include "host/base/Settings.h"
-#include "host/boot/FixedMessageBox.h"
 #include "host/boot/BootPhases.h"
+#include "host/boot/FixedMessageBox.h"
 #include "host/boot/Logo.h"
 #include "host/boot/root.h"
+#include "host/res/ResLoader.h"
 #include "host/script/Engine.h"
 #include "host/ui/OutPutPanel.h"
 #include "platform/PlatformMessages.h"
@@ -326,6 +327,7 @@ int Run(int argc, char** argv) {
   // The console outlives scene loads, not the run: a next run in this process makes its own.
   game::OutPutPanel::Dispose();
   velmar::Player::Reset();
+  game::ResLoader::ReleaseAll();
   StopDisplay();
   return status;
 }
