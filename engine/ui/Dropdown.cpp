@@ -266,4 +266,18 @@ void Dropdown::DeclareFields(FieldTable& t) {
   t.Add("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify);
 }
 
+// The open list's items and the blocker hold listeners that keep the dropdown: letting go of them ends the ring.
+void Dropdown::ReleaseReferences() {
+  list_ = {};
+  blocker_ = {};
+  template_ = {};
+  captionText_ = {};
+  captionImage_ = {};
+  itemText_ = {};
+  itemImage_ = {};
+  options_.clear();
+  onValueChanged_.RemoveAllListeners();
+  Selectable::ReleaseReferences();
+}
+
 }  // namespace velmar

@@ -297,4 +297,10 @@ void ScrollView::LateUpdate() {
   UpdateScrollbarsAndReport();
 }
 
+void ScrollView::ReleaseReferences() {
+  UnlinkScrollbars();
+  onValueChanged_.RemoveAllListeners();
+  UIBehaviour::ReleaseReferences();
+}
+
 }  // namespace velmar

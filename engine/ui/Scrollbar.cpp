@@ -155,4 +155,10 @@ void Scrollbar::DeclareFields(FieldTable& t) {
   t.Add("value", &Scrollbar::value, &Scrollbar::SetValueWithoutNotify);
 }
 
+void Scrollbar::ReleaseReferences() {
+  handleRect_ = {};
+  onValueChanged_.RemoveAllListeners();
+  Selectable::ReleaseReferences();
+}
+
 }  // namespace velmar

@@ -53,6 +53,9 @@ class Scrollbar : public Selectable,
 
  protected:
   void OnEnable() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
 
  private:
   [[nodiscard]] int Axis() const noexcept {

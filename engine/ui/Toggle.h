@@ -52,6 +52,9 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
 
  private:
   friend class ToggleGroup;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Clipboard.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 namespace velmar {
@@ -208,6 +209,60 @@ TEST_F(InputFieldTest, TheCaretStandsAfterTheLastCharacterAndBlinks) {
   EXPECT_TRUE(field->caretVisible());
   Frames(40);  // 0.8 s at 0.85 blinks per second: the hidden half
   EXPECT_FALSE(field->caretVisible());
+}
+
+TEST_F(InputFieldTest, ControlCXAndVCopyCutAndPasteThroughTheValidation) {
+  Clipboard::Reset();
+  auto chord = [](KeyCode key) {
+    Input::QueueKey(KeyCode::LeftControl, true);
+    Frames(1);
+    Press(key);
+    Input::QueueKey(KeyCode::LeftControl, false);
+    Frames(1);
+  };
+  const auto c = static_cast<KeyCode>('c'), x = static_cast<KeyCode>('x'), v = static_cast<KeyCode>('v');
+  field->SetText("12ab34");
+  field->ActivateInputField();
+  field->SetSelectionAnchorPosition(2);
+  field->SetSelectionFocusPosition(4);
+  chord(c);
+  EXPECT_EQ("ab", Clipboard::Get());
+  chord(x);
+  EXPECT_EQ("1234", field->text());
+  field->SetContentType(InputField::ContentType::IntegerNumber);
+  Clipboard::Set("5z6\n7");
+  chord(v);
+  EXPECT_EQ("1256734", field->text()) << "the clipboard's digits at the caret, the rest refused";
+  // A password's characters never leave the field.
+  field->SetContentType(InputField::ContentType::Password);
+  Clipboard::Set("kept");
+  chord(static_cast<KeyCode>('a'));
+  chord(c);
+  EXPECT_EQ("kept", Clipboard::Get());
+  Clipboard::Reset();
+}
+
+// A single line longer than its rectangle shows the part around the caret, and the caret stays inside it.
+TEST_F(InputFieldTest, ALongSingleLineShowsTheWindowAroundTheCaret) {
+  const std::string digits = "0123456789012345678901234567890123456789";  // wider than 280 units at size 20
+  field->SetText(digits);
+  field->ActivateInputField();
+  field->MoveTextEnd(false);
+  const std::string shownAtEnd = label->text();
+  ASSERT_LT(shownAtEnd.size(), digits.size()) << "the whole line does not fit";
+  EXPECT_EQ(digits.substr(digits.size() - shownAtEnd.size()), shownAtEnd) << "the window ends at the end";
+  EXPECT_LE(field->CaretPlaceOf(field->caretPosition()).x, 140.5f) << "the caret is inside the rectangle";
+  field->MoveTextStart(false);
+  EXPECT_EQ(digits.substr(0, label->text().size()), label->text()) << "the window starts at the start";
+  EXPECT_NEAR(-140, field->CaretPlaceOf(0).x, 0.5f);
+  Press(KeyCode::RightArrow);  // inside the window: it stays
+  EXPECT_EQ(digits.substr(0, label->text().size()), label->text());
+  EXPECT_EQ("0", label->text().substr(0, 1));
+  // Deleting at the end pulls the window back, never leaving room unused.
+  field->MoveTextEnd(false);
+  for (int i = 0; i < 35; ++i) Press(KeyCode::Backspace);
+  EXPECT_EQ("01234", field->text());
+  EXPECT_EQ("01234", label->text());
 }
 
 }  // namespace
