@@ -397,12 +397,8 @@ TEST_F(OutPutPanelTest, MemDumpLogsTheBindingTable) {
 TEST_F(OutPutPanelTest, SurvivesABootSceneReloadAndKeepsReceivingInfoLines) {
   Make();
   velmar::SceneManager::RegisterBuilder("reloaded", [](velmar::Scene&) { velmar::SceneObject::Create("other"); });
-  {
-    // The boot component's teardown, as a reload of the boot scene runs it.
-    velmar::Ref<velmar::SceneObject> host = velmar::SceneObject::Create("bootHost");
-    root* r = host->AddComponent<root>();
-    r->Teardown();
-  }
+  // The boot component of the scene that the load replaces: its destruction runs the teardown.
+  velmar::SceneObject::Create("bootHost")->AddComponent<root>();
   velmar::SceneManager::LoadScene("reloaded");
   Frames(2);
   ASSERT_NE(velmar::SceneObject::Find("/outputPanel"), nullptr);
