@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
@@ -52,6 +54,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<MeshFilter>();
     FieldRegistry::Ensure<MeshRenderer>();
     FieldRegistry::Ensure<SkinnedMeshRenderer>();
+    FieldRegistry::Ensure<AudioSource>();
     // Physics layer, bases first.
     FieldRegistry::Ensure<Collider>();
     FieldRegistry::Ensure<BoxCollider>();
@@ -80,6 +83,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<InputFieldCaret>();
     FieldRegistry::Ensure<Dropdown>();
     FieldRegistry::Ensure<EventSystem>();
+    FieldRegistry::Ensure<GraphicRaycaster>();
     FieldRegistry::Ensure<Mask>();
     FieldRegistry::Ensure<RectMask2D>();
   });
