@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "apps/morlune/RunCommand.h"
-#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "tests/support/TempDir.h"
@@ -88,13 +87,10 @@ TEST(DemoTrailDraw, ThePlayerHopsAlongItsPathAndLeavesFootprintsThatFade) {
                                    "--screenshot",   "560:" + late.string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  std::string out;
-  const velmar::Log::ReceiverId receiver =
-      velmar::Log::AddReceiver([&out](const std::string& m, const std::string&, velmar::LogType t) {
-        out += (t == velmar::LogType::Warning ? "[warning] " : "[log] ") + m + "\n";
-      });
+  // The game's log lines reach the run's echo on standard error, not the engine log's receivers.
+  ::testing::internal::CaptureStderr();
   const int rc = morlune::Run(static_cast<int>(argv.size()), argv.data());
-  velmar::Log::RemoveReceiver(receiver);
+  const std::string out = ::testing::internal::GetCapturedStderr();
   velmar::Screen::ResetForTests();
   ASSERT_EQ(rc, 0) << out;
   ASSERT_NE(out.find("demo world: player at 1970, 1930"), std::string::npos) << "walked 600 map pixels left\n" << out;
