@@ -99,7 +99,8 @@ TEST_F(MapDrawTest, TheDrawnMapMatchesItsSourcePictureUpright) {
   ASSERT_EQ(source->height(), 30 * kCell);
 
   // The view's centre is map pixel (2080, 880) (its top-left corner: the screen pixels' centres then fall on
-  // map pixel centres): the bottom shore of a lake (water above, sand and grass below: nothing like its upside-down self), 320 × 192 map pixels around it.
+  // map pixel centres), 320 × 192 map pixels around it: the bottom shore of a lake, water above, sand and
+  // grass below, nothing like its upside-down self.
   const int cx = 2080, cy = 880;
   const int left = cx - kW / 2, top = cy - kH / 2;
   // The window of 5 × 5 tiles around the centre tile (wider than the view).
