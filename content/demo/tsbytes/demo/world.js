@@ -11,6 +11,7 @@ var METER = 100;         // map pixels per world unit across
 var GRID = 'raw/map/1.bytes';
 var SPEED = 480;         // map pixels per second
 var TICK = 20;           // ms between walk steps
+var VIEW_LEAD = 280;     // map pixels from the player up to the view's centre (screen pixels under this camera)
 
 // Map pixels (origin top-left, y down) to the ground plane and back: x across, z up the map, a pixel spanning
 // 2 / METER world units in z.
@@ -85,6 +86,9 @@ exports.start = function (ready) {
   follower.target = player.transform;
   follower.boundaryWidth = meta.width / METER;
   follower.boundaryHeight = meta.height * 2 / METER;
+  // The view's centre runs VIEW_LEAD map pixels up the map from the player, so that the player stands in the
+  // lower part of the screen, clear of the panel in the middle.
+  follower.yOffset = VIEW_LEAD * 2 / METER;
 
   var loader = root.AddComponent(Game.WebPMapLoader.GetType());
   loader.multiLoad = true;
