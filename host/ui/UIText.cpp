@@ -123,16 +123,27 @@ void UIText::LineBreak(std::vector<LineObject>& line, std::vector<float>& widths
 }
 
 std::vector<UIText::LineObject> UIText::TakeLine() {
-  if (spareLines_.empty()) return {};
-  std::vector<LineObject> line = std::move(spareLines_.back());
-  spareLines_.pop_back();
-  return line;
+  // In order: line k of this pass gets the list of line k of the last one, so that the same text finds every
+  // list the size it needs.
+  if (spareHead_ >= spareLines_.size()) return {};
+  return std::move(spareLines_[spareHead_++]);
 }
+
+namespace {
+// A list kept between passes holds at most about twice what the last pass put in it: the capacity kept stays
+// in proportion to the text shown now, whatever texts came before.
+template <typename T>
+void Trim(std::vector<T>& v) {
+  if (v.capacity() > 2 * v.size() + 32) v.shrink_to_fit();
+}
+}  // namespace
 
 void UIText::ProcessText() {
   needRebuildText_ = false;
   // The previous layout's line lists go back to the spares with their capacity: once they have grown, a layout
   // of a text of the same shape allocates nothing.
+  spareLines_.clear();
+  spareHead_ = 0;
   for (std::vector<LineObject>& l : lineList_) {
     l.clear();
     spareLines_.push_back(std::move(l));
@@ -277,14 +288,20 @@ void UIText::ProcessText() {
   if (x > 0 && (!truncate || b + y <= H)) {
     lineList_.push_back(std::move(line));
     widths.push_back(x);
-  } else {
-    line.clear();
-    spareLines_.push_back(std::move(line));
   }
+  // Lists of the last pass that this one did not need go; the rest keep no more than twice their use.
+  spareLines_.clear();
+  spareHead_ = 0;
+  if (spareLines_.capacity() > 2 * lineList_.size() + 32) spareLines_.shrink_to_fit();
+  for (std::vector<LineObject>& l : lineList_) Trim(l);
+  Trim(lineList_);
+  Trim(widths);
+  Trim(stack);
   height_ = y + b;
   width_ = wrap ? W : x;
   renderWidth_ = lineList_.size() >= 2 ? width_ : x;
   Align(R, widths);
+  Trim(textures_);
 }
 
 void UIText::Align(const velmar::Rect& R, const std::vector<float>& widths) {

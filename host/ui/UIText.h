@@ -96,8 +96,9 @@ class UIText : public velmar::Text, public UITextMarkup {
   float renderWidth_ = 0;
   std::vector<LineObject> textures_;
   std::vector<std::vector<LineObject>> lineList_;
-  // Scratch of the layout pass, kept between passes for their capacity.
-  std::vector<std::vector<LineObject>> spareLines_;
+  // Scratch of the layout pass, kept between passes for their capacity (bounded by the current text's use).
+  std::vector<std::vector<LineObject>> spareLines_;  // the last pass's lists, taken from spareHead_ on
+  size_t spareHead_ = 0;
   std::vector<float> widths_;
   std::vector<velmar::Color> stack_;
   float height_ = 0;

@@ -273,6 +273,26 @@ TEST_F(UITextTest, ALayoutAfterAnotherIsTheSameAsAFreshOne) {
   }
 }
 
+// Chat lines are outside input: what a layout keeps for the next one is in proportion to the text shown now, so
+// one enormous line or a thousand short ones earlier leave nothing large behind.
+TEST_F(UITextTest, WhatALayoutKeepsFollowsTheCurrentText) {
+  UIText* t = Make("", {100000, 100000});
+  t->SetHorizontalOverflow(velmar::HorizontalWrapMode::Overflow);
+  t->SetVerticalOverflow(velmar::VerticalWrapMode::Overflow);
+  std::string lines, wide(3000, 'w');
+  for (int k = 0; k < 1500; ++k) lines += "a\n";
+  for (const std::string* big : {&lines, &wide}) {
+    t->SetText(*big);
+    t->ProcessText();
+    ASSERT_GE(t->lineList().size() + t->lineList()[0].size(), 1500u);
+    t->SetText("ab");
+    t->ProcessText();
+    ASSERT_EQ(t->lineList().size(), 1u);
+    EXPECT_LE(t->lineList().capacity(), 2 * 1 + 32u);
+    EXPECT_LE(t->lineList()[0].capacity(), 2 * 2 + 32u);
+  }
+}
+
 // The text's own glyph requests grow the atlas in the middle of a layout: by the end of the frame every quad of
 // the mesh points at where its glyph is now.
 TEST_F(UITextTest, AMeshRebuildThatGrowsTheAtlasEndsWithCurrentCoordinates) {
