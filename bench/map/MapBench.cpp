@@ -1,5 +1,7 @@
 // bench_map: (1) 256 × 256 tiles decoded through the worker (queue, decode into the slot, done flag) beside
-// WebPDecodeRGBInto called directly on the same files; (2) a camera crossing the demo map at running speed —
+// WebPDecodeRGBInto called directly on the same files, and beside the same direct loop on a plain thread of its
+// own, with each decoding thread's time on a core and waiting for one (where the time goes), and the three
+// taken in turn round by round; (2) a camera crossing the demo map at running speed —
 // main-thread frame times (p50, p99) with the background streaming on beside the same flight with it off,
 // and the main thread's allocations per re-window, counted by a counting operator new.
 #include <benchmark/benchmark.h>
