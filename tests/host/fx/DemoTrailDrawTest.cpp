@@ -57,7 +57,7 @@ std::vector<std::pair<int, int>> Footprints(const Shot& s) {
   bool in = false;
   for (int x = 600; x < s.width; ++x) {
     int blue = 0;
-    for (int y = 50; y < 90; ++y) blue = std::max<int>(blue, s.at(x, y)[2]);
+    for (int y = 60; y < 110; ++y) blue = std::max<int>(blue, s.at(x, y)[2]);
     if (blue > 150 && !in) runs.push_back({x, blue});
     if (blue > 150) runs.back().second = std::max(runs.back().second, blue);
     in = blue > 150;
@@ -68,11 +68,11 @@ std::vector<std::pair<int, int>> Footprints(const Shot& s) {
 TEST(DemoTrailDraw, ThePlayerHopsAlongItsPathAndLeavesFootprintsThatFade) {
   testkit::TempDir dir;
   {
-    // Screen pixels, origin bottom-left: the player stands at (640, 60); the tap is 600 pixels to its left.
+    // Screen pixels, origin bottom-left: the player stands at (640, 80); the tap is 600 pixels to its left.
     std::ofstream taps(dir / "taps.jsonl");
-    taps << R"({"t": 10, "touch": 0, "phase": "began", "x": 40, "y": 60})"
+    taps << R"({"t": 10, "touch": 0, "phase": "began", "x": 40, "y": 80})"
          << "\n";
-    taps << R"({"t": 10.1, "touch": 0, "phase": "ended", "x": 40, "y": 60})"
+    taps << R"({"t": 10.1, "touch": 0, "phase": "ended", "x": 40, "y": 80})"
          << "\n";
   }
   // Frames of 20 ms: 498 is just before the tap, 530 mid-leg, 560 near the end of the 1.25 s walk.

@@ -12,9 +12,9 @@ var METER = 100;         // map pixels per world unit across
 var GRID = 'raw/map/1.bytes';
 var SPEED = 480;         // map pixels per second
 var TICK = 20;           // ms between checks of taps and teleports
-var HOP = 0.25;          // world units a hop rises on each leg of a walk
+var HOP = 0.2;           // world units a hop rises on each leg of a walk
 var HERO = 'unit/Hero.prefab';  // the player's effects: footprints bound under its feet
-var PLAYER_BELOW = 300;  // screen pixels from the view's centre down to the player
+var VIEW_LEAD = 280;     // map pixels from the player up to the view's centre (screen pixels under this camera)
 
 // Map pixels (origin top-left, y down) to the ground plane and back: x across, z up the map, a pixel spanning
 // 2 / METER world units in z.
@@ -27,23 +27,24 @@ function fetch(paths, done) {
   R.BeginAssetRequest(request, function (r) { done(r.error); });
 }
 
-// The player's looks: a flat figure standing on the ground toward the camera, and beside it the object that
-// turns to each leg of a walk and hops (TweenPath's rotating object). The figure never turns (a flat picture
-// seen edge-on would vanish); it rises with the hop.
+// The player's looks: a flat figure standing on the player's position, tilted as the camera is so that it faces
+// it, drawn over the map; and beside it the object that turns to each leg of a walk and hops (TweenPath's
+// rotating object). The figure never turns (a flat picture seen edge-on would vanish); it rises with the hop.
 function makeBody(player) {
-  var E = VelmarEngine, W = 36, H = 60;
+  var E = VelmarEngine, W = 30, H = 48;
   var tex = new E.Texture2D(W, H);
   var skin = new E.Color(0.98, 0.82, 0.68, 1), coat = new E.Color(0.85, 0.2, 0.35, 1), clear = new E.Color(0, 0, 0, 0);
   for (var y = 0; y < H; y++) {
     for (var x = 0; x < W; x++) {
-      var dx = x - W / 2 + 0.5, head = (y - 47) * (y - 47) + dx * dx <= 100;
-      var body = y < 38 && Math.abs(dx) <= 8 + y / 6;
+      var dx = x - W / 2 + 0.5, head = (y - 38) * (y - 38) + dx * dx <= 64;
+      var body = y < 31 && Math.abs(dx) <= 6 + y / 5;
       tex.SetPixel(x, y, head ? skin : body ? coat : clear);
     }
   }
   tex.Apply();
   var figure = new E.SceneObject('body');
   figure.transform.SetParent(player.transform, false);
+  figure.transform.localEulerAngles = new V3(30, 0, 0);
   var sprite = figure.AddComponent(E.SpriteRenderer.GetType());
   sprite.sprite = E.Sprite.Create(tex, new E.Rect(0, 0, W, H), new E.Vector2(0.5, 0));
   sprite.sortingOrder = 2;  // over the footprints
@@ -87,11 +88,11 @@ exports.start = function (ready) {
 
   var follower = view.rig.AddComponent(Game.UnitFollower.GetType());
   follower.target = player.transform;
-  // The view looks up the map ahead of the player, so that it walks low on the screen, below the demo's panels
-  // in the middle (a world unit up the map is 50 screen pixels).
-  follower.yOffset = PLAYER_BELOW / 50;
   follower.boundaryWidth = meta.width / METER;
   follower.boundaryHeight = meta.height * 2 / METER;
+  // The view's centre runs VIEW_LEAD map pixels up the map from the player, so that the player stands in the
+  // lower part of the screen, clear of the panel in the middle.
+  follower.yOffset = VIEW_LEAD * 2 / METER;
 
   var loader = root.AddComponent(Game.WebPMapLoader.GetType());
   loader.multiLoad = true;
