@@ -150,11 +150,12 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) noexcept {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) noexcept {
+  // Field by field rather than through columns: every renderer's transform comes through here each frame.
   Matrix4x4 m = Rotate(rotation);
-  m.SetColumn(0, m.GetColumn(0) * scale.x);
-  m.SetColumn(1, m.GetColumn(1) * scale.y);
-  m.SetColumn(2, m.GetColumn(2) * scale.z);
-  m.SetColumn(3, {position.x, position.y, position.z, 1});
+  m.m00 *= scale.x, m.m10 *= scale.x, m.m20 *= scale.x, m.m30 *= scale.x;
+  m.m01 *= scale.y, m.m11 *= scale.y, m.m21 *= scale.y, m.m31 *= scale.y;
+  m.m02 *= scale.z, m.m12 *= scale.z, m.m22 *= scale.z, m.m32 *= scale.z;
+  m.m03 = position.x, m.m13 = position.y, m.m23 = position.z, m.m33 = 1;
   return m;
 }
 

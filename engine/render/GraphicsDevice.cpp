@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/input/Screen.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuObjects.h"
@@ -34,6 +38,18 @@ struct DeviceState {
 DeviceState& D() {
   static DeviceState s;
   return s;
+}
+
+// Every frame the driver allocates megabytes and frees them once the frame is drawn (Mesa's software
+// rasteriser bins a frame's triangles in 64 KB blocks). glibc hands the freed top of the heap back to the
+// system each time, so the next frame faults those pages in again: about a thousand page faults and a
+// quarter of the main thread's time in a frame of 10,000 sprites. Keeping up to 64 MB of freed heap
+// stops that; allocations above the mmap threshold still go straight back.
+void KeepFreedHeap() noexcept {
+#if defined(__GLIBC__)
+  static const bool once = [] { return mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1; }();
+  (void)once;
+#endif
 }
 
 bool Fail(std::string* error, std::string text) {
@@ -136,6 +152,7 @@ bool GraphicsDevice::Open(const Options& options, std::string* error) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
   d.maxTextureSize = max;
   GpuObjects::OnDeviceOpened();
+  KeepFreedHeap();
   return true;
 }
 

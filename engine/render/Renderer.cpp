@@ -114,8 +114,9 @@ Ref<Material> Renderer::material() {
   return materials_[0];
 }
 
-Material& Renderer::EffectiveMaterial() {
-  if (!materials_.empty() && materials_[0].IsAlive()) return *materials_[0];
+Material& Renderer::EffectiveMaterial(size_t index) {
+  if (index < materials_.size() && materials_[index].IsAlive()) return *materials_[index];
+  if (default_.IsAlive()) return *default_;
   // One default material per shader, shared by every renderer without one, so that they batch.
   static std::map<std::string, Ref<Material>, std::less<>> defaults;
   const char* name = defaultShaderName();
@@ -123,7 +124,16 @@ Material& Renderer::EffectiveMaterial() {
   if (it == defaults.end() || !it->second.IsAlive()) {
     it = defaults.insert_or_assign(name, MakeRef<Material>(Shader::Find(name))).first;
   }
-  return *it->second;
+  default_ = it->second;
+  return *default_;
+}
+
+bool Renderer::Blends() {
+  const size_t n = std::max<size_t>(materials_.size(), 1);
+  for (size_t i = 0; i < n; ++i) {
+    if (BuiltinShaders::Resolve(EffectiveMaterial(i).shaderName()).blend) return true;
+  }
+  return false;
 }
 
 void Renderer::DeclareFields(FieldTable& t) {

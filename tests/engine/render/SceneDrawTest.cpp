@@ -104,6 +104,26 @@ TEST_F(SceneDraw, SortingLayerThenOrderThenDistanceDecideWhatIsOnTop) {
   SortingLayer::SetLayers({});
 }
 
+TEST_F(SceneDraw, RenderersDrawInSortedOrderWhateverOrderTheyWereMadeIn) {
+  // Four centred squares, the larger under the smaller when sorted: each ring shows the colour of its order.
+  const Color32 colours[4] = {kRed, kGreen, kBlue, kYellow};
+  const int orders[][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 1, 3}, {0, 1, 3, 2}, {1, 2, 3, 0}, {0, 3, 1, 2}};
+  for (const auto& made : orders) {
+    SCOPED_TRACE(std::to_string(made[0]) + std::to_string(made[1]) + std::to_string(made[2]) + std::to_string(made[3]));
+    Player::Reset();
+    Screen::SetResolution(64, 64, false);
+    MakeCamera("cam", Color::black());
+    for (int order : made) {
+      MakeSquare("s", colours[order], 56 - order * 14)->SetSortingOrder(order * 10 - 15);
+    }
+    Picture p = Draw();
+    EXPECT_PIXEL(p, 32 - 26, 32, kRed);
+    EXPECT_PIXEL(p, 32 - 19, 32, kGreen);
+    EXPECT_PIXEL(p, 32 - 12, 32, kBlue);
+    EXPECT_PIXEL(p, 32, 32, kYellow);
+  }
+}
+
 TEST_F(SceneDraw, SpritesOfOneAtlasDrawInOneCall) {
   MakeCamera("cam", Color::black());
   Ref<Texture2D> atlas = Quadrants(8);
