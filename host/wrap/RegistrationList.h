@@ -101,6 +101,8 @@
   CLASS(BUILT, UI, LayoutElement, "VelmarEngine.UIBehaviour")                     \
   CLASS(EXTRA, UI, Button, "VelmarEngine.UI.Selectable")                          \
   CLASS(EXTRA, UI, CanvasScaler, "VelmarEngine.UIBehaviour")                      \
+  CLASS(EXTRA, UI, Mask, "VelmarEngine.UIBehaviour")                              \
+  CLASS(EXTRA, UI, RectMask2D, "VelmarEngine.UIBehaviour")                        \
   /* 3. Module Tween. */                                                          \
   CLASS(BUILT, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                  \
   CLASS(BUILT, Tween, TweenAlpha, "Tween.UITweener")                              \
