@@ -193,6 +193,50 @@ TEST_F(SceneDraw, WrapModeRepeatsOrClampsBeyondTheTexture) {
   EXPECT_PIXEL(p, 60, 60, kWhite);
 }
 
+TEST_F(SceneDraw, EachSubmeshDrawsWithItsOwnMaterial) {
+  MakeCamera("cam", Color::black());
+  // Two quads over shared vertices: the left half of the screen is submesh 0, the right half submesh 1.
+  Ref<Mesh> mesh = MakeRef<Mesh>();
+  mesh->SetVertices({{-0.32f, -0.32f, 0}, {-0.32f, 0.32f, 0}, {0, 0.32f, 0}, {0, -0.32f, 0}, {0.32f, 0.32f, 0},
+                     {0.32f, -0.32f, 0}});
+  mesh->SetSubMeshCount(2);
+  EXPECT_TRUE(mesh->SetTriangles({0, 1, 2, 2, 3, 0}, 0));
+  EXPECT_TRUE(mesh->SetTriangles({3, 2, 4, 4, 5, 3}, 1));
+  EXPECT_FALSE(mesh->SetTriangles({0, 1, 2}, 2));
+  EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int32_t>{3, 2, 4, 4, 5, 3}));
+  EXPECT_EQ(mesh->triangles().size(), 12u);
+  auto colour = [](Vector4 c) {
+    Ref<Material> m = MakeRef<Material>(Shader::Find("Unlit/Color"));
+    m->SetColor("_Color", c);
+    return m;
+  };
+  Ref<SceneObject> o = SceneObject::Create("mesh");
+  o->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->SetSharedMaterials({colour({1, 0, 0, 1}), colour({0, 1, 0, 1})});
+  Picture p = Draw();
+  EXPECT_PIXEL(p, 16, 32, kRed);
+  EXPECT_PIXEL(p, 48, 32, kGreen);
+  EXPECT_EQ(FrameRenderer::lastStats().drawCalls, 2u);
+  EXPECT_EQ(FrameRenderer::lastStats().vertices, 6u);  // the vertices once for both
+  // Fewer materials than submeshes: the others draw nothing. More: the last submesh again with each.
+  r->SetSharedMaterials({colour({1, 0, 0, 1})});
+  p = Draw();
+  EXPECT_PIXEL(p, 16, 32, kRed);
+  EXPECT_PIXEL(p, 48, 32, kBlack);
+  r->SetSharedMaterials({colour({1, 0, 0, 1}), colour({0, 1, 0, 1}), colour({0, 0, 1, 1})});
+  EXPECT_PIXEL(Draw(), 48, 32, kBlue);
+  // Replacing a submesh's triangles keeps the others; one list of triangles makes one submesh again.
+  EXPECT_TRUE(mesh->SetTriangles({0, 1, 2}, 0));
+  EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int32_t>{3, 2, 4, 4, 5, 3}));
+  mesh->SetTriangles(std::vector<int32_t>{0, 1, 2});
+  EXPECT_EQ(mesh->subMeshCount(), 1);
+  mesh->SetSubMeshCount(3);
+  EXPECT_TRUE(mesh->GetTriangles(2).empty());
+  mesh->SetSubMeshCount(1);
+  EXPECT_EQ(mesh->triangles().size(), 3u);
+}
+
 TEST_F(SceneDraw, UnknownShaderDrawsMagentaWithAWarning) {
   MakeCamera("cam", Color::black());
   MeshQuad(MakeRef<Material>(std::string("Custom/NoSuchShader")), 0.32f);
