@@ -28,6 +28,7 @@ struct DeviceState {
   // Windowed
   SDL_Window* window = nullptr;
   SDL_GLContext glContext = nullptr;
+  int32_t windowWidth = 0, windowHeight = 0;  // the window's size as last seen (the screen follows it)
   // The screen: an off-screen colour + depth/stencil target of Screen's size.
   GLuint fbo = 0, color = 0, depthStencil = 0;
   int32_t fboWidth = 0, fboHeight = 0;
@@ -107,13 +108,15 @@ bool OpenWindow(const GraphicsDevice::Options& o, std::string* error) {
   const int w = o.width > 0 ? o.width : Screen::width();
   const int h = o.height > 0 ? o.height : Screen::height();
   d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!d.window) return Fail(error, std::string("the window could not be opened: ") + SDL_GetError());
   d.glContext = SDL_GL_CreateContext(d.window);
   if (!d.glContext) return Fail(error, std::string("no OpenGL ES 3.0 context for the window: ") + SDL_GetError());
   SDL_GL_MakeCurrent(d.window, d.glContext);
   SDL_GL_SetSwapInterval(0);
   Screen::SetResolution(w, h, false);
+  d.windowWidth = w;
+  d.windowHeight = h;
   return true;
 }
 
@@ -253,10 +256,23 @@ std::vector<uint8_t> GraphicsDevice::ReadWindow(int32_t& width, int32_t& height)
 bool GraphicsDevice::PumpEvents(const std::function<void(const void*)>& sink) {
   DeviceState& d = D();
   if (!d.open || !d.windowed) return true;
+  // The game changed the screen's size (Screen.SetResolution): the window takes it.
+  if (Screen::width() != d.windowWidth || Screen::height() != d.windowHeight) {
+    d.windowWidth = Screen::width();
+    d.windowHeight = Screen::height();
+    SDL_SetWindowSize(d.window, d.windowWidth, d.windowHeight);
+  }
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) open = false;
+    // The player resized the window: the screen follows (the screen target, cameras and canvases with it).
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 &&
+        e.window.data2 > 0 && (e.window.data1 != d.windowWidth || e.window.data2 != d.windowHeight)) {
+      d.windowWidth = e.window.data1;
+      d.windowHeight = e.window.data2;
+      Screen::SetResolution(d.windowWidth, d.windowHeight, Screen::fullScreen());
+    }
     if (sink) sink(&e);
   }
   return open;
