@@ -172,10 +172,15 @@ class CanvasWalker {
     const Matrix4x4 toCanvas = toCanvas_ * world;
     const uint32_t base = list_.BaseVertex();
     list_.Reserve(mesh.vertices.size(), mesh.indices.size());
+    // Written out rather than through MultiplyPoint3x4: this runs for every vertex of every element.
+    const Matrix4x4& w = world;
+    const Matrix4x4& c = toCanvas;
     for (const UIVertex& v : mesh.vertices) {
-      const Vector3 p = world.MultiplyPoint3x4(v.position);
-      const Vector3 q = toCanvas.MultiplyPoint3x4(v.position);
-      list_.AddVertex({p.x, p.y, p.z, modulate ? Modulate(v.color, k) : v.color, v.uv0.x, v.uv0.y, q.x, q.y});
+      const float x = v.position.x, y = v.position.y, z = v.position.z;
+      list_.AddVertex({w.m00 * x + w.m01 * y + w.m02 * z + w.m03, w.m10 * x + w.m11 * y + w.m12 * z + w.m13,
+                       w.m20 * x + w.m21 * y + w.m22 * z + w.m23, modulate ? Modulate(v.color, k) : v.color,
+                       v.uv0.x, v.uv0.y, c.m00 * x + c.m01 * y + c.m02 * z + c.m03,
+                       c.m10 * x + c.m11 * y + c.m12 * z + c.m13});
     }
     const size_t n = mesh.indices.size() - mesh.indices.size() % 3;
     for (size_t i = 0; i < n; i += 3) {
