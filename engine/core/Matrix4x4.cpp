@@ -41,12 +41,17 @@ void Matrix4x4::SetRow(int i, Vector4 v) noexcept {
 Matrix4x4 Matrix4x4::transpose() const noexcept { return {GetRow(0), GetRow(1), GetRow(2), GetRow(3)}; }
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const noexcept {
+  // On the column-major arrays directly (no checked accessor per element): every drawn element's matrix
+  // comes through here each frame.
   Matrix4x4 r;
+  const float* a = &m00;
+  const float* b = &o.m00;
+  float* out = &r.m00;
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) {
       float s = 0;
-      for (int k = 0; k < 4; ++k) s += Get(row, k) * o.Get(k, col);
-      r.Set(row, col, s);
+      for (int k = 0; k < 4; ++k) s += a[row + k * 4] * b[k + col * 4];
+      out[row + col * 4] = s;
     }
   }
   return r;
