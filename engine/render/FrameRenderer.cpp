@@ -351,6 +351,7 @@ bool FrameRenderer::Render() {
   RenderState& s = R();
   s.requested = false;
   if (!GraphicsDevice::isOpen() || !GraphicsDevice::BindScreenTarget()) return false;
+  (void)GpuObjects::DeleteReleased();
   s.stats = {};
   // What no camera covers is black, as on a device.
   glDisable(GL_SCISSOR_TEST);

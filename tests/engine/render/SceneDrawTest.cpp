@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <thread>
+
 #include "engine/assets/Mesh.h"
 #include "engine/assets/RenderTexture.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GpuObjects.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -356,6 +359,42 @@ TEST_F(SceneDraw, GpuCopiesGoWithTheirTexturesAndWithTheDevice) {
   t = nullptr;
   std::string error;
   ASSERT_TRUE(GraphicsDevice::Open({}, &error)) << error;
+}
+
+TEST_F(SceneDraw, ATextureDroppedOnAnotherThreadHasItsGpuCopyDeletedByTheNextFrame) {
+  MakeCamera("cam", Color::black());
+  const int32_t before = GpuObjects::liveTextureCount();
+  Ref<Texture2D> t = Solid(4, 4, kRed);
+  Ref<Material> m = MakeRef<Material>(Shader::Find("Unlit/Texture"));
+  m->SetTexture("_MainTex", t);
+  Ref<SceneObject> quad = MeshQuad(m, 0.32f);
+  EXPECT_PIXEL(Draw(), 32, 32, kRed);
+  const GLuint name = t->gpu().name;
+  ASSERT_NE(name, 0u);
+  m->SetTexture("_MainTex", nullptr);
+  // The last reference goes on a worker (as an I/O load's may): no GL call there, the name waits.
+  std::thread worker([texture = std::move(t)]() mutable { texture = nullptr; });
+  worker.join();
+  EXPECT_EQ(GpuObjects::liveTextureCount(), before);
+  EXPECT_TRUE(glIsTexture(name));
+  Draw();
+  EXPECT_FALSE(glIsTexture(name));
+  EXPECT_EQ(GpuObjects::DeleteReleased(), 0);
+  SceneObject::DestroyImmediate(quad.Get());
+}
+
+TEST_F(SceneDraw, ARenderTextureGoneByItsLastReferenceTakesItsFramebuffer) {
+  Ref<RenderTexture> target = RenderTexture::GetTemporary(16, 16, 24);
+  Camera* offscreen = MakeCamera("offscreen", Color::green(), 1);
+  offscreen->SetTargetTexture(target);
+  Draw();
+  const GLuint framebuffer = target->gpuTarget().framebuffer, depth = target->gpuTarget().depthStencil;
+  ASSERT_NE(framebuffer, 0u);
+  ASSERT_NE(depth, 0u);
+  offscreen->SetTargetTexture(nullptr);
+  target = nullptr;  // not destroyed: dropped
+  EXPECT_FALSE(glIsFramebuffer(framebuffer));
+  EXPECT_FALSE(glIsRenderbuffer(depth));
 }
 
 TEST(ScreenCapturePng, WritesTopRowFirstAndReadsBack) {
