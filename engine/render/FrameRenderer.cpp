@@ -178,9 +178,8 @@ class CanvasWalker {
     for (const UIVertex& v : mesh.vertices) {
       const float x = v.position.x, y = v.position.y, z = v.position.z;
       list_.AddVertex({w.m00 * x + w.m01 * y + w.m02 * z + w.m03, w.m10 * x + w.m11 * y + w.m12 * z + w.m13,
-                       w.m20 * x + w.m21 * y + w.m22 * z + w.m23, modulate ? Modulate(v.color, k) : v.color,
-                       v.uv0.x, v.uv0.y, c.m00 * x + c.m01 * y + c.m02 * z + c.m03,
-                       c.m10 * x + c.m11 * y + c.m12 * z + c.m13});
+                       w.m20 * x + w.m21 * y + w.m22 * z + w.m23, modulate ? Modulate(v.color, k) : v.color, v.uv0.x,
+                       v.uv0.y, c.m00 * x + c.m01 * y + c.m02 * z + c.m03, c.m10 * x + c.m11 * y + c.m12 * z + c.m13});
     }
     const size_t n = mesh.indices.size() - mesh.indices.size() % 3;
     for (size_t i = 0; i < n; i += 3) {
@@ -282,7 +281,7 @@ void RenderCamera(Camera& cam, const std::vector<Canvas*>& canvases, RenderState
   sorted.Clear();
   static std::vector<Item> items;  // kept across frames: no allocation per frame
   items.clear();
-  size_t drawnInOrder = 0;         // items[0, drawnInOrder) are drawn into `sorted` already
+  size_t drawnInOrder = 0;  // items[0, drawnInOrder) are drawn into `sorted` already
   const auto before = [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -382,11 +381,10 @@ bool FrameRenderer::Render() {
       overlay.push_back(c);
     }
   }
-  std::stable_sort(overlay.begin(), overlay.end(),
-                   [](Canvas* a, Canvas* b) {
-                     const int32_t la = a->effectiveSortingLayerID(), lb = b->effectiveSortingLayerID();
-                     return la != lb ? la < lb : a->effectiveSortingOrder() < b->effectiveSortingOrder();
-                   });
+  std::stable_sort(overlay.begin(), overlay.end(), [](Canvas* a, Canvas* b) {
+    const int32_t la = a->effectiveSortingLayerID(), lb = b->effectiveSortingLayerID();
+    return la != lb ? la < lb : a->effectiveSortingOrder() < b->effectiveSortingOrder();
+  });
   if (!overlay.empty() && GraphicsDevice::BindScreenTarget()) {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     ApplyViewport({0, 0, w, h}, Screen::width(), Screen::height());

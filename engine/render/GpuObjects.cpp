@@ -25,8 +25,8 @@ struct ReleasedNames {
 };
 
 struct GpuState {
-  std::thread::id glThread;  // the thread the device was opened on: the context's
-  std::mutex mutex;          // guards `textures` and `released` (textures die on any thread)
+  std::thread::id glThread;               // the thread the device was opened on: the context's
+  std::mutex mutex;                       // guards `textures` and `released` (textures die on any thread)
   std::unordered_set<Texture*> textures;  // borrowed: each leaves the set as it is released
   std::vector<ReleasedNames> released;
   std::unordered_map<const BuiltinShader*, GLuint> programs;

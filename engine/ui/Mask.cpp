@@ -37,8 +37,8 @@ Rect RectMask2D::canvasRect() const {
   const Rect r = frame->rect();
   const Matrix4x4 m = canvas->transform()->localToWorldMatrix().inverse() * frame->localToWorldMatrix();
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (Vector3 corner : {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0},
-                         Vector3{r.xMax(), r.yMax(), 0}, Vector3{r.xMax(), r.yMin(), 0}}) {
+  for (Vector3 corner : {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+                         Vector3{r.xMax(), r.yMin(), 0}}) {
     const Vector3 p = m.MultiplyPoint3x4(corner);
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }

@@ -105,8 +105,8 @@ TEST(DemoDraw, ExecWritesItsScreenshots) {
            "cam.backgroundColor = new VelmarEngine.Color(0, 0, 1, 1);\n";
   }
   const fs::path shot = dir / "blue.png";
-  (void)Command(&morlune::Exec, {script.string(), "--screen", "64x48", "--frames", "4", "--screenshot",
-                                 "3:" + shot.string()});
+  (void)Command(&morlune::Exec,
+                {script.string(), "--screen", "64x48", "--frames", "4", "--screenshot", "3:" + shot.string()});
   Picture p = ReadShot(shot);
   ASSERT_EQ(p.width, 64);
   ASSERT_EQ(p.height, 48);

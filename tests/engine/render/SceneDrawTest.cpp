@@ -200,8 +200,8 @@ TEST_F(SceneDraw, EachSubmeshDrawsWithItsOwnMaterial) {
   MakeCamera("cam", Color::black());
   // Two quads over shared vertices: the left half of the screen is submesh 0, the right half submesh 1.
   Ref<Mesh> mesh = MakeRef<Mesh>();
-  mesh->SetVertices({{-0.32f, -0.32f, 0}, {-0.32f, 0.32f, 0}, {0, 0.32f, 0}, {0, -0.32f, 0}, {0.32f, 0.32f, 0},
-                     {0.32f, -0.32f, 0}});
+  mesh->SetVertices(
+      {{-0.32f, -0.32f, 0}, {-0.32f, 0.32f, 0}, {0, 0.32f, 0}, {0, -0.32f, 0}, {0.32f, 0.32f, 0}, {0.32f, -0.32f, 0}});
   mesh->SetSubMeshCount(2);
   EXPECT_TRUE(mesh->SetTriangles({0, 1, 2, 2, 3, 0}, 0));
   EXPECT_TRUE(mesh->SetTriangles({3, 2, 4, 4, 5, 3}, 1));

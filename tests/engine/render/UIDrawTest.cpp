@@ -50,7 +50,8 @@ TEST_F(UIDraw, CanvasSortingLayerComesBeforeItsOrderInDrawingAndPointerHits) {
   EXPECT_EQ(hits.front().graphic.Get(), green);
   EXPECT_EQ(hits.front().sortingLayer, 1);
   // A nested canvas sorts with its parent's layer unless it overrides the sorting.
-  Canvas* nested = MakeElement<Image>(ordered->transform(), "blue", {0, 0}, {8, 8})->sceneObject()->AddComponent<Canvas>();
+  Canvas* nested =
+      MakeElement<Image>(ordered->transform(), "blue", {0, 0}, {8, 8})->sceneObject()->AddComponent<Canvas>();
   nested->SetSortingLayerName("Front");
   EXPECT_EQ(nested->effectiveSortingLayerID(), 0);
   nested->SetOverrideSorting(true);

@@ -96,9 +96,9 @@ TEST_F(WindowDraw, TheScreenCamerasAndCanvasesFollowTheWindowsSize) {
     p.rgba = GraphicsDevice::ReadWindow(p.width, p.height);
     ASSERT_EQ(p.width, w);
     ASSERT_EQ(p.height, h);
-    EXPECT_PIXEL(p, w - 4, h - 4, kRed);   // the corner element at the new corner
+    EXPECT_PIXEL(p, w - 4, h - 4, kRed);  // the corner element at the new corner
     EXPECT_PIXEL(p, w - 12, h - 4, kBlue);
-    EXPECT_PIXEL(p, 2, 2, kBlue);          // the camera covers the new size
+    EXPECT_PIXEL(p, 2, 2, kBlue);  // the camera covers the new size
     EXPECT_PIXEL(p, w / 2, h / 2, kBlue);
   };
   check(64, 64);
