@@ -8,8 +8,11 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
   into.SetVertices(mesh_->vertices());
   into.SetColors32(mesh_->colors32());
   into.SetUv(mesh_->uv());
-  into.SetTriangles(mesh_->triangles());
+  const int32_t submeshes = mesh_->subMeshCount();
+  into.SetSubMeshCount(submeshes);
+  for (int32_t i = 0; i < submeshes; ++i) into.SetTriangles(mesh_->GetTriangles(i), i);
 }
+
 bool SkinnedMeshRenderer::GetLocalBounds(Bounds& out) const { return MeshBounds(mesh_.Get(), out); }
 
 void SkinnedMeshRenderer::Draw(DrawList& list) {
