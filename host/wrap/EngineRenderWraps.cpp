@@ -300,14 +300,14 @@ void ScreenCaptureWrap::Register(zyn_context* ctx) {
 
 void TextureFormatEnum(zyn_context* ctx) {
   using velmar::TextureFormat;
-  RegisteEnum(
+  RegisteEnum<TextureFormat>(
       ctx, "TextureFormat",
       {{"Alpha8", V(TextureFormat::Alpha8)}, {"RGB24", V(TextureFormat::RGB24)}, {"RGBA32", V(TextureFormat::RGBA32)}});
 }
 
 void FilterModeEnum(zyn_context* ctx) {
   using velmar::FilterMode;
-  RegisteEnum(ctx, "FilterMode",
+  RegisteEnum<FilterMode>(ctx, "FilterMode",
               {{"Point", V(FilterMode::Point)},
                {"Bilinear", V(FilterMode::Bilinear)},
                {"Trilinear", V(FilterMode::Trilinear)}});
@@ -315,7 +315,7 @@ void FilterModeEnum(zyn_context* ctx) {
 
 void TextureWrapModeEnum(zyn_context* ctx) {
   using velmar::TextureWrapMode;
-  RegisteEnum(ctx, "TextureWrapMode",
+  RegisteEnum<TextureWrapMode>(ctx, "TextureWrapMode",
               {{"Repeat", V(TextureWrapMode::Repeat)},
                {"Clamp", V(TextureWrapMode::Clamp)},
                {"Mirror", V(TextureWrapMode::Mirror)},
@@ -324,7 +324,7 @@ void TextureWrapModeEnum(zyn_context* ctx) {
 
 void CameraClearFlagsEnum(zyn_context* ctx) {
   using velmar::CameraClearFlags;
-  RegisteEnum(ctx, "CameraClearFlags",
+  RegisteEnum<CameraClearFlags>(ctx, "CameraClearFlags",
               {{"Skybox", V(CameraClearFlags::Skybox)},
                {"SolidColor", V(CameraClearFlags::SolidColor)},
                {"Color", V(CameraClearFlags::Color)},
@@ -334,7 +334,7 @@ void CameraClearFlagsEnum(zyn_context* ctx) {
 
 void GraphicsDeviceTypeEnum(zyn_context* ctx) {
   using velmar::GraphicsDeviceType;
-  RegisteEnum(ctx, "GraphicsDeviceType",
+  RegisteEnum<GraphicsDeviceType>(ctx, "GraphicsDeviceType",
               {{"OpenGL2", V(GraphicsDeviceType::OpenGL2)},
                {"Null", V(GraphicsDeviceType::Null)},
                {"OpenGLES2", V(GraphicsDeviceType::OpenGLES2)},

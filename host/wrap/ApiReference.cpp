@@ -1,0 +1,453 @@
+#include "host/wrap/ApiReference.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
+#include <typeindex>
+
+#include "engine/core/Type.h"
+
+namespace game::wrap {
+
+namespace {
+
+using Kind = ScriptType::Kind;
+
+/// Where a type is written: what the host reads (a parameter), gives (a result) or both (a field).
+enum class Pos { Param, Result, Field };
+
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; });
+}
+
+std::string Key(const std::string& name) { return IsIdentifier(name) ? name : "\"" + name + "\""; }
+
+std::string LowerFirst(std::string s) {
+  if (!s.empty()) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+std::string Demangled(const std::type_info& t) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(t.name());
+}
+
+std::string ShortName(const std::string& path) {
+  size_t dot = path.rfind('.');
+  return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+// Words a parameter may not be named.
+const std::set<std::string> kReserved = {"break",  "case",   "catch", "class",  "const",  "continue", "debugger",
+                                         "default", "delete", "do",    "else",   "enum",   "export",   "extends",
+                                         "false",  "finally", "for",   "function", "if",   "import",   "in",
+                                         "instanceof", "new", "null",  "return", "super",  "switch",   "this",
+                                         "throw",  "true",   "try",   "typeof", "var",    "void",     "while",
+                                         "with",   "let",    "static", "yield", "await",  "arguments", "eval"};
+
+/// Members every class inherits from Function on its static side: a static of the same name clashes.
+const std::set<std::string> kFunctionMembers = {"name", "length", "prototype", "caller", "arguments",
+                                                "apply", "call", "bind", "toString"};
+
+class Writer {
+ public:
+  explicit Writer(Api api) : api_(std::move(api)) {
+    for (ApiClass& c : api_.classes) {
+      // A base is found as the VM finds it: inside the class's module first, then from the top.
+      if (!c.base.empty() && classes_.count(c.module + "." + c.base)) c.base = c.module + "." + c.base;
+      classPaths_[c.type] = c.Path();
+      classes_[c.Path()] = &c;
+    }
+    for (ApiClass& c : api_.classes) {
+      // A member registered twice on one side is the later one (the VM keeps the first one's place).
+      std::vector<ApiMember> kept;
+      for (ApiMember& m : c.members) {
+        auto same = std::find_if(kept.begin(), kept.end(),
+                                 [&m](const ApiMember& k) { return k.name == m.name && IsStatic(k) == IsStatic(m); });
+        if (same != kept.end()) {
+          *same = std::move(m);
+        } else {
+          kept.push_back(std::move(m));
+        }
+      }
+      c.members = std::move(kept);
+    }
+    for (const ApiEnum& e : api_.enums) {
+      for (const std::type_index& t : e.cppTypes) enumPaths_.emplace(t, e.Path());
+    }
+  }
+
+  /// The script type as TypeScript; `where` names the member for the problems list.
+  std::string Type(const ScriptType& t, Pos pos, const std::string& where) {
+    const bool orNull = t.nullable && pos == Pos::Param;
+    switch (t.kind) {
+      case Kind::Void: return "void";
+      case Kind::Boolean: return "boolean";
+      case Kind::Number: return "number";
+      case Kind::String: return t.nullable ? "string | null" : "string";
+      case Kind::Any: return "any";
+      case Kind::Nothing: return "null";
+      case Kind::Object: return ClassPath(t.type, where) + (orNull ? " | null" : "");
+      case Kind::Enum: return EnumPath(*t.enumType, where);
+      case Kind::Array: {
+        std::string element = Type(t.items.at(0), Pos::Field, where);
+        if (element.find(' ') != std::string::npos) element = "(" + element + ")";
+        std::string hostArray = "Game.HostArray<" + Type(t.items.at(0), Pos::Field, where) + ">";
+        if (pos == Pos::Result) return hostArray + (t.nullable ? " | null" : "");
+        return element + "[] | " + hostArray + (t.nullable ? " | null" : "");
+      }
+      case Kind::Function: {
+        if (pos == Pos::Result) return "Game.HostDelegate";
+        std::vector<ApiParam> params;
+        for (size_t i = 1; i < t.items.size(); ++i) params.push_back(ApiParam{t.items[i], ApiParam::Pass::In});
+        // A script callback is given host values and gives one back: the directions swap.
+        std::string text = "(" + Params(params, where, Pos::Result) + ") => " + Type(t.items.at(0), Pos::Param, where);
+        std::string sig = text;
+        callbacks_[sig].insert(where);
+        return "(" + text + ") | null";
+      }
+    }
+    return "any";
+  }
+
+  std::string Params(const std::vector<ApiParam>& params, const std::string& where, Pos pos = Pos::Param) {
+    std::vector<std::string> names;
+    std::map<std::string, int> total, seen;
+    for (const ApiParam& p : params) {
+      std::string name = ParamName(p.type);
+      if (kReserved.count(name)) name += "_";
+      names.push_back(name);
+      ++total[name];
+    }
+    std::string out;
+    for (size_t i = 0; i < params.size(); ++i) {
+      // Parameters of one name are numbered, so they read as a series.
+      std::string name = names[i];
+      if (total[name] > 1) name += std::to_string(++seen[name]);
+      out += (i ? ", " : "") + name + ": " + Type(params[i].type, pos, where);
+    }
+    return out;
+  }
+
+  std::string Result(const ApiSignature& s, const std::string& where) {
+    if (!s.ResultIsArray()) return Type(s.result, Pos::Result, where);
+    std::vector<std::string> items;
+    if (s.result.kind != Kind::Void) items.push_back(Type(s.result, Pos::Result, where));
+    for (const ApiParam& p : s.params) {
+      if (p.pass == ApiParam::Pass::Out) items.push_back(Type(p.type, Pos::Result, where));
+    }
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
+    return out + "]";
+  }
+
+  std::string Signature(const ApiSignature& s, const std::string& where) {
+    return "(" + Params(s.params, where) + "): " + Result(s, where);
+  }
+
+  /// The members of `c`'s ancestors, by name and static-ness, as their declarations read.
+  std::string Inherited(const ApiClass& c, const ApiMember& m, bool isStatic) {
+    for (const ApiClass* b = Base(c); b; b = Base(*b)) {
+      for (const ApiMember& bm : b->members) {
+        if (bm.name == m.name && IsStatic(bm) == isStatic) return b->Path();
+      }
+    }
+    return "";
+  }
+
+  const ApiClass* Base(const ApiClass& c) const {
+    auto it = classes_.find(c.base);
+    return it == classes_.end() ? nullptr : it->second;
+  }
+
+  static bool IsStatic(const ApiMember& m) {
+    return m.kind == ApiMember::Kind::StaticField || m.kind == ApiMember::Kind::StaticMethod;
+  }
+
+  /// The declaration lines of one member (one per overload of a method).
+  std::vector<std::string> MemberLines(const ApiClass& c, const ApiMember& m) {
+    const std::string where = c.Path() + "." + m.name;
+    const bool isStatic = IsStatic(m);
+    const std::string prefix = isStatic ? "static " : "";
+    std::vector<std::string> lines;
+    if (m.kind == ApiMember::Kind::Field || m.kind == ApiMember::Kind::StaticField) {
+      lines.push_back(prefix + (m.readonly ? "readonly " : "") + Key(m.name) + ": " + Type(m.type, Pos::Field, where) + ";");
+    } else {
+      for (const ApiSignature& s : m.overloads) lines.push_back(prefix + Key(m.name) + Signature(s, where) + ";");
+    }
+    return lines;
+  }
+
+  std::string Declarations(const std::string& version) {
+    std::ostringstream o;
+    o << "// The script API of morlune " << version << ": every class, enumeration and callback type the host\n"
+      << "// registers, generated by `morlune-pack api` from the registration list. Do not edit; regenerate.\n"
+      << "// Object results and fields are typed without null, though a search that finds nothing gives null.\n\n";
+    o << "declare namespace Game {\n"
+      << "  /** A host array given to the scripts: read it with Game.ArrayHelper (the member is a type brand only). */\n"
+      << "  interface HostArray<T> {\n    readonly __hostArrayOf: T;\n  }\n"
+      << "  /** A host callback given back to the scripts: it can only be handed to the host again. */\n"
+      << "  interface HostDelegate {\n    readonly __hostDelegate: true;\n  }\n}\n";
+    for (const std::string& module : Modules()) {
+      o << "\ndeclare namespace " << module << " {\n";
+      std::set<std::string> nestedDone;
+      for (const ApiClass& c : api_.classes) {
+        if (c.module != module) continue;
+        WriteClass(o, c);
+        if (WriteNested(o, module, c.name)) nestedDone.insert(c.name);
+      }
+      for (const ApiEnum& e : api_.enums) {
+        if (e.module != module) continue;
+        if (e.outer.empty()) {
+          WriteEnum(o, e, "  ");
+        } else if (!nestedDone.count(e.outer)) {
+          WriteNested(o, module, e.outer);
+          nestedDone.insert(e.outer);
+        }
+      }
+      o << "}\n";
+    }
+    return o.str();
+  }
+
+  void WriteClass(std::ostringstream& o, const ApiClass& c) {
+    o << "  class " << c.name;
+    if (!c.base.empty()) o << " extends " << c.base;
+    o << " {\n";
+    if (!c.constructible) {
+      o << "    /** Made by the host only. */\n    protected constructor();\n";
+    } else {
+      for (const ApiSignature& s : c.constructors) o << "    constructor(" << Params(s.params, c.Path()) << ");\n";
+    }
+    for (const ApiMember& m : c.members) {
+      const bool isStatic = IsStatic(m);
+      std::vector<std::string> lines = MemberLines(c, m);
+      std::string shadowed = Inherited(c, m, isStatic);
+      std::string why;
+      if (!shadowed.empty() && !SameAsInherited(c, m, shadowed)) {
+        why = "shadows " + shadowed + "." + m.name + ", which takes or gives other types";
+      } else if (isStatic && kFunctionMembers.count(m.name)) {
+        why = "a class member of the same name as one of Function's";
+      }
+      for (const std::string& line : lines) {
+        // The member replaces the other at run time; TypeScript would only accept a compatible one.
+        if (!why.empty()) o << "    // @ts-ignore: " << why << "\n";
+        o << "    " << line << "\n";
+      }
+    }
+    o << "  }\n";
+  }
+
+  bool SameAsInherited(const ApiClass& c, const ApiMember& m, const std::string& basePath) {
+    const ApiClass& b = *classes_.at(basePath);
+    for (const ApiMember& bm : b.members) {
+      if (bm.name == m.name && IsStatic(bm) == IsStatic(m)) return MemberLines(b, bm) == MemberLines(c, m) || Harmless(c, m);
+    }
+    return false;
+  }
+
+  /// GetType is on every class with the one signature; it needs no remark.
+  static bool Harmless(const ApiClass&, const ApiMember& m) { return m.name == "GetType"; }
+
+  bool WriteNested(std::ostringstream& o, const std::string& module, const std::string& outer) {
+    bool any = false;
+    for (const ApiEnum& e : api_.enums) {
+      if (e.module != module || e.outer != outer) continue;
+      if (!any) o << "  namespace " << outer << " {\n";
+      any = true;
+      WriteEnum(o, e, "    ");
+    }
+    if (any) o << "  }\n";
+    return any;
+  }
+
+  static void WriteEnum(std::ostringstream& o, const ApiEnum& e, const std::string& indent) {
+    o << indent << "enum " << e.name << " {\n";
+    for (const auto& [name, value] : e.values) o << indent << "  " << Key(name) << " = " << value << ",\n";
+    o << indent << "}\n";
+  }
+
+  std::vector<std::string> Modules() const {
+    std::vector<std::string> out;
+    auto add = [&out](const std::string& m) {
+      if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+    };
+    for (const ApiClass& c : api_.classes) add(c.module);
+    for (const ApiEnum& e : api_.enums) add(e.module);
+    return out;
+  }
+
+  std::string Markdown(const std::string& version) {
+    std::ostringstream o;
+    o << "# Script API reference\n\n"
+      << "The classes, enumerations and callback types that morlune " << version
+      << " registers for scripts, generated by\n`morlune-pack api` from the host's registration list "
+      << "(the same API as the TypeScript declarations\n`morlune.d.ts` beside it). Types are written in "
+      << "TypeScript notation: `number`, `string`, `boolean`, `any`\n(any script value), a class by its "
+      << "path. A parameter typed `T | null` takes null; object results may be null\nwhen there is nothing "
+      << "to give. `E[] | Game.HostArray<E>` takes a script array or a host array; array\nresults are host "
+      << "arrays, read with `Game.ArrayHelper`. A method with by-reference parameters gives an\narray: its "
+      << "result first (unless it has none), then the new values of those parameters.\n\n";
+    o << "Fields are read on instances (and, by the same name, on the class); a read-only one cannot be set. "
+      << "Every\nclass has the static method `GetType()`, its runtime type.\n\n";
+    o << "## Contents\n\n";
+    for (const std::string& module : Modules()) {
+      o << "- Module `" << module << "`:";
+      bool first = true;
+      for (const ApiClass& c : api_.classes) {
+        if (c.module != module) continue;
+        o << (first ? " " : ", ") << "[" << c.name << "](#" << Anchor(c.Path()) << ")";
+        first = false;
+      }
+      o << "\n";
+    }
+    o << "- [Enumerations](#enumerations)\n- [Callback types](#callback-types)\n";
+    for (const std::string& module : Modules()) {
+      o << "\n## Module `" << module << "`\n";
+      for (const ApiClass& c : api_.classes) {
+        if (c.module == module) MarkdownClass(o, c);
+      }
+    }
+    o << "\n## Enumerations\n";
+    for (const ApiEnum& e : api_.enums) {
+      o << "\n### `" << e.Path() << "`\n\n| Name | Value |\n|---|---|\n";
+      for (const auto& [name, value] : e.values) o << "| `" << name << "` | " << value << " |\n";
+    }
+    o << "\n## Callback types\n\nScript functions the host takes, by their TypeScript type, with the members "
+      << "that take them\n(each parameter null too, for no callback).\n\n| Callback | Taken by |\n|---|---|\n";
+    for (const auto& [sig, where] : callbacks_) {
+      o << "| `" << Cell(sig) << "` |";
+      bool first = true;
+      for (const std::string& w : where) {
+        o << (first ? " " : ", ") << "`" << w << "`";
+        first = false;
+      }
+      o << " |\n";
+    }
+    return o.str();
+  }
+
+  static std::string Anchor(const std::string& path) {
+    std::string a;
+    for (char c : path) {
+      if (std::isalnum(static_cast<unsigned char>(c))) a += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return a;
+  }
+
+  static std::string Cell(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      if (c == '|') out += '\\';
+      out += c;
+    }
+    return out;
+  }
+
+  void MarkdownClass(std::ostringstream& o, const ApiClass& c) {
+    o << "\n### `" << c.Path() << "`\n\n";
+    o << "Base: " << (c.base.empty() ? std::string("none") : "`" + c.base + "`") << ". ";
+    if (!c.constructible) {
+      o << "Constructor: none (made by the host).\n\n";
+    } else {
+      o << "Constructor:";
+      for (size_t i = 0; i < c.constructors.size(); ++i)
+        o << (i ? "," : "") << " `new " << c.Path() << "(" << Params(c.constructors[i].params, c.Path()) << ")`";
+      o << ".\n\n";
+    }
+    o << "| Member | Kind | Type |\n|---|---|---|\n";
+    for (const ApiMember& m : c.members) {
+      const std::string where = c.Path() + "." + m.name;
+      std::string kind;
+      switch (m.kind) {
+        case ApiMember::Kind::Field: kind = m.readonly ? "field, read-only" : "field"; break;
+        case ApiMember::Kind::StaticField: kind = m.readonly ? "static field, read-only" : "static field"; break;
+        case ApiMember::Kind::Method: kind = "method"; break;
+        case ApiMember::Kind::StaticMethod: kind = "static method"; break;
+      }
+      std::string type;
+      if (m.kind == ApiMember::Kind::Field || m.kind == ApiMember::Kind::StaticField) {
+        type = "`" + Cell(Type(m.type, Pos::Field, where)) + "`";
+      } else {
+        for (size_t i = 0; i < m.overloads.size(); ++i)
+          type += (i ? "<br>" : "") + std::string("`") + Cell(Signature(m.overloads[i], where)) + "`";
+      }
+      o << "| `" << m.name << "` | " << kind << " | " << type << " |\n";
+    }
+  }
+
+  std::vector<std::string> TakeProblems() {
+    return std::vector<std::string>(problems_.begin(), problems_.end());
+  }
+
+ private:
+  std::string ParamName(const ScriptType& t) const {
+    switch (t.kind) {
+      case Kind::Boolean: return "flag";
+      case Kind::Number: return "value";
+      case Kind::String: return "text";
+      case Kind::Any: return "value";
+      case Kind::Nothing: return "value";
+      case Kind::Void: return "value";
+      case Kind::Function: return "callback";
+      case Kind::Array: return "items";
+      case Kind::Object: {
+        auto it = classPaths_.find(t.type);
+        return LowerFirst(ShortName(it != classPaths_.end() ? it->second : t.type->Name()));
+      }
+      case Kind::Enum: {
+        auto it = enumPaths_.find(std::type_index(*t.enumType));
+        return it != enumPaths_.end() ? LowerFirst(ShortName(it->second)) : "value";
+      }
+    }
+    return "value";
+  }
+
+  std::string ClassPath(const velmar::Type* type, const std::string& where) {
+    for (const velmar::Type* t = type; t; t = t->Base()) {
+      auto it = classPaths_.find(t);
+      if (it == classPaths_.end()) continue;
+      if (t != type)
+        problems_.insert(where + ": the host class " + type->Name() + " is not registered; written as " + it->second);
+      return it->second;
+    }
+    problems_.insert(where + ": the host class " + type->Name() + " has no registered class; written as any");
+    return "any";
+  }
+
+  std::string EnumPath(const std::type_info& e, const std::string& where) {
+    auto it = enumPaths_.find(std::type_index(e));
+    if (it != enumPaths_.end()) return it->second;
+    problems_.insert(where + ": the C++ enumeration " + Demangled(e) +
+                     " is linked to no registered enumeration; written as number");
+    return "number";
+  }
+
+  Api api_;
+  std::map<const velmar::Type*, std::string> classPaths_;
+  std::map<std::string, const ApiClass*> classes_;
+  std::map<std::type_index, std::string> enumPaths_;
+  std::map<std::string, std::set<std::string>> callbacks_;
+  std::set<std::string> problems_;
+};
+
+}  // namespace
+
+ApiReference WriteApiReference(const Api& api, const std::string& version) {
+  Writer w(api);
+  ApiReference out;
+  out.declarations = w.Declarations(version);
+  out.markdown = w.Markdown(version);
+  out.problems = w.TakeProblems();
+  return out;
+}
+
+}  // namespace game::wrap

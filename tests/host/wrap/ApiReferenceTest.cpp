@@ -1,0 +1,164 @@
+// The API reference against the live registration: every class and enumeration the VM has is in the
+// Markdown reference with exactly the members (and values) the VM has, and every type a member uses is
+// one the reference can name.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/wrap/ApiRecorder.h"
+#include "host/wrap/ApiReference.h"
+#include "host/wrap/ZynRegister.h"
+#include "tests/host/script/ScriptFixture.h"
+
+namespace game::test {
+namespace {
+
+using Entry = RegistrationEntry;
+
+struct Section {
+  std::string path;
+  std::set<std::string> rows;  ///< "name: kind" of a class, "name = value" of an enumeration
+  bool isEnum = false;
+};
+
+/// The "### `Path`" sections of the reference with their table rows.
+std::map<std::string, Section> ReadSections(const std::string& markdown) {
+  std::map<std::string, Section> out;
+  std::istringstream in(markdown);
+  std::string line;
+  Section* open = nullptr;
+  bool enums = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("## ", 0) == 0) {
+      enums = line == "## Enumerations";
+      open = nullptr;
+    } else if (line.rfind("### `", 0) == 0) {
+      std::string path = line.substr(5, line.size() - 6);
+      open = &out[path];
+      open->path = path;
+      open->isEnum = enums;
+    } else if (open && line.rfind("| `", 0) == 0) {
+      size_t end = line.find('`', 3);
+      std::string name = line.substr(3, end - 3);
+      size_t cell = line.find("| ", end) + 2;
+      std::string second = line.substr(cell, line.find(" |", cell) - cell);
+      if (open->isEnum) {
+        open->rows.insert(name + " = " + second);
+      } else {
+        // The VM does not tell a static field from an instance one: both are on instances and the class.
+        if (second.rfind("static field", 0) == 0) second = second.substr(7);
+        open->rows.insert(name + ": " + second);
+      }
+    }
+  }
+  return out;
+}
+
+std::set<std::string> Lines(const std::string& text) {
+  std::set<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) out.insert(line);
+  }
+  return out;
+}
+
+std::string PathOf(const Entry& e) {
+  return std::string(e.module) + "." + (*e.outer ? std::string(e.outer) + "." : "") + e.name;
+}
+
+class ApiReferenceTest : public ScriptTest {
+ protected:
+  /// A class's members as the VM has them, one "name: kind" a line.
+  std::string VmMembers(const std::string& path) {
+    return Eval("(function() { var C = " + path + ", p = C.prototype, out = [];"
+                "  Object.getOwnPropertyNames(p).forEach(function(k) {"
+                "    if (k === 'constructor') return;"
+                "    var d = Object.getOwnPropertyDescriptor(p, k);"
+                "    if (d.get || d.set) out.push(k + (d.set ? ': field' : ': field, read-only'));"
+                "    else if (typeof d.value === 'function') out.push(k + ': method');"
+                "    else out.push(k + ': a value');"
+                "  });"
+                "  Object.getOwnPropertyNames(C).forEach(function(k) {"
+                "    var d = Object.getOwnPropertyDescriptor(C, k);"
+                "    if (!d.get && !d.set && typeof d.value === 'function') out.push(k + ': static method');"
+                "  });"
+                "  return out.join('\\n'); })()");
+  }
+  std::string VmValues(const std::string& path) {
+    return Eval("(function() { var E = " + path + ";"
+                "  return Object.keys(E).map(function(k) { return k + ' = ' + E[k]; }).join('\\n'); })()");
+  }
+
+  std::vector<Entry> Registered() const {
+    std::vector<Entry> out;
+    for (auto list : {ZynRegister::Entries(), CustomRegister::Entries()}) {
+      for (const Entry& e : list) {
+        if (e.state != Entry::State::Pending) out.push_back(e);
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(ApiReferenceTest, EveryClassAndEnumerationOfTheVmIsInTheReferenceAsTheVmHasIt) {
+  wrap::ApiReference ref = wrap::WriteApiReference(wrap::RecordApi(), "test");
+  std::map<std::string, Section> sections = ReadSections(ref.markdown);
+  size_t classes = 0, enums = 0;
+  for (const Entry& e : Registered()) {
+    const std::string path = PathOf(e);
+    auto it = sections.find(path);
+    ASSERT_NE(it, sections.end()) << path << " is registered but missing from the reference";
+    const bool isEnum = e.kind == Entry::Kind::Enum;
+    EXPECT_EQ(it->second.isEnum, isEnum) << path;
+    const std::string vm = isEnum ? VmValues(path) : VmMembers(path);
+    ASSERT_EQ(vm.rfind("ERR:", 0), std::string::npos) << path << ": " << vm;
+    EXPECT_EQ(it->second.rows, Lines(vm)) << (isEnum ? "the values of " : "the members of ") << path
+                                          << " in the reference (left) and in the VM (right)";
+    ++(isEnum ? enums : classes);
+  }
+  // The reference lists nothing the VM does not have.
+  EXPECT_EQ(sections.size(), classes + enums);
+}
+
+TEST_F(ApiReferenceTest, EveryEnumerationTypeAMemberUsesIsARegisteredEnumeration) {
+  // An enumeration parameter or result written as a bare number means its registration does not name
+  // the C++ enumeration: register it with RegisteEnum<E> (or LinkEnum<E>).
+  wrap::ApiReference ref = wrap::WriteApiReference(wrap::RecordApi(), "test");
+  for (const std::string& problem : ref.problems)
+    EXPECT_EQ(problem.find("enumeration"), std::string::npos) << problem;
+  for (const std::string& problem : ref.problems)
+    EXPECT_EQ(problem.find("written as any"), std::string::npos) << problem;
+}
+
+TEST_F(ApiReferenceTest, DeclarationsSpellOutOverloadsByReferenceResultsAndCallbacks) {
+  wrap::ApiReference ref = wrap::WriteApiReference(wrap::RecordApi(), "test");
+  const std::string& d = ref.declarations;
+  for (const char* expected : {
+           // an overload set, one declaration per overload; a parameter that takes null says so
+           "static Destroy(velmarObject: VelmarEngine.VelmarObject | null): void;",
+           "static Destroy(velmarObject: VelmarEngine.VelmarObject | null, value: number): void;",
+           // a constructor with a callback parameter
+           "class Timer {",
+           // an enumeration nested in its class, with its values
+           "  namespace Image {\n    enum Type {\n      Simple = 0,",
+           // a by-reference value: the result is an array of the out values
+           "ToAngleAxis(value: number, vector3: VelmarEngine.Vector3): [number];",
+           // an enumeration-typed field names the enumeration
+           "alignment: VelmarEngine.UI.TextAnchor;",
+       }) {
+    EXPECT_NE(d.find(expected), std::string::npos) << "missing from the declarations: " << expected;
+  }
+  // A class without a script constructor cannot be made with new.
+  const size_t type = d.find("  class Type {");
+  ASSERT_NE(type, std::string::npos);
+  EXPECT_NE(d.find("protected constructor();", type), std::string::npos);
+  EXPECT_LT(d.find("protected constructor();", type), d.find("}", type));
+}
+
+}  // namespace
+}  // namespace game::test
