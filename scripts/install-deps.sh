@@ -22,6 +22,8 @@ PACKAGES=(
   libopus-dev
   # end-to-end test servers
   nginx-light openssl curl python3
+  # the TypeScript compiler: the script API declarations and the typed game are checked with it
+  node-typescript
 )
 
 missing=()
