@@ -249,9 +249,18 @@ class Writer {
   bool SameAsInherited(const ApiClass& c, const ApiMember& m, const std::string& basePath) {
     const ApiClass& b = *classes_.at(basePath);
     for (const ApiMember& bm : b.members) {
-      if (bm.name == m.name && IsStatic(bm) == IsStatic(m)) return MemberLines(b, bm) == MemberLines(c, m) || Harmless(c, m);
+      if (bm.name == m.name && IsStatic(bm) == IsStatic(m)) return Comparable(b, bm) == Comparable(c, m) || Harmless(c, m);
     }
     return false;
+  }
+
+  /// A member's declarations as far as an override must agree with them: read-only-ness may differ.
+  std::vector<std::string> Comparable(const ApiClass& c, const ApiMember& m) {
+    std::vector<std::string> lines = MemberLines(c, m);
+    for (std::string& line : lines) {
+      if (size_t at = line.find("readonly "); at != std::string::npos) line.erase(at, 9);
+    }
+    return lines;
   }
 
   /// GetType is on every class with the one signature; it needs no remark.
@@ -297,7 +306,7 @@ class Writer {
       << "arrays, read with `Game.ArrayHelper`. A method with by-reference parameters gives an\narray: its "
       << "result first (unless it has none), then the new values of those parameters.\n\n";
     o << "Fields are read on instances (and, by the same name, on the class); a read-only one cannot be set. "
-      << "Every\nclass has the static method `GetType()`, its runtime type.\n\n";
+      << "Classes\nhave the static method `GetType()`, their runtime type.\n\n";
     o << "## Contents\n\n";
     for (const std::string& module : Modules()) {
       o << "- Module `" << module << "`:";

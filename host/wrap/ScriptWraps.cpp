@@ -141,6 +141,7 @@ namespace game::wrap {
 // stack themselves: their argument lists vary (the key may be left out).
 void UserDataWrap::Register(zyn_context* ctx) {
   ClassDef<UserData>("Game", "UserData")
+      .without_get_type()
       .static_thunk<&UserData::get, VarValue(velmar::SceneObject&), VarValue(velmar::SceneObject&, std::string)>("get")
       .static_thunk<&UserData::set, void(velmar::SceneObject&, VarValue),
                     void(velmar::SceneObject&, std::string, VarValue)>("set")

@@ -627,6 +627,14 @@ class ClassDef {
     return *this;
   }
 
+  /// Leaves out the static GetType every class otherwise has (for a class the scripts know without one).
+  ClassDef& without_get_type() {
+    std::erase_if(statics_, [](const ZynMethod& m) { return std::string_view(m.name) == "GetType"; });
+    if (recorder_) {
+      std::erase_if(api_.members, [](const ApiMember& m) { return m.name == "GetType"; });
+    }
+    return *this;
+  }
   /// A static function that reads the script stack itself, for argument lists the overload sets cannot
   /// say. `Sigs` are C++ function types that only tell the API reference what it takes and gives.
   template <cs_function F, typename... Sigs>

@@ -5,10 +5,13 @@
 
 #include <map>
 #include <set>
+#include <typeinfo>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "host/wrap/ApiRecorder.h"
 #include "host/wrap/ApiReference.h"
 #include "host/wrap/ZynRegister.h"
@@ -158,6 +161,72 @@ TEST_F(ApiReferenceTest, DeclarationsSpellOutOverloadsByReferenceResultsAndCallb
   ASSERT_NE(type, std::string::npos);
   EXPECT_NE(d.find("protected constructor();", type), std::string::npos);
   EXPECT_LT(d.find("protected constructor();", type), d.find("}", type));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+using wrap::ApiClass;
+using wrap::ApiMember;
+using wrap::ApiParam;
+using wrap::ApiSignature;
+
+enum class Unlinked { A };
+
+ScriptType Num() { return ScriptType::Of(ScriptType::Kind::Number); }
+ScriptType Str() { return ScriptType::Of(ScriptType::Kind::String); }
+
+/// A small record of its own, for what the live registration does not show: clashes with a base's member
+/// or with Function's, types the record cannot name, by-reference results.
+wrap::Api SmallApi() {
+  wrap::Api api;
+  ApiClass base{"M", "Base", "", &velmar::VelmarObject::StaticType(), true, {ApiSignature{}}, {}};
+  base.members.push_back(ApiMember{ApiMember::Kind::Method, "Foo", false, {}, {ApiSignature{{{Num()}}, Num()}}});
+  base.members.push_back(ApiMember{ApiMember::Kind::Field, "size", false, Num(), {}});
+  ApiClass derived{"M", "Derived", "Base", &velmar::Component::StaticType(), false, {}, {}};
+  // Another signature of an inherited method, and a read-only field over a writable one.
+  derived.members.push_back(ApiMember{ApiMember::Kind::Method, "Foo", false, {}, {ApiSignature{{{Str()}}, Str()}}});
+  derived.members.push_back(ApiMember{ApiMember::Kind::Field, "size", true, Num(), {}});
+  derived.members.push_back(ApiMember{ApiMember::Kind::StaticField, "name", true, Str(), {}});
+  // A host class that is not registered (Transform derives from the registered Component), an
+  // enumeration no registered one stands for, and a number passed by reference.
+  derived.members.push_back(ApiMember{ApiMember::Kind::StaticMethod, "Make", false, {},
+                                      {ApiSignature{{{ScriptType::ObjectOf(velmar::Transform::StaticType(), true)},
+                                                     {ScriptType::EnumOf(typeid(Unlinked))},
+                                                     {Num(), ApiParam::Pass::Out}},
+                                                    ScriptType::Of(ScriptType::Kind::Boolean)}}});
+  api.classes = {base, derived};
+  return api;
+}
+
+TEST(ApiReferenceWriter, ClashesUnnamedTypesAndByReferenceResults) {
+  wrap::ApiReference ref = wrap::WriteApiReference(SmallApi(), "test");
+  const std::string& d = ref.declarations;
+  EXPECT_NE(d.find("  class Derived extends M.Base {\n    /** Made by the host only. */\n    protected constructor();"),
+            std::string::npos)
+      << d;
+  EXPECT_NE(d.find("    // @ts-ignore: shadows M.Base.Foo, which takes or gives other types\n    Foo(text: string): string;"),
+            std::string::npos)
+      << d;
+  EXPECT_NE(d.find("\n    readonly size: number;"), std::string::npos) << d;
+  EXPECT_EQ(d.find("shadows M.Base.size"), std::string::npos) << "read-only over writable is a compatible override";
+  EXPECT_NE(d.find("    // @ts-ignore: a class member of the same name as one of Function's\n    static readonly name: string;"),
+            std::string::npos)
+      << d;
+  EXPECT_NE(d.find("static Make(transform: M.Derived | null, value1: number, value2: number): [boolean, number];"),
+            std::string::npos)
+      << d;
+  ASSERT_EQ(ref.problems.size(), 2u);
+  EXPECT_NE(ref.problems[0].find("M.Derived.Make: the C++ enumeration game::test::(anonymous namespace)::Unlinked is "
+                                 "linked to no registered enumeration; written as number"),
+            std::string::npos)
+      << ref.problems[0];
+  EXPECT_NE(ref.problems[1].find("M.Derived.Make: the host class Transform is not registered; written as M.Derived"),
+            std::string::npos)
+      << ref.problems[1];
 }
 
 }  // namespace
