@@ -19,7 +19,7 @@ namespace {
 
 using Kind = ScriptType::Kind;
 
-/// Where a type is written: what the host reads (a parameter), gives (a result) or both (a field).
+/// Where a type is written: what the host reads (a parameter), gives (a result), or an element.
 enum class Pos { Param, Result, Field };
 
 bool IsIdentifier(const std::string& s) {
@@ -153,6 +153,14 @@ class Writer {
     return "(" + Params(s.params, where) + "): " + Result(s, where);
   }
 
+  /// What reading a field gives. A callback field is typed as the function it takes: what reading it
+  /// gives (a host delegate) could not be assigned back, which TypeScript requires of a getter.
+  std::string ReadType(const ApiMember& m, const std::string& where) {
+    if (m.type.kind == Kind::Function) return Type(m.type, Pos::Param, where);
+    return Type(m.type, Pos::Result, where);
+  }
+  std::string WriteType(const ApiMember& m, const std::string& where) { return Type(m.type, Pos::Param, where); }
+
   /// The members of `c`'s ancestors, by name and static-ness, as their declarations read.
   std::string Inherited(const ApiClass& c, const ApiMember& m, bool isStatic) {
     for (const ApiClass* b = Base(c); b; b = Base(*b)) {
@@ -179,7 +187,16 @@ class Writer {
     const std::string prefix = isStatic ? "static " : "";
     std::vector<std::string> lines;
     if (m.kind == ApiMember::Kind::Field || m.kind == ApiMember::Kind::StaticField) {
-      lines.push_back(prefix + (m.readonly ? "readonly " : "") + Key(m.name) + ": " + Type(m.type, Pos::Field, where) + ";");
+      const std::string read = ReadType(m, where);
+      if (m.readonly) {
+        lines.push_back(prefix + "readonly " + Key(m.name) + ": " + read + ";");
+      } else if (const std::string write = WriteType(m, where); write == read) {
+        lines.push_back(prefix + Key(m.name) + ": " + read + ";");
+      } else {
+        // What a field gives and what it takes differ (null, a script array): an accessor pair says both.
+        lines.push_back(prefix + "get " + Key(m.name) + "(): " + read + ";");
+        lines.push_back(prefix + "set " + Key(m.name) + "(value: " + write + ");");
+      }
     } else {
       for (const ApiSignature& s : m.overloads) lines.push_back(prefix + Key(m.name) + Signature(s, where) + ";");
     }
@@ -305,7 +322,8 @@ class Writer {
       << "to give. `E[] | Game.HostArray<E>` takes a script array or a host array; array\nresults are host "
       << "arrays, read with `Game.ArrayHelper`. A method with by-reference parameters gives an\narray: its "
       << "result first (unless it has none), then the new values of those parameters.\n\n";
-    o << "Fields are read on instances (and, by the same name, on the class); a read-only one cannot be set. "
+    o << "Fields are read on instances (and, by the same name, on the class); a read-only one cannot be set, "
+      << "and\n\"(set: T)\" says what a field takes when that is more than it gives. "
       << "Classes\nhave the static method `GetType()`, their runtime type.\n\n";
     o << "## Contents\n\n";
     for (const std::string& module : Modules()) {
@@ -363,7 +381,19 @@ class Writer {
 
   void MarkdownClass(std::ostringstream& o, const ApiClass& c) {
     o << "\n### `" << c.Path() << "`\n\n";
-    o << "Base: " << (c.base.empty() ? std::string("none") : "`" + c.base + "`") << ". ";
+    if (c.base.empty()) {
+      o << "Base: none. ";
+    } else {
+      // The whole chain, linked, since instances have every ancestor's members too.
+      o << "Base: ";
+      bool first = true;
+      for (const ApiClass* b = Base(c); b; b = Base(*b)) {
+        o << (first ? "" : " → ") << "[`" << b->Path() << "`](#" << Anchor(b->Path()) << ")";
+        first = false;
+      }
+      if (first) o << "`" << c.base << "`";
+      o << ". ";
+    }
     if (!c.constructible) {
       o << "Constructor: none (made by the host).\n\n";
     } else {
@@ -384,7 +414,11 @@ class Writer {
       }
       std::string type;
       if (m.kind == ApiMember::Kind::Field || m.kind == ApiMember::Kind::StaticField) {
-        type = "`" + Cell(Type(m.type, Pos::Field, where)) + "`";
+        const std::string read = ReadType(m, where);
+        type = "`" + Cell(read) + "`";
+        if (!m.readonly) {
+          if (const std::string write = WriteType(m, where); write != read) type += " (set: `" + Cell(write) + "`)";
+        }
       } else {
         for (size_t i = 0; i < m.overloads.size(); ++i)
           type += (i ? "<br>" : "") + std::string("`") + Cell(Signature(m.overloads[i], where)) + "`";

@@ -23,6 +23,8 @@ hero.transform.parent = world.transform;
 hero.transform.position = new E.Vector3(1, 2, 3);
 check(hero.transform.position.y === 2, 'a value-type field');
 check(world.transform.childCount === 1, 'a read-only field');
+hero.transform.parent = null;  // a field that takes null, though reading it gives a Transform
+check(world.transform.childCount === 0, 'null detaches');
 
 // A method with a by-reference parameter gives an array: here only the angle (the axis box is written).
 const axis = new E.Vector3();

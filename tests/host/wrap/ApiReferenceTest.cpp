@@ -145,14 +145,16 @@ TEST_F(ApiReferenceTest, DeclarationsSpellOutOverloadsByReferenceResultsAndCallb
            // an overload set, one declaration per overload; a parameter that takes null says so
            "static Destroy(velmarObject: VelmarEngine.VelmarObject | null): void;",
            "static Destroy(velmarObject: VelmarEngine.VelmarObject | null, value: number): void;",
-           // a constructor with a callback parameter
-           "class Timer {",
            // an enumeration nested in its class, with its values
            "  namespace Image {\n    enum Type {\n      Simple = 0,",
            // a by-reference value: the result is an array of the out values
            "ToAngleAxis(value: number, vector3: VelmarEngine.Vector3): [number];",
            // an enumeration-typed field names the enumeration
            "alignment: VelmarEngine.UI.TextAnchor;",
+           // a field that takes null but gives an object: an accessor pair
+           "    get parent(): VelmarEngine.Transform;\n    set parent(value: VelmarEngine.Transform | null);",
+           // a callback constructor parameter
+           "constructor(text: string, value1: number, value2: number, callback: ((timer: Game.Timer) => void) | null);",
        }) {
     EXPECT_NE(d.find(expected), std::string::npos) << "missing from the declarations: " << expected;
   }
