@@ -444,9 +444,17 @@ int Setter(zyn_context* ctx) {
 
 // ---- the API record --------------------------------------------------------------------
 
+/// What T is on the script side, as its Marshal says.
+template <typename T>
+ScriptType ScriptTypeOf() {
+  static_assert(requires { Marshal<T>::Script(); },
+                "this Marshal<T> does not say what T is on the script side: add `static ScriptType Script()`");
+  return Marshal<T>::Script();
+}
+
 template <typename P>
 ApiParam DescribeParam() {
-  ApiParam p{Marshal<Bare<P>>::Script(), ApiParam::Pass::In};
+  ApiParam p{ScriptTypeOf<Bare<P>>(), ApiParam::Pass::In};
   if constexpr (IsOutScalar<P>) p.pass = ApiParam::Pass::Out;
   if constexpr (IsBoxRef<P>) p.pass = ApiParam::Pass::Box;
   return p;
@@ -457,7 +465,7 @@ ScriptType DescribeResult() {
   if constexpr (std::is_void_v<R>) {
     return ScriptType::Of(ScriptType::Kind::Void);
   } else {
-    return Marshal<Bare<R>>::Script();
+    return ScriptTypeOf<Bare<R>>();
   }
 }
 
@@ -481,11 +489,11 @@ template <auto G>
 ScriptType DescribeGetter() {
   using GT = decltype(G);
   if constexpr (std::is_member_object_pointer_v<GT>) {
-    return Marshal<Bare<typename DataTraits<GT>::Value>>::Script();
+    return ScriptTypeOf<Bare<typename DataTraits<GT>::Value>>();
   } else if constexpr (std::is_pointer_v<GT> && !std::is_function_v<std::remove_pointer_t<GT>>) {
-    return Marshal<Bare<std::remove_pointer_t<GT>>>::Script();
+    return ScriptTypeOf<Bare<std::remove_pointer_t<GT>>>();
   } else {
-    return Marshal<Bare<typename FnTraits<GT>::Result>>::Script();
+    return ScriptTypeOf<Bare<typename FnTraits<GT>::Result>>();
   }
 }
 
@@ -494,9 +502,9 @@ template <auto S>
 ScriptType DescribeSetter() {
   using ST = decltype(S);
   if constexpr (std::is_member_object_pointer_v<ST>) {
-    return Marshal<Bare<typename DataTraits<ST>::Value>>::Script();
+    return ScriptTypeOf<Bare<typename DataTraits<ST>::Value>>();
   } else if constexpr (std::is_pointer_v<ST> && !std::is_function_v<std::remove_pointer_t<ST>>) {
-    return Marshal<Bare<std::remove_pointer_t<ST>>>::Script();
+    return ScriptTypeOf<Bare<std::remove_pointer_t<ST>>>();
   } else {
     using Params = typename FnTraits<ST>::Params;
     // A free setter taking the object first takes the value second.

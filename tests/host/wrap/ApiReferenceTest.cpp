@@ -115,7 +115,8 @@ TEST_F(ApiReferenceTest, EveryClassAndEnumerationOfTheVmIsInTheReferenceAsTheVmH
   for (const Entry& e : Registered()) {
     const std::string path = PathOf(e);
     auto it = sections.find(path);
-    ASSERT_NE(it, sections.end()) << path << " is registered but missing from the reference";
+    ASSERT_NE(it, sections.end()) << path << " is registered but missing from the reference (register it through ClassDef or "
+                                  "RegisteEnum, which the recorder sees)";
     const bool isEnum = e.kind == Entry::Kind::Enum;
     EXPECT_EQ(it->second.isEnum, isEnum) << path;
     const std::string vm = isEnum ? VmValues(path) : VmMembers(path);
