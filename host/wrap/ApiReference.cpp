@@ -20,7 +20,7 @@ namespace {
 using Kind = ScriptType::Kind;
 
 /// Where a type is written: what the host reads (a parameter), gives (a result), or an element.
-enum class Pos { Param, Result, Field };
+enum class Pos { Param, Result, Element };
 
 bool IsIdentifier(const std::string& s) {
   if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
@@ -98,9 +98,9 @@ class Writer {
       case Kind::Object: return ClassPath(t.type, where) + (orNull ? " | null" : "");
       case Kind::Enum: return EnumPath(*t.enumType, where);
       case Kind::Array: {
-        std::string element = Type(t.items.at(0), Pos::Field, where);
-        if (element.find(' ') != std::string::npos) element = "(" + element + ")";
-        std::string hostArray = "Game.HostArray<" + Type(t.items.at(0), Pos::Field, where) + ">";
+        const std::string item = Type(t.items.at(0), Pos::Element, where);
+        const std::string element = item.find(' ') != std::string::npos ? "(" + item + ")" : item;
+        const std::string hostArray = "Game.HostArray<" + item + ">";
         if (pos == Pos::Result) return hostArray + (t.nullable ? " | null" : "");
         return element + "[] | " + hostArray + (t.nullable ? " | null" : "");
       }
@@ -110,8 +110,7 @@ class Writer {
         for (size_t i = 1; i < t.items.size(); ++i) params.push_back(ApiParam{t.items[i], ApiParam::Pass::In});
         // A script callback is given host values and gives one back: the directions swap.
         std::string text = "(" + Params(params, where, Pos::Result) + ") => " + Type(t.items.at(0), Pos::Param, where);
-        std::string sig = text;
-        callbacks_[sig].insert(where);
+        callbacks_[text].insert(where);
         return "(" + text + ") | null";
       }
     }
