@@ -22,8 +22,9 @@ PACKAGES=(
   libopus-dev
   # end-to-end test servers
   nginx-light openssl curl python3
-  # the TypeScript compiler: the script API declarations and the typed game are checked with it
-  node-typescript
+  # the script API reference: parameter names from the sources (ctags), its declarations checked with
+  # the TypeScript compiler
+  universal-ctags node-typescript
 )
 
 missing=()

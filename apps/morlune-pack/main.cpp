@@ -35,9 +35,10 @@ commands:
       describe a catalogue, catalogue diff, built-in index, LZMA stream or bundle
   compile IN.js OUT.bytes
       compile one script module to VM bytecode
-  api [--dts OUT.d.ts] [--md OUT.md]
+  api [--dts OUT.d.ts] [--md OUT.md] [--names TAGS]
       write the script API reference from the host's registration: TypeScript declarations of every
-      script class, member, enumeration and callback type (OUT.d.ts), and the same as Markdown (OUT.md)
+      script class, member, enumeration and callback type (OUT.d.ts), and the same as Markdown (OUT.md);
+      parameters are named as the C++ declarations in TAGS (a ctags index) name them, else by type
   tiles IMAGE --cell N --id ID --out CONTENT [--lossless | --quality Q] [--alpha] [--small-scale S]
         [--back-layer IMAGE1 [--back-layer IMAGE2]] [--jobs J] [--quiet]
       cut a map picture (PNG, JPEG, WebP) into N x N WebP tiles for the map background:
@@ -138,21 +139,33 @@ int Compile(int argc, char** argv) {
 }
 
 int Api(int argc, char** argv) {
-  std::string dts, md;
+  std::string dts, md, names;
   for (int i = 0; i < argc; ++i) {
     std::string_view a = argv[i];
     if (a == "--dts" && i + 1 < argc) {
       dts = argv[++i];
     } else if (a == "--md" && i + 1 < argc) {
       md = argv[++i];
+    } else if (a == "--names" && i + 1 < argc) {
+      names = argv[++i];
     } else {
       return Usage(("api: unexpected argument '" + std::string(a) + "'").c_str());
     }
   }
-  if (dts.empty() && md.empty()) return Usage("usage: morlune-pack api [--dts OUT.d.ts] [--md OUT.md]");
+  if (dts.empty() && md.empty())
+    return Usage("usage: morlune-pack api [--dts OUT.d.ts] [--md OUT.md] [--names TAGS]");
+  game::wrap::CppParamNames paramNames;
+  if (!names.empty()) {
+    std::optional<std::string> tags = velmar::FileUtil::ReadAllText(names);
+    if (!tags) {
+      std::fprintf(stderr, "morlune-pack: %s: cannot be read\n", names.c_str());
+      return 1;
+    }
+    paramNames = game::wrap::CppParamNames::FromCtags(*tags);
+  }
   game::wrap::ApiReference ref;
   try {
-    ref = game::wrap::WriteApiReference(game::wrap::RecordApi(), MORLUNE_VERSION);
+    ref = game::wrap::WriteApiReference(game::wrap::RecordApi(), MORLUNE_VERSION, names.empty() ? nullptr : &paramNames);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "morlune-pack: api: registration failed: %s\n", e.what());
     return 1;
@@ -281,10 +294,11 @@ constexpr Command kCommands[] = {
      "usage: morlune-pack compile IN.js OUT.bytes\n"
      "  compile one script module to VM bytecode; errors are printed as IN.js:LINE: message\n"},
     {"api", &Api,
-     "usage: morlune-pack api [--dts OUT.d.ts] [--md OUT.md]\n"
+     "usage: morlune-pack api [--dts OUT.d.ts] [--md OUT.md] [--names TAGS]\n"
      "  write the script API reference: every registered class, enumeration and callback type with its\n"
      "  members' types, as TypeScript declarations (OUT.d.ts) and as Markdown (OUT.md); types the host\n"
-     "  cannot name exactly are warned about on stderr\n"},
+     "  cannot name exactly are warned about on stderr. TAGS, a universal-ctags index of the host's\n"
+     "  sources (ctags -R --kinds-C++=+p --fields=+KSZ), gives parameters their C++ names\n"},
     {"tiles", &Tiles,
      "usage: morlune-pack tiles IMAGE --cell N --id ID --out CONTENT [--lossless | --quality Q] [--alpha]\n"
      "                          [--small-scale S] [--back-layer IMAGE1 [--back-layer IMAGE2]] [--jobs J] [--quiet]\n"

@@ -30,6 +30,11 @@ struct ApiParam {
 struct ApiSignature {
   std::vector<ApiParam> params;
   ScriptType result;  ///< Kind::Void for none
+  /// The C++ function as the compiler names it ("&game::Timer::ResetTimer", "game::New<Timer, …>"), from
+  /// which the reference finds its parameter names; "" when there is none.
+  std::string cppName;
+  /// Leading C++ parameters the script does not pass (the object of a free function made a method).
+  size_t selfParams = 0;
   /// True when by-reference parameters make the result an array: [result (unless void), out values...].
   [[nodiscard]] bool ResultIsArray() const noexcept;
 };

@@ -59,7 +59,7 @@ const std::set<std::string> kFunctionMembers = {"name", "length", "prototype", "
 
 class Writer {
  public:
-  explicit Writer(Api api) : api_(std::move(api)) {
+  Writer(Api api, const CppParamNames* names) : api_(std::move(api)), names_(names) {
     for (ApiClass& c : api_.classes) {
       // A base is found as the VM finds it: inside the class's module first, then from the top.
       if (!c.base.empty() && classes_.count(c.module + "." + c.base)) c.base = c.module + "." + c.base;
@@ -117,11 +117,12 @@ class Writer {
     return "any";
   }
 
-  std::string Params(const std::vector<ApiParam>& params, const std::string& where, Pos pos = Pos::Param) {
+  std::string Params(const std::vector<ApiParam>& params, const std::string& where, Pos pos = Pos::Param,
+                     const std::vector<std::string>& cppNames = {}) {
     std::vector<std::string> names;
     std::map<std::string, int> total, seen;
-    for (const ApiParam& p : params) {
-      std::string name = ParamName(p.type);
+    for (size_t i = 0; i < params.size(); ++i) {
+      std::string name = i < cppNames.size() && !cppNames[i].empty() ? cppNames[i] : ParamName(params[i].type);
       if (kReserved.count(name)) name += "_";
       names.push_back(name);
       ++total[name];
@@ -149,7 +150,26 @@ class Writer {
   }
 
   std::string Signature(const ApiSignature& s, const std::string& where) {
-    return "(" + Params(s.params, where) + "): " + Result(s, where);
+    return "(" + Params(s.params, where, Pos::Param, CppNames(s)) + "): " + Result(s, where);
+  }
+
+  /// The C++ names of the parameters the script passes, where the declarations give good ones.
+  std::vector<std::string> CppNames(const ApiSignature& s) const {
+    if (!names_ || s.cppName.empty()) return {};
+    std::vector<std::string> all = names_->Find(s.cppName, s.params.size() + s.selfParams);
+    if (all.size() < s.selfParams) return {};
+    std::vector<std::string> out(all.begin() + static_cast<std::ptrdiff_t>(s.selfParams), all.end());
+    for (size_t i = 0; i < out.size() && i < s.params.size(); ++i) {
+      std::string& n = out[i];
+      while (!n.empty() && n.back() == '_') n.pop_back();  // a member's trailing underscore
+      // A short name ("t", "go", "cb") says less than the type, but for the two sides of a binary
+      // operation (a, b) and for numbers: ids, coordinates and colour channels.
+      const bool number = s.params[i].type.kind == Kind::Number;
+      if (n == "a" || n == "b") continue;
+      if (n.size() < 3 && !number) n.clear();
+      if (n.size() == 1 && number && std::string_view("xyzwrg").find(n[0]) == std::string_view::npos) n.clear();
+    }
+    return out;
   }
 
   /// What reading a field gives. A callback field is typed as the function it takes: what reading it
@@ -241,7 +261,8 @@ class Writer {
     if (!c.constructible) {
       o << "    /** Made by the host only. */\n    protected constructor();\n";
     } else {
-      for (const ApiSignature& s : c.constructors) o << "    constructor(" << Params(s.params, c.Path()) << ");\n";
+      for (const ApiSignature& s : c.constructors)
+        o << "    constructor(" << Params(s.params, c.Path(), Pos::Param, CppNames(s)) << ");\n";
     }
     for (const ApiMember& m : c.members) {
       const bool isStatic = IsStatic(m);
@@ -398,7 +419,8 @@ class Writer {
     } else {
       o << "Constructor:";
       for (size_t i = 0; i < c.constructors.size(); ++i)
-        o << (i ? "," : "") << " `new " << c.Path() << "(" << Params(c.constructors[i].params, c.Path()) << ")`";
+        o << (i ? "," : "") << " `new " << c.Path() << "("
+          << Cell(Params(c.constructors[i].params, c.Path(), Pos::Param, CppNames(c.constructors[i]))) << ")`";
       o << ".\n\n";
     }
     o << "| Member | Kind | Type |\n|---|---|---|\n";
@@ -474,6 +496,7 @@ class Writer {
   }
 
   Api api_;
+  const CppParamNames* names_;
   std::map<const velmar::Type*, std::string> classPaths_;
   std::map<std::string, const ApiClass*> classes_;
   std::map<std::type_index, std::string> enumPaths_;
@@ -481,10 +504,133 @@ class Writer {
   std::set<std::string> problems_;
 };
 
+/// "game::wrap::__anon1f2e::Helper" and "{anonymous}::Helper" alike as "game::wrap::Helper" and "Helper".
+std::string WithoutAnonymous(std::string s) {
+  for (const std::string_view mark : {std::string_view("{anonymous}::"), std::string_view("(anonymous namespace)::")}) {
+    for (size_t at; (at = s.find(mark)) != std::string::npos;) s.erase(at, mark.size());
+  }
+  for (size_t at; (at = s.find("__anon")) != std::string::npos;) {
+    const size_t end = s.find("::", at);
+    s.erase(at, end == std::string::npos ? std::string::npos : end - at + 2);
+  }
+  return s;
+}
+
+/// The parameters of a ctags signature "(int32_t time,uint32_t loop,Callback callback)", split at the
+/// commas outside brackets; each one's name, "" for a parameter given by its type only.
+std::vector<std::string> SignatureNames(std::string_view sig) {
+  static const std::set<std::string> kTypeWords = {"int", "char", "bool", "float", "double", "long", "short",
+                                                   "unsigned", "signed", "void", "const", "auto"};
+  std::vector<std::string> out;
+  if (sig.size() < 2 || sig.front() != '(') return out;
+  sig = sig.substr(1, sig.rfind(')') - 1);
+  if (sig.empty() || sig == "void") return out;
+  int depth = 0;
+  size_t start = 0;
+  auto take = [&](std::string_view param) {
+    if (size_t eq = param.find('='); eq != std::string_view::npos) param = param.substr(0, eq);  // a default
+    while (!param.empty() && param.back() == ' ') param.remove_suffix(1);
+    size_t begin = param.size();
+    while (begin > 0 && (std::isalnum(static_cast<unsigned char>(param[begin - 1])) || param[begin - 1] == '_')) --begin;
+    std::string name(param.substr(begin));
+    std::string_view rest = param.substr(0, begin);
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    // A name follows a type: "Type name", "Type* name", "Type& name", "std::function<…> name".
+    const bool named = !rest.empty() && !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+                       !kTypeWords.count(name) && rest.back() != ':' && rest.back() != '<' && rest.back() != ',';
+    out.push_back(named ? name : "");
+  };
+  for (size_t i = 0; i < sig.size(); ++i) {
+    const char c = sig[i];
+    if (c == '<' || c == '(' || c == '[' || c == '{') ++depth;
+    if (c == '>' || c == ')' || c == ']' || c == '}') --depth;
+    if (c == ',' && depth == 0) {
+      take(sig.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  take(sig.substr(start));
+  return out;
+}
+
 }  // namespace
 
-ApiReference WriteApiReference(const Api& api, const std::string& version) {
-  Writer w(api);
+CppParamNames CppParamNames::FromCtags(std::string_view text) {
+  CppParamNames out;
+  while (!text.empty()) {
+    const size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    if (line.empty() || line.front() == '!') continue;  // the file's own header lines
+    std::vector<std::string_view> fields;
+    for (size_t tab; (tab = line.find('\t')) != std::string_view::npos; line.remove_prefix(tab + 1))
+      fields.push_back(line.substr(0, tab));
+    fields.push_back(line);
+    if (fields.size() < 4) continue;
+    const std::string name(fields[0]);
+    if (name.find("::") != std::string::npos) continue;  // a qualified duplicate entry
+    std::string kind, scope, signature;
+    for (size_t i = 3; i < fields.size(); ++i) {
+      const std::string_view f = fields[i];
+      if (f.rfind("scope:", 0) == 0) {
+        const std::string_view s = f.substr(6);
+        scope = std::string(s.substr(s.find(':') + 1));  // "class:game::Timer"
+      } else if (f.rfind("signature:", 0) == 0) {
+        signature = std::string(f.substr(10));
+      } else if (f.find(':') == std::string_view::npos) {
+        kind = std::string(f);
+      }
+    }
+    if (signature.empty() || (kind != "prototype" && kind != "function")) continue;
+    Decl d;
+    d.qualified = WithoutAnonymous(scope.empty() ? name : scope + "::" + name);
+    d.names = SignatureNames(signature);
+    d.prototype = kind == "prototype";
+    out.decls_.emplace(name, std::move(d));
+  }
+  return out;
+}
+
+std::vector<std::string> CppParamNames::Find(std::string_view cppName, size_t arity) const {
+  std::string key = WithoutAnonymous(std::string(cppName));
+  if (!key.empty() && key.front() == '&') key.erase(0, 1);
+  // A constructor factory New<C, …> stands for C's constructor.
+  if (const size_t lt = key.find('<'); lt != std::string::npos) {
+    const std::string function = key.substr(0, lt);
+    if (function != "New" && (function.size() < 5 || function.compare(function.size() - 5, 5, "::New") != 0)) return {};
+    std::string cls = key.substr(lt + 1, key.find_first_of(",>", lt) - lt - 1);
+    if (const size_t colon = cls.rfind("::"); colon != std::string::npos) cls = cls.substr(colon + 2);
+    key = cls + "::" + cls;
+  }
+  const size_t colon = key.rfind("::");
+  const std::string shortName = colon == std::string::npos ? key : key.substr(colon + 2);
+  // The compiler may leave out enclosing namespaces it is inside of, so a declaration matches when its
+  // qualified name ends with the key; prototypes (the documented names) before definitions.
+  std::vector<const Decl*> found;
+  for (bool prototypes : {true, false}) {
+    auto [from, to] = decls_.equal_range(shortName);
+    for (auto it = from; it != to; ++it) {
+      const Decl& d = it->second;
+      if (d.prototype != prototypes || d.names.size() != arity) continue;
+      const std::string& q = d.qualified;
+      if (q == key || (q.size() > key.size() && q.compare(q.size() - key.size(), key.size(), key) == 0 &&
+                       q.compare(q.size() - key.size() - 2, 2, "::") == 0))
+        found.push_back(&d);
+    }
+    if (!found.empty()) break;
+  }
+  if (found.empty()) return {};
+  std::vector<std::string> names = found.front()->names;
+  for (const Decl* d : found) {
+    for (size_t i = 0; i < arity; ++i) {
+      if (d->names[i] != names[i]) names[i].clear();  // overloads of one arity that disagree
+    }
+  }
+  return names;
+}
+
+ApiReference WriteApiReference(const Api& api, const std::string& version, const CppParamNames* names) {
+  Writer w(api, names);
   ApiReference out;
   out.declarations = w.Declarations(version);
   out.markdown = w.Markdown(version);

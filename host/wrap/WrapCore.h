@@ -469,11 +469,24 @@ ScriptType DescribeResult() {
   }
 }
 
+/// F as the compiler prints it in this function's name: the one way to learn which function a pointer
+/// template argument is (GCC "[with auto F = &game::Timer::ResetTimer; …]", Clang "[F = …]").
+template <auto F>
+std::string_view CppNameOf() {
+  std::string_view s = __PRETTY_FUNCTION__;
+  const size_t at = s.find("F = ");
+  if (at == std::string_view::npos) return {};
+  s.remove_prefix(at + 4);
+  return s.substr(0, s.find_first_of(";]"));
+}
+
 template <typename Self, bool Instance, auto F, size_t... I>
 ApiSignature DescribeWith(std::index_sequence<I...>) {
   using SP = ScriptParams<decltype(F), Self, Instance>;
   ApiSignature s;
   s.result = DescribeResult<typename FnTraits<decltype(F)>::Result>();
+  s.cppName = CppNameOf<F>();  // "0" for the null pointers that only carry a signature
+  s.selfParams = SP::dropFirst ? 1 : 0;
   (s.params.push_back(DescribeParam<typename SP::template At<I>>()), ...);
   return s;
 }

@@ -234,3 +234,86 @@ TEST(ApiReferenceWriter, ClashesUnnamedTypesAndByReferenceResults) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Lines as universal-ctags writes them (--kinds-C++=+p --fields=+KSZ).
+constexpr const char* kTags =
+    "!_TAG_FILE_FORMAT\t2\t/extended format/\n"
+    "ResetTimer\thost/boot/Timer.h\t/^  void ResetTimer(int32_t time, uint32_t loop, Callback callback);$/;\"\t"
+    "prototype\tscope:class:game::Timer\tsignature:(int32_t time,uint32_t loop,Callback callback)\n"
+    "ResetTimer\thost/boot/Timer.cpp\t/^void Timer::ResetTimer(int32_t time, uint32_t loop_, Callback cb) {$/;\"\t"
+    "function\tscope:class:game::Timer\tsignature:(int32_t time,uint32_t loop_,Callback cb)\n"
+    "ResetTimer\thost/other/XTimer.h\t/^  void ResetTimer(int a, int b, int c);$/;\"\t"
+    "prototype\tscope:class:game::XTimer\tsignature:(int a,int b,int c)\n"
+    "Timer\thost/boot/Timer.h\t/^  Timer(std::string name, int32_t time);$/;\"\t"
+    "prototype\tscope:class:game::Timer\tsignature:(std::string name,int32_t time)\n"
+    "Timer\thost/boot/Timer.h\t/^class Timer {$/;\"\tclass\tscope:namespace:game\n"
+    "Move\thost/wrap/W.cpp\t/^void Move(velmar::Transform& t, float dx, bool stays = true) {}$/;\"\t"
+    "function\tscope:namespace:game::wrap::__anon6a29677d0111\tsignature:(velmar::Transform & t,float dx,bool stays=true)\n"
+    "Pick\thost/x/P.h\t/^  int Pick(int, std::function<void (bool,int)> onDone);$/;\"\t"
+    "prototype\tscope:class:game::P\tsignature:(int,std::function<void (bool,int)> onDone)\n"
+    "Pick\thost/x/P.h\t/^  int Pick(int first, float other);$/;\"\t"
+    "prototype\tscope:class:game::P\tsignature:(int first,float other)\n";
+
+TEST(CppParamNames, FindsTheDeclarationsNamesOfTheFunctionTheCompilerNamed) {
+  const wrap::CppParamNames names = wrap::CppParamNames::FromCtags(kTags);
+  struct Case {
+    const char* cppName;
+    size_t arity;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // the header's prototype before the definition; a class's qualified name, with or without the "&"
+      {"&game::Timer::ResetTimer", 3, {"time", "loop", "callback"}},
+      {"game::Timer::ResetTimer", 3, {"time", "loop", "callback"}},
+      // a namespace the compiler left out still matches; a longer class name does not
+      {"&Timer::ResetTimer", 3, {"time", "loop", "callback"}},
+      {"&game::Timer::ResetTimer", 2, {}},
+      // the constructor factory stands for the constructor
+      {"game::New<Timer, std::basic_string<char>, int>", 2, {"name", "time"}},
+      {"game::Make<Timer, int>", 1, {}},
+      // a helper in an anonymous namespace, with a default value
+      {"{anonymous}::Move", 3, {"t", "dx", "stays"}},
+      // overloads of one arity that disagree keep only what they agree on; a type-only parameter is unnamed
+      {"&game::P::Pick", 2, {"", ""}},
+      {"&game::Nobody::Pick", 2, {}},
+      {"0", 0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names.Find(c.cppName, c.arity), c.expected) << c.cppName;
+}
+
+ScriptType Callback() {
+  ScriptType f = ScriptType::Of(ScriptType::Kind::Function, true);
+  f.items = {ScriptType::Of(ScriptType::Kind::Void)};
+  return f;
+}
+
+TEST(ApiReferenceWriter, NamesParametersAsTheirDeclarationsDoWhereTheNamesSayMoreThanTheType) {
+  const wrap::CppParamNames names = wrap::CppParamNames::FromCtags(kTags);
+  wrap::Api api;
+  ApiClass timer{"Game", "Timer", "", &velmar::VelmarObject::StaticType(), true, {}, {}};
+  ApiSignature ctor{{{Str()}, {Num()}}, ScriptType::Of(ScriptType::Kind::Void), "game::New<Timer, std::string, int>", 0};
+  timer.constructors.push_back(ctor);
+  timer.members.push_back(ApiMember{ApiMember::Kind::Method, "ResetTimer", false, {},
+                                    {ApiSignature{{{Num()}, {Num()}, {Callback()}},
+                                                  ScriptType::Of(ScriptType::Kind::Void),
+                                                  "&game::Timer::ResetTimer",
+                                                  0}}});
+  // A free function made a method: its first C++ parameter is the object, and "t" names nothing.
+  ApiSignature move{{{Num()}, {ScriptType::Of(ScriptType::Kind::Boolean)}}, ScriptType::Of(ScriptType::Kind::Void),
+                    "{anonymous}::Move", 1};
+  timer.members.push_back(ApiMember{ApiMember::Kind::Method, "Move", false, {}, {move}});
+  api.classes = {timer};
+  const std::string d = wrap::WriteApiReference(api, "test", &names).declarations;
+  EXPECT_NE(d.find("constructor(name: string, time: number);"), std::string::npos) << d;
+  EXPECT_NE(d.find("ResetTimer(time: number, loop: number, callback: "), std::string::npos) << d;
+  EXPECT_NE(d.find("Move(dx: number, stays: boolean): void;"), std::string::npos) << d;
+  // Without the index, the types name them.
+  const std::string plain = wrap::WriteApiReference(api, "test").declarations;
+  EXPECT_NE(plain.find("ResetTimer(value1: number, value2: number, callback: "), std::string::npos) << plain;
+}
+
+}  // namespace
+}  // namespace game::test
