@@ -73,7 +73,7 @@ void ResLoader::OnDestroy() {
   if (handle_ == this) handle_ = nullptr;
 }
 
-void ResLoader::ResetForTests() noexcept {
+void ResLoader::ReleaseAll() noexcept {
   if (handle_) handle_->StopAllCoroutines();
   handle_ = nullptr;
   DisposeAllRequests();
@@ -83,6 +83,10 @@ void ResLoader::ResetForTests() noexcept {
   assets.clear();
   for (auto& [path, asset] : all) asset->Unload();
   all.clear();
+}
+
+void ResLoader::ResetForTests() noexcept {
+  ReleaseAll();
   isCleaning_ = false;
   clearAllAssetsOnLoad = false;
   ClearConfigStatus();
