@@ -365,7 +365,17 @@ class Writer {
     }
     o << "\n## Enumerations\n";
     for (const ApiEnum& e : api_.enums) {
-      o << "\n### `" << e.Path() << "`\n\n| Name | Value |\n|---|---|\n";
+      o << "\n### `" << e.Path() << "`\n\n";
+      if (auto uses = enumUses_.find(e.Path()); uses != enumUses_.end()) {
+        o << "Used by";
+        bool first = true;
+        for (const std::string& w : uses->second) {
+          o << (first ? " " : ", ") << "`" << w << "`";
+          first = false;
+        }
+        o << ".\n\n";
+      }
+      o << "| Name | Value |\n|---|---|\n";
       for (const auto& [name, value] : e.values) o << "| `" << name << "` | " << value << " |\n";
     }
     o << "\n## Callback types\n\nScript functions the host takes, by their TypeScript type, with the members "
@@ -489,7 +499,10 @@ class Writer {
 
   std::string EnumPath(const std::type_info& e, const std::string& where) {
     auto it = enumPaths_.find(std::type_index(e));
-    if (it != enumPaths_.end()) return it->second;
+    if (it != enumPaths_.end()) {
+      enumUses_[it->second].insert(where);
+      return it->second;
+    }
     problems_.insert(where + ": the C++ enumeration " + Demangled(e) +
                      " is linked to no registered enumeration; written as number");
     return "number";
@@ -501,6 +514,7 @@ class Writer {
   std::map<std::string, const ApiClass*> classes_;
   std::map<std::type_index, std::string> enumPaths_;
   std::map<std::string, std::set<std::string>> callbacks_;
+  std::map<std::string, std::set<std::string>> enumUses_;  ///< the members typed with each enumeration
   std::set<std::string> problems_;
 };
 
