@@ -152,8 +152,7 @@ int Api(int argc, char** argv) {
       return Usage(("api: unexpected argument '" + std::string(a) + "'").c_str());
     }
   }
-  if (dts.empty() && md.empty())
-    return Usage("usage: morlune-pack api [--dts OUT.d.ts] [--md OUT.md] [--names TAGS]");
+  if (dts.empty() && md.empty()) return Usage("usage: morlune-pack api [--dts OUT.d.ts] [--md OUT.md] [--names TAGS]");
   game::wrap::CppParamNames paramNames;
   if (!names.empty()) {
     std::optional<std::string> tags = velmar::FileUtil::ReadAllText(names);
@@ -165,7 +164,8 @@ int Api(int argc, char** argv) {
   }
   game::wrap::ApiReference ref;
   try {
-    ref = game::wrap::WriteApiReference(game::wrap::RecordApi(), MORLUNE_VERSION, names.empty() ? nullptr : &paramNames);
+    ref =
+        game::wrap::WriteApiReference(game::wrap::RecordApi(), MORLUNE_VERSION, names.empty() ? nullptr : &paramNames);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "morlune-pack: api: registration failed: %s\n", e.what());
     return 1;

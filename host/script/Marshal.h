@@ -174,7 +174,8 @@ template <>
 struct Marshal<std::optional<std::string_view>> {
   using Stored = std::optional<std::string>;
   static Stored Read(zyn_context* ctx, int i) { return ZynScriptManager::GetString(ctx, i); }
-  static bool Matches(const VarValue& v) { return v.isNull() || v.isString(); }  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::String, true); }
+  static bool Matches(const VarValue& v) { return v.isNull() || v.isString(); }
+  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::String, true); }
 };
 
 // ---- value types in boxes -----------------------------------------------------------

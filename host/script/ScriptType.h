@@ -16,7 +16,7 @@ namespace game {
 
 struct ScriptType {
   enum class Kind : uint8_t {
-    Void,      ///< no value (a result only)
+    Void,  ///< no value (a result only)
     Boolean,
     Number,
     String,

@@ -41,16 +41,16 @@ struct ApiSignature {
 
 struct ApiMember {
   enum class Kind : uint8_t {
-    Field,           ///< read (and written unless read-only) on instances
-    StaticField,     ///< read (and written unless read-only) on the class
-    Method,          ///< called on instances
-    StaticMethod,    ///< called on the class
+    Field,         ///< read (and written unless read-only) on instances
+    StaticField,   ///< read (and written unless read-only) on the class
+    Method,        ///< called on instances
+    StaticMethod,  ///< called on the class
   };
   Kind kind = Kind::Method;
   std::string name;
   bool readonly = false;
-  ScriptType type;                       ///< fields
-  std::vector<ApiSignature> overloads;   ///< methods, in the order the call tries them
+  ScriptType type;                      ///< fields
+  std::vector<ApiSignature> overloads;  ///< methods, in the order the call tries them
 };
 
 struct ApiClass {
@@ -70,9 +70,7 @@ struct ApiEnum {
   std::string name;
   std::vector<std::pair<std::string, int>> values;
   std::vector<std::type_index> cppTypes;  ///< the C++ enumerations it stands for
-  [[nodiscard]] std::string Path() const {
-    return module + "." + (outer.empty() ? "" : outer + ".") + name;
-  }
+  [[nodiscard]] std::string Path() const { return module + "." + (outer.empty() ? "" : outer + ".") + name; }
 };
 
 struct Api {

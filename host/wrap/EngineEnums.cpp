@@ -86,19 +86,19 @@ void KeyCodeEnum(zyn_context* ctx) {
 void RenderModeEnum(zyn_context* ctx) {
   using velmar::RenderMode;
   RegisteEnum<RenderMode>(ctx, "RenderMode",
-              {{"ScreenSpaceOverlay", V(RenderMode::ScreenSpaceOverlay)},
-               {"ScreenSpaceCamera", V(RenderMode::ScreenSpaceCamera)},
-               {"WorldSpace", V(RenderMode::WorldSpace)}});
+                          {{"ScreenSpaceOverlay", V(RenderMode::ScreenSpaceOverlay)},
+                           {"ScreenSpaceCamera", V(RenderMode::ScreenSpaceCamera)},
+                           {"WorldSpace", V(RenderMode::WorldSpace)}});
 }
 
 void TouchPhaseEnum(zyn_context* ctx) {
   using velmar::TouchPhase;
   RegisteEnum<TouchPhase>(ctx, "TouchPhase",
-              {{"Began", V(TouchPhase::Began)},
-               {"Moved", V(TouchPhase::Moved)},
-               {"Stationary", V(TouchPhase::Stationary)},
-               {"Ended", V(TouchPhase::Ended)},
-               {"Canceled", V(TouchPhase::Canceled)}});
+                          {{"Began", V(TouchPhase::Began)},
+                           {"Moved", V(TouchPhase::Moved)},
+                           {"Stationary", V(TouchPhase::Stationary)},
+                           {"Ended", V(TouchPhase::Ended)},
+                           {"Canceled", V(TouchPhase::Canceled)}});
 }
 
 void RectFrame_AxisEnum(zyn_context* ctx) {
@@ -108,111 +108,114 @@ void RectFrame_AxisEnum(zyn_context* ctx) {
 
 void RectFrame_EdgeEnum(zyn_context* ctx) {
   using Edge = velmar::RectFrame::Edge;
-  RegisteEnum<Edge>(ctx, "Edge",
-              {{"Left", V(Edge::Left)}, {"Right", V(Edge::Right)}, {"Top", V(Edge::Top)}, {"Bottom", V(Edge::Bottom)}});
+  RegisteEnum<Edge>(
+      ctx, "Edge",
+      {{"Left", V(Edge::Left)}, {"Right", V(Edge::Right)}, {"Top", V(Edge::Top)}, {"Bottom", V(Edge::Bottom)}});
 }
 
 void PointerEventData_InputButtonEnum(zyn_context* ctx) {
   using Button = velmar::PointerEventData::InputButton;
   RegisteEnum<Button>(ctx, "InputButton",
-              {{"Left", V(Button::Left)}, {"Right", V(Button::Right)}, {"Middle", V(Button::Middle)}});
+                      {{"Left", V(Button::Left)}, {"Right", V(Button::Right)}, {"Middle", V(Button::Middle)}});
 }
 
 void TextAnchorEnum(zyn_context* ctx) {
   using velmar::TextAnchor;
   RegisteEnum<TextAnchor>(ctx, "TextAnchor",
-              {{"UpperLeft", V(TextAnchor::UpperLeft)},
-               {"UpperCenter", V(TextAnchor::UpperCenter)},
-               {"UpperRight", V(TextAnchor::UpperRight)},
-               {"MiddleLeft", V(TextAnchor::MiddleLeft)},
-               {"MiddleCenter", V(TextAnchor::MiddleCenter)},
-               {"MiddleRight", V(TextAnchor::MiddleRight)},
-               {"LowerLeft", V(TextAnchor::LowerLeft)},
-               {"LowerCenter", V(TextAnchor::LowerCenter)},
-               {"LowerRight", V(TextAnchor::LowerRight)}});
+                          {{"UpperLeft", V(TextAnchor::UpperLeft)},
+                           {"UpperCenter", V(TextAnchor::UpperCenter)},
+                           {"UpperRight", V(TextAnchor::UpperRight)},
+                           {"MiddleLeft", V(TextAnchor::MiddleLeft)},
+                           {"MiddleCenter", V(TextAnchor::MiddleCenter)},
+                           {"MiddleRight", V(TextAnchor::MiddleRight)},
+                           {"LowerLeft", V(TextAnchor::LowerLeft)},
+                           {"LowerCenter", V(TextAnchor::LowerCenter)},
+                           {"LowerRight", V(TextAnchor::LowerRight)}});
 }
 
 void HorizontalWrapModeEnum(zyn_context* ctx) {
   using velmar::HorizontalWrapMode;
-  RegisteEnum<HorizontalWrapMode>(ctx, "HorizontalWrapMode",
-              {{"Wrap", V(HorizontalWrapMode::Wrap)}, {"Overflow", V(HorizontalWrapMode::Overflow)}});
+  RegisteEnum<HorizontalWrapMode>(
+      ctx, "HorizontalWrapMode",
+      {{"Wrap", V(HorizontalWrapMode::Wrap)}, {"Overflow", V(HorizontalWrapMode::Overflow)}});
 }
 
 void VerticalWrapModeEnum(zyn_context* ctx) {
   using velmar::VerticalWrapMode;
-  RegisteEnum<VerticalWrapMode>(ctx, "VerticalWrapMode",
-              {{"Truncate", V(VerticalWrapMode::Truncate)}, {"Overflow", V(VerticalWrapMode::Overflow)}});
+  RegisteEnum<VerticalWrapMode>(
+      ctx, "VerticalWrapMode",
+      {{"Truncate", V(VerticalWrapMode::Truncate)}, {"Overflow", V(VerticalWrapMode::Overflow)}});
 }
 
 void FontStyleEnum(zyn_context* ctx) {
   using velmar::FontStyle;
   RegisteEnum<FontStyle>(ctx, "FontStyle",
-              {{"Normal", V(FontStyle::Normal)},
-               {"Bold", V(FontStyle::Bold)},
-               {"Italic", V(FontStyle::Italic)},
-               {"BoldAndItalic", V(FontStyle::BoldAndItalic)}});
+                         {{"Normal", V(FontStyle::Normal)},
+                          {"Bold", V(FontStyle::Bold)},
+                          {"Italic", V(FontStyle::Italic)},
+                          {"BoldAndItalic", V(FontStyle::BoldAndItalic)}});
 }
 
 void Selectable_TransitionEnum(zyn_context* ctx) {
   using Transition = velmar::Selectable::Transition;
   RegisteEnum<Transition>(ctx, "Transition",
-              {{"None", V(Transition::None)},
-               {"ColorTint", V(Transition::ColorTint)},
-               {"SpriteSwap", V(Transition::SpriteSwap)},
-               {"Animation", V(Transition::Animation)}});
+                          {{"None", V(Transition::None)},
+                           {"ColorTint", V(Transition::ColorTint)},
+                           {"SpriteSwap", V(Transition::SpriteSwap)},
+                           {"Animation", V(Transition::Animation)}});
 }
 
 void ScrollView_MovementTypeEnum(zyn_context* ctx) {
   using MovementType = velmar::ScrollView::MovementType;
   RegisteEnum<MovementType>(ctx, "MovementType",
-              {{"Unrestricted", V(MovementType::Unrestricted)},
-               {"Elastic", V(MovementType::Elastic)},
-               {"Clamped", V(MovementType::Clamped)}});
+                            {{"Unrestricted", V(MovementType::Unrestricted)},
+                             {"Elastic", V(MovementType::Elastic)},
+                             {"Clamped", V(MovementType::Clamped)}});
 }
 
 void Image_TypeEnum(zyn_context* ctx) {
   using ImageType = velmar::Image::Type;
   RegisteEnum<ImageType>(ctx, "Type",
-              {{"Simple", V(ImageType::Simple)},
-               {"Sliced", V(ImageType::Sliced)},
-               {"Tiled", V(ImageType::Tiled)},
-               {"Filled", V(ImageType::Filled)}});
+                         {{"Simple", V(ImageType::Simple)},
+                          {"Sliced", V(ImageType::Sliced)},
+                          {"Tiled", V(ImageType::Tiled)},
+                          {"Filled", V(ImageType::Filled)}});
 }
 
 void Image_FillMethodEnum(zyn_context* ctx) {
   using FillMethod = velmar::Image::FillMethod;
   RegisteEnum<FillMethod>(ctx, "FillMethod",
-              {{"Horizontal", V(FillMethod::Horizontal)},
-               {"Vertical", V(FillMethod::Vertical)},
-               {"Radial90", V(FillMethod::Radial90)},
-               {"Radial180", V(FillMethod::Radial180)},
-               {"Radial360", V(FillMethod::Radial360)}});
+                          {{"Horizontal", V(FillMethod::Horizontal)},
+                           {"Vertical", V(FillMethod::Vertical)},
+                           {"Radial90", V(FillMethod::Radial90)},
+                           {"Radial180", V(FillMethod::Radial180)},
+                           {"Radial360", V(FillMethod::Radial360)}});
 }
 
 void CanvasScaler_ScaleModeEnum(zyn_context* ctx) {
   using ScaleMode = velmar::CanvasScaler::ScaleMode;
   RegisteEnum<ScaleMode>(ctx, "ScaleMode",
-              {{"ConstantPixelSize", V(ScaleMode::ConstantPixelSize)},
-               {"ScaleWithScreenSize", V(ScaleMode::ScaleWithScreenSize)},
-               {"ConstantPhysicalSize", V(ScaleMode::ConstantPhysicalSize)}});
+                         {{"ConstantPixelSize", V(ScaleMode::ConstantPixelSize)},
+                          {"ScaleWithScreenSize", V(ScaleMode::ScaleWithScreenSize)},
+                          {"ConstantPhysicalSize", V(ScaleMode::ConstantPhysicalSize)}});
 }
 
 void CanvasScaler_ScreenMatchModeEnum(zyn_context* ctx) {
   using MatchMode = velmar::CanvasScaler::ScreenMatchMode;
   RegisteEnum<MatchMode>(ctx, "ScreenMatchMode",
-              {{"MatchWidthOrHeight", V(MatchMode::MatchWidthOrHeight)},
-               {"Expand", V(MatchMode::Expand)},
-               {"Shrink", V(MatchMode::Shrink)}});
+                         {{"MatchWidthOrHeight", V(MatchMode::MatchWidthOrHeight)},
+                          {"Expand", V(MatchMode::Expand)},
+                          {"Shrink", V(MatchMode::Shrink)}});
 }
 
 void CanvasScaler_UnitEnum(zyn_context* ctx) {
   using Unit = velmar::CanvasScaler::Unit;
   RegisteEnum<Unit>(ctx, "Unit",
-              {{"Centimeters", V(Unit::Centimeters)},
-               {"Millimeters", V(Unit::Millimeters)},
-               {"Inches", V(Unit::Inches)},
-               {"Points", V(Unit::Points)},
-               {"Picas", V(Unit::Picas)}});
+                    {{"Centimeters", V(Unit::Centimeters)},
+                     {"Millimeters", V(Unit::Millimeters)},
+                     {"Inches", V(Unit::Inches)},
+                     {"Points", V(Unit::Points)},
+                     {"Picas", V(Unit::Picas)}});
 }
 
 }  // namespace game::wrap

@@ -308,38 +308,38 @@ void TextureFormatEnum(zyn_context* ctx) {
 void FilterModeEnum(zyn_context* ctx) {
   using velmar::FilterMode;
   RegisteEnum<FilterMode>(ctx, "FilterMode",
-              {{"Point", V(FilterMode::Point)},
-               {"Bilinear", V(FilterMode::Bilinear)},
-               {"Trilinear", V(FilterMode::Trilinear)}});
+                          {{"Point", V(FilterMode::Point)},
+                           {"Bilinear", V(FilterMode::Bilinear)},
+                           {"Trilinear", V(FilterMode::Trilinear)}});
 }
 
 void TextureWrapModeEnum(zyn_context* ctx) {
   using velmar::TextureWrapMode;
   RegisteEnum<TextureWrapMode>(ctx, "TextureWrapMode",
-              {{"Repeat", V(TextureWrapMode::Repeat)},
-               {"Clamp", V(TextureWrapMode::Clamp)},
-               {"Mirror", V(TextureWrapMode::Mirror)},
-               {"MirrorOnce", V(TextureWrapMode::MirrorOnce)}});
+                               {{"Repeat", V(TextureWrapMode::Repeat)},
+                                {"Clamp", V(TextureWrapMode::Clamp)},
+                                {"Mirror", V(TextureWrapMode::Mirror)},
+                                {"MirrorOnce", V(TextureWrapMode::MirrorOnce)}});
 }
 
 void CameraClearFlagsEnum(zyn_context* ctx) {
   using velmar::CameraClearFlags;
   RegisteEnum<CameraClearFlags>(ctx, "CameraClearFlags",
-              {{"Skybox", V(CameraClearFlags::Skybox)},
-               {"SolidColor", V(CameraClearFlags::SolidColor)},
-               {"Color", V(CameraClearFlags::Color)},
-               {"Depth", V(CameraClearFlags::Depth)},
-               {"Nothing", V(CameraClearFlags::Nothing)}});
+                                {{"Skybox", V(CameraClearFlags::Skybox)},
+                                 {"SolidColor", V(CameraClearFlags::SolidColor)},
+                                 {"Color", V(CameraClearFlags::Color)},
+                                 {"Depth", V(CameraClearFlags::Depth)},
+                                 {"Nothing", V(CameraClearFlags::Nothing)}});
 }
 
 void GraphicsDeviceTypeEnum(zyn_context* ctx) {
   using velmar::GraphicsDeviceType;
   RegisteEnum<GraphicsDeviceType>(ctx, "GraphicsDeviceType",
-              {{"OpenGL2", V(GraphicsDeviceType::OpenGL2)},
-               {"Null", V(GraphicsDeviceType::Null)},
-               {"OpenGLES2", V(GraphicsDeviceType::OpenGLES2)},
-               {"OpenGLES3", V(GraphicsDeviceType::OpenGLES3)},
-               {"OpenGLCore", V(GraphicsDeviceType::OpenGLCore)}});
+                                  {{"OpenGL2", V(GraphicsDeviceType::OpenGL2)},
+                                   {"Null", V(GraphicsDeviceType::Null)},
+                                   {"OpenGLES2", V(GraphicsDeviceType::OpenGLES2)},
+                                   {"OpenGLES3", V(GraphicsDeviceType::OpenGLES3)},
+                                   {"OpenGLCore", V(GraphicsDeviceType::OpenGLCore)}});
 }
 
 }  // namespace game::wrap

@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -447,8 +447,9 @@ int Setter(zyn_context* ctx) {
 /// What T is on the script side, as its Marshal says.
 template <typename T>
 ScriptType ScriptTypeOf() {
-  static_assert(requires { Marshal<T>::Script(); },
-                "this Marshal<T> does not say what T is on the script side: add `static ScriptType Script()`");
+  static_assert(
+      requires { Marshal<T>::Script(); },
+      "this Marshal<T> does not say what T is on the script side: add `static ScriptType Script()`");
   return Marshal<T>::Script();
 }
 
@@ -494,7 +495,8 @@ ApiSignature DescribeWith(std::index_sequence<I...>) {
 /// The script signatures of an overload set, in the order Dispatch tries them.
 template <typename Self, bool Instance, auto... Fs>
 std::vector<ApiSignature> DescribeOverloads() {
-  return {DescribeWith<Self, Instance, Fs>(std::make_index_sequence<ScriptParams<decltype(Fs), Self, Instance>::count>{})...};
+  return {DescribeWith<Self, Instance, Fs>(
+      std::make_index_sequence<ScriptParams<decltype(Fs), Self, Instance>::count>{})...};
 }
 
 /// The script type a getter gives.
@@ -587,7 +589,8 @@ class ClassDef {
     statics_.push_back({"GetType", &GetTypeThunk<C>});
     if (recorder_) {
       api_ = ApiClass{moduleName, className, base, &RegisteredType<C>(), false, {}, {}};
-      Note(ApiMember::Kind::StaticMethod, "GetType", {ApiSignature{{}, ScriptType::ObjectOf(velmar::Type::StaticType(), true)}});
+      Note(ApiMember::Kind::StaticMethod, "GetType",
+           {ApiSignature{{}, ScriptType::ObjectOf(velmar::Type::StaticType(), true)}});
     }
   }
 
@@ -662,7 +665,8 @@ class ClassDef {
   ClassDef& static_thunk(const char* name) {
     Check(name);
     statics_.push_back({name, F});
-    if (recorder_) Note(ApiMember::Kind::StaticMethod, name, DescribeOverloads<C, false, static_cast<Sigs*>(nullptr)...>());
+    if (recorder_)
+      Note(ApiMember::Kind::StaticMethod, name, DescribeOverloads<C, false, static_cast<Sigs*>(nullptr)...>());
     return *this;
   }
 
@@ -707,7 +711,7 @@ void RegisteEnum(zyn_context* ctx, const char* name, const std::vector<std::pair
 /// Registers the enumeration that stands for the C++ enumeration E (RegisteEnum<E>(ctx, "Name", {...})):
 /// the API reference then types E's parameters and results as it.
 template <typename E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void RegisteEnum(zyn_context* ctx, const char* name, std::initializer_list<std::pair<const char*, int>> values) {
   RegisteEnum(ctx, name, values);
   if (ApiRecorder* recorder = ApiRecorder::Active()) recorder->LinkEnum(typeid(E));
@@ -715,7 +719,7 @@ void RegisteEnum(zyn_context* ctx, const char* name, std::initializer_list<std::
 /// Links the C++ enumeration E to the enumeration registered last, for one whose values are made at run
 /// time or whose script numbers are not E's own.
 template <typename E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void LinkEnum() {
   if (ApiRecorder* recorder = ApiRecorder::Active()) recorder->LinkEnum(typeid(E));
 }

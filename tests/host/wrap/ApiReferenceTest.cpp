@@ -5,9 +5,9 @@
 
 #include <map>
 #include <set>
-#include <typeinfo>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -78,7 +78,8 @@ class ApiReferenceTest : public ScriptTest {
  protected:
   /// A class's members as the VM has them, one "name: kind" a line.
   std::string VmMembers(const std::string& path) {
-    return Eval("(function() { var C = " + path + ", p = C.prototype, out = [];"
+    return Eval("(function() { var C = " + path +
+                ", p = C.prototype, out = [];"
                 "  Object.getOwnPropertyNames(p).forEach(function(k) {"
                 "    if (k === 'constructor') return;"
                 "    var d = Object.getOwnPropertyDescriptor(p, k);"
@@ -93,7 +94,8 @@ class ApiReferenceTest : public ScriptTest {
                 "  return out.join('\\n'); })()");
   }
   std::string VmValues(const std::string& path) {
-    return Eval("(function() { var E = " + path + ";"
+    return Eval("(function() { var E = " + path +
+                ";"
                 "  return Object.keys(E).map(function(k) { return k + ' = ' + E[k]; }).join('\\n'); })()");
   }
 
@@ -115,14 +117,15 @@ TEST_F(ApiReferenceTest, EveryClassAndEnumerationOfTheVmIsInTheReferenceAsTheVmH
   for (const Entry& e : Registered()) {
     const std::string path = PathOf(e);
     auto it = sections.find(path);
-    ASSERT_NE(it, sections.end()) << path << " is registered but missing from the reference (register it through ClassDef or "
-                                  "RegisteEnum, which the recorder sees)";
+    ASSERT_NE(it, sections.end()) << path
+                                  << " is registered but missing from the reference (register it through ClassDef or "
+                                     "RegisteEnum, which the recorder sees)";
     const bool isEnum = e.kind == Entry::Kind::Enum;
     EXPECT_EQ(it->second.isEnum, isEnum) << path;
     const std::string vm = isEnum ? VmValues(path) : VmMembers(path);
     ASSERT_EQ(vm.rfind("ERR:", 0), std::string::npos) << path << ": " << vm;
-    EXPECT_EQ(it->second.rows, Lines(vm)) << (isEnum ? "the values of " : "the members of ") << path
-                                          << " in the reference (left) and in the VM (right)";
+    EXPECT_EQ(it->second.rows, Lines(vm))
+        << (isEnum ? "the values of " : "the members of ") << path << " in the reference (left) and in the VM (right)";
     ++(isEnum ? enums : classes);
   }
   // The reference lists nothing the VM does not have.
@@ -133,8 +136,7 @@ TEST_F(ApiReferenceTest, EveryEnumerationTypeAMemberUsesIsARegisteredEnumeration
   // An enumeration parameter or result written as a bare number means its registration does not name
   // the C++ enumeration: register it with RegisteEnum<E> (or LinkEnum<E>).
   wrap::ApiReference ref = wrap::WriteApiReference(wrap::RecordApi(), "test");
-  for (const std::string& problem : ref.problems)
-    EXPECT_EQ(problem.find("enumeration"), std::string::npos) << problem;
+  for (const std::string& problem : ref.problems) EXPECT_EQ(problem.find("enumeration"), std::string::npos) << problem;
   for (const std::string& problem : ref.problems)
     EXPECT_EQ(problem.find("written as any"), std::string::npos) << problem;
 }
@@ -196,7 +198,10 @@ wrap::Api SmallApi() {
   derived.members.push_back(ApiMember{ApiMember::Kind::StaticField, "name", true, Str(), {}});
   // A host class that is not registered (Transform derives from the registered Component), an
   // enumeration no registered one stands for, and a number passed by reference.
-  derived.members.push_back(ApiMember{ApiMember::Kind::StaticMethod, "Make", false, {},
+  derived.members.push_back(ApiMember{ApiMember::Kind::StaticMethod,
+                                      "Make",
+                                      false,
+                                      {},
                                       {ApiSignature{{{ScriptType::ObjectOf(velmar::Transform::StaticType(), true)},
                                                      {ScriptType::EnumOf(typeid(Unlinked))},
                                                      {Num(), ApiParam::Pass::Out}},
@@ -211,13 +216,16 @@ TEST(ApiReferenceWriter, ClashesUnnamedTypesAndByReferenceResults) {
   EXPECT_NE(d.find("  class Derived extends M.Base {\n    /** Made by the host only. */\n    protected constructor();"),
             std::string::npos)
       << d;
-  EXPECT_NE(d.find("    // @ts-ignore: shadows M.Base.Foo, which takes or gives other types\n    Foo(text: string): string;"),
-            std::string::npos)
+  EXPECT_NE(
+      d.find("    // @ts-ignore: shadows M.Base.Foo, which takes or gives other types\n    Foo(text: string): string;"),
+      std::string::npos)
       << d;
   EXPECT_NE(d.find("\n    readonly size: number;"), std::string::npos) << d;
   EXPECT_EQ(d.find("shadows M.Base.size"), std::string::npos) << "read-only over writable is a compatible override";
-  EXPECT_NE(d.find("    // @ts-ignore: a class member of the same name as one of Function's\n    static readonly name: string;"),
-            std::string::npos)
+  EXPECT_NE(
+      d.find(
+          "    // @ts-ignore: a class member of the same name as one of Function's\n    static readonly name: string;"),
+      std::string::npos)
       << d;
   EXPECT_NE(d.find("static Make(transform: M.Derived | null, value1: number, value2: number): [boolean, number];"),
             std::string::npos)
@@ -251,7 +259,8 @@ constexpr const char* kTags =
     "prototype\tscope:class:game::Timer\tsignature:(std::string name,int32_t time)\n"
     "Timer\thost/boot/Timer.h\t/^class Timer {$/;\"\tclass\tscope:namespace:game\n"
     "Move\thost/wrap/W.cpp\t/^void Move(velmar::Transform& t, float dx, bool stays = true) {}$/;\"\t"
-    "function\tscope:namespace:game::wrap::__anon6a29677d0111\tsignature:(velmar::Transform & t,float dx,bool stays=true)\n"
+    "function\tscope:namespace:game::wrap::__anon6a29677d0111\tsignature:(velmar::Transform & t,float dx,bool "
+    "stays=true)\n"
     "Pick\thost/x/P.h\t/^  int Pick(int, std::function<void (bool,int)> onDone);$/;\"\t"
     "prototype\tscope:class:game::P\tsignature:(int,std::function<void (bool,int)> onDone)\n"
     "Pick\thost/x/P.h\t/^  int Pick(int first, float other);$/;\"\t"
@@ -294,16 +303,21 @@ TEST(ApiReferenceWriter, NamesParametersAsTheirDeclarationsDoWhereTheNamesSayMor
   const wrap::CppParamNames names = wrap::CppParamNames::FromCtags(kTags);
   wrap::Api api;
   ApiClass timer{"Game", "Timer", "", &velmar::VelmarObject::StaticType(), true, {}, {}};
-  ApiSignature ctor{{{Str()}, {Num()}}, ScriptType::Of(ScriptType::Kind::Void), "game::New<Timer, std::string, int>", 0};
+  ApiSignature ctor{
+      {{Str()}, {Num()}}, ScriptType::Of(ScriptType::Kind::Void), "game::New<Timer, std::string, int>", 0};
   timer.constructors.push_back(ctor);
-  timer.members.push_back(ApiMember{ApiMember::Kind::Method, "ResetTimer", false, {},
-                                    {ApiSignature{{{Num()}, {Num()}, {Callback()}},
-                                                  ScriptType::Of(ScriptType::Kind::Void),
-                                                  "&game::Timer::ResetTimer",
-                                                  0}}});
+  timer.members.push_back(ApiMember{
+      ApiMember::Kind::Method,
+      "ResetTimer",
+      false,
+      {},
+      {ApiSignature{
+          {{Num()}, {Num()}, {Callback()}}, ScriptType::Of(ScriptType::Kind::Void), "&game::Timer::ResetTimer", 0}}});
   // A free function made a method: its first C++ parameter is the object, and "t" names nothing.
-  ApiSignature move{{{Num()}, {ScriptType::Of(ScriptType::Kind::Boolean)}}, ScriptType::Of(ScriptType::Kind::Void),
-                    "{anonymous}::Move", 1};
+  ApiSignature move{{{Num()}, {ScriptType::Of(ScriptType::Kind::Boolean)}},
+                    ScriptType::Of(ScriptType::Kind::Void),
+                    "{anonymous}::Move",
+                    1};
   timer.members.push_back(ApiMember{ApiMember::Kind::Method, "Move", false, {}, {move}});
   api.classes = {timer};
   const std::string d = wrap::WriteApiReference(api, "test", &names).declarations;
