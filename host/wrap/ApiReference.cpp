@@ -645,6 +645,7 @@ std::vector<std::string> CppParamNames::Find(std::string_view cppName, size_t ar
   }
   const size_t colon = key.rfind("::");
   const std::string shortName = colon == std::string::npos ? key : key.substr(colon + 2);
+  if (shortName == "New") return {};  // a factory whose class the compiler did not print (Clang)
   // The compiler may leave out enclosing namespaces it is inside of, so a declaration matches when its
   // qualified name ends with the key; prototypes (the documented names) before definitions.
   std::vector<const Decl*> found;

@@ -264,7 +264,8 @@ constexpr const char* kTags =
     "Pick\thost/x/P.h\t/^  int Pick(int, std::function<void (bool,int)> onDone);$/;\"\t"
     "prototype\tscope:class:game::P\tsignature:(int,std::function<void (bool,int)> onDone)\n"
     "Pick\thost/x/P.h\t/^  int Pick(int first, float other);$/;\"\t"
-    "prototype\tscope:class:game::P\tsignature:(int first,float other)\n";
+    "prototype\tscope:class:game::P\tsignature:(int first,float other)\n"
+    "New\thost/wrap/WrapCore.h\t/^auto New(A... args) {$/;\"\tfunction\tscope:namespace:game::wrap\tsignature:(A... args)\n";
 
 TEST(CppParamNames, FindsTheDeclarationsNamesOfTheFunctionTheCompilerNamed) {
   const wrap::CppParamNames names = wrap::CppParamNames::FromCtags(kTags);
@@ -283,6 +284,8 @@ TEST(CppParamNames, FindsTheDeclarationsNamesOfTheFunctionTheCompilerNamed) {
       // the constructor factory stands for the constructor
       {"game::New<Timer, std::basic_string<char>, int>", 2, {"name", "time"}},
       {"game::Make<Timer, int>", 1, {}},
+      {"&game::New", 1, {}},  // Clang leaves out the template arguments
+      {"&game::wrap::(anonymous namespace)::Move", 3, {"t", "dx", "stays"}},
       // a helper in an anonymous namespace, with a default value
       {"{anonymous}::Move", 3, {"t", "dx", "stays"}},
       // overloads of one arity that disagree keep only what they agree on; a type-only parameter is unnamed
