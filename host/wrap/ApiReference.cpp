@@ -168,13 +168,15 @@ class Writer {
     std::vector<std::string> all = names_->Find(s.cppName, s.params.size() + s.selfParams);
     if (all.size() < s.selfParams) return {};
     std::vector<std::string> out(all.begin() + static_cast<std::ptrdiff_t>(s.selfParams), all.end());
+    const bool pair =
+        std::find(out.begin(), out.end(), "a") != out.end() && std::find(out.begin(), out.end(), "b") != out.end();
     for (size_t i = 0; i < out.size() && i < s.params.size(); ++i) {
       std::string& n = out[i];
       while (!n.empty() && n.back() == '_') n.pop_back();  // a member's trailing underscore
       // A short name ("t", "go", "cb") says less than the type, but for the two sides of a binary
       // operation (a, b) and for numbers: ids, coordinates and colour channels.
       const bool number = s.params[i].type.kind == Kind::Number;
-      if (n == "a" || n == "b") continue;
+      if (pair && (n == "a" || n == "b")) continue;
       if (n.size() < 3 && !number) n.clear();
       if (n.size() == 1 && number && std::string_view("xyzwrg").find(n[0]) == std::string_view::npos) n.clear();
     }
