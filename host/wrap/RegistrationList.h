@@ -175,40 +175,40 @@
   /* Scripts put the press scale on the buttons they build. */                    \
   CLASS(EXTRA, Game, UIButtonScale, "VelmarEngine.ScriptBehaviour")               \
   /* 5. Enumerations. Module VelmarEngine: the engine's and the runtime's. */     \
-  ENUM(PENDING, Engine, HideFlags)                                                \
-  ENUM(PENDING, Engine, MemberTypes)                                              \
-  ENUM(PENDING, Engine, BindingFlags)                                             \
+  ENUM(BUILT, Engine, HideFlags)                                                  \
+  ENUM(BUILT, Engine, MemberTypes)                                                \
+  ENUM(BUILT, Engine, BindingFlags)                                               \
   ENUM(BUILT, Engine, TextureFormat)                                              \
   ENUM(BUILT, Engine, FilterMode)                                                 \
   ENUM(BUILT, Engine, TextureWrapMode)                                            \
-  ENUM(PENDING, Engine, RenderTextureFormat)                                      \
-  ENUM(PENDING, Engine, ShadowCastingMode)                                        \
-  ENUM(PENDING, Engine, LightProbeUsage)                                          \
-  ENUM(PENDING, Engine, ReflectionProbeUsage)                                     \
-  ENUM(PENDING, Engine, MotionVectorGenerationMode)                               \
-  ENUM(PENDING, Engine, SpritePackingMode)                                        \
-  ENUM(PENDING, Engine, SpritePackingRotation)                                    \
-  ENUM(PENDING, Engine, SpriteMeshType)                                           \
-  ENUM(PENDING, Engine, SpriteDrawMode)                                           \
+  ENUM(BUILT, Engine, RenderTextureFormat)                                        \
+  ENUM(BUILT, Engine, ShadowCastingMode)                                          \
+  ENUM(BUILT, Engine, LightProbeUsage)                                            \
+  ENUM(BUILT, Engine, ReflectionProbeUsage)                                       \
+  ENUM(BUILT, Engine, MotionVectorGenerationMode)                                 \
+  ENUM(BUILT, Engine, SpritePackingMode)                                          \
+  ENUM(BUILT, Engine, SpritePackingRotation)                                      \
+  ENUM(BUILT, Engine, SpriteMeshType)                                             \
+  ENUM(BUILT, Engine, SpriteDrawMode)                                             \
   ENUM(PENDING, Engine, ParticleSystemSimulationSpace)                            \
   ENUM(PENDING, Engine, ParticleSystemScalingMode)                                \
   ENUM(PENDING, Engine, ParticleSystemStopBehavior)                               \
   ENUM(PENDING, Engine, ParticleSystemRenderMode)                                 \
   ENUM(PENDING, Engine, ParticleSystemSortMode)                                   \
   ENUM(PENDING, Engine, ParticleSystemCurveMode)                                  \
-  ENUM(PENDING, Engine, AnimatorCullingMode)                                      \
-  ENUM(PENDING, Engine, AnimatorUpdateMode)                                       \
-  ENUM(PENDING, Engine, AnimatorRecorderMode)                                     \
-  ENUM(PENDING, Engine, AvatarIKGoal)                                             \
-  ENUM(PENDING, Engine, AvatarTarget)                                             \
-  ENUM(PENDING, Engine, HumanBodyBones)                                           \
+  ENUM(BUILT, Engine, AnimatorCullingMode)                                        \
+  ENUM(BUILT, Engine, AnimatorUpdateMode)                                         \
+  ENUM(BUILT, Engine, AnimatorRecorderMode)                                       \
+  ENUM(BUILT, Engine, AvatarIKGoal)                                               \
+  ENUM(BUILT, Engine, AvatarTarget)                                               \
+  ENUM(BUILT, Engine, HumanBodyBones)                                             \
   ENUM(BUILT, Engine, CameraClearFlags)                                           \
-  ENUM(PENDING, Engine, CameraType)                                               \
-  ENUM(PENDING, Engine, CameraEvent)                                              \
-  ENUM(PENDING, Engine, OpaqueSortMode)                                           \
-  ENUM(PENDING, Engine, TransparencySortMode)                                     \
-  ENUM(PENDING, Engine, DepthTextureMode)                                         \
-  ENUM(PENDING, Engine, RenderingPath)                                            \
+  ENUM(BUILT, Engine, CameraType)                                                 \
+  ENUM(BUILT, Engine, CameraEvent)                                                \
+  ENUM(BUILT, Engine, OpaqueSortMode)                                             \
+  ENUM(BUILT, Engine, TransparencySortMode)                                       \
+  ENUM(BUILT, Engine, DepthTextureMode)                                           \
+  ENUM(BUILT, Engine, RenderingPath)                                              \
   ENUM(PENDING, Engine, AudioRolloffMode)                                         \
   ENUM(PENDING, Engine, AudioVelocityUpdateMode)                                  \
   ENUM(PENDING, Engine, AudioClipLoadType)                                        \
@@ -216,43 +216,43 @@
   ENUM(PENDING, Engine, AudioCompressionFormat)                                   \
   ENUM(PENDING, Engine, FFTWindow)                                                \
   ENUM(BUILT, Engine, RenderMode)                                                 \
-  ENUM(PENDING, Engine, AdditionalCanvasShaderChannels)                           \
+  ENUM(BUILT, Engine, AdditionalCanvasShaderChannels)                             \
   ENUM(BUILT, Engine, RuntimePlatform)                                            \
-  ENUM(PENDING, Engine, SystemLanguage)                                           \
-  ENUM(PENDING, Engine, NetworkReachability)                                      \
+  ENUM(BUILT, Engine, SystemLanguage)                                             \
+  ENUM(BUILT, Engine, NetworkReachability)                                        \
   ENUM(BUILT, Engine, LogType)                                                    \
-  ENUM(PENDING, Engine, ScreenOrientation)                                        \
-  ENUM(PENDING, Engine, BatteryStatus)                                            \
-  ENUM(PENDING, Engine, DeviceType)                                               \
+  ENUM(BUILT, Engine, ScreenOrientation)                                          \
+  ENUM(BUILT, Engine, BatteryStatus)                                              \
+  ENUM(BUILT, Engine, DeviceType)                                                 \
   ENUM(BUILT, Engine, GraphicsDeviceType)                                         \
-  ENUM(PENDING, Engine, CopyTextureSupport)                                       \
-  ENUM(PENDING, Engine, NPOTSupport)                                              \
-  ENUM(PENDING, Engine, OperatingSystemFamily)                                    \
-  ENUM(PENDING, Engine, MeshTopology)                                             \
-  ENUM(PENDING, Engine, CubemapFace)                                              \
-  ENUM(PENDING, Engine, LoadSceneMode)                                            \
-  ENUM(PENDING, Engine, UnloadSceneOptions)                                       \
-  ENUM(PENDING, Engine, SendMessageOptions)                                       \
-  ENUM(PENDING, Engine, PrimitiveType)                                            \
-  ENUM(PENDING, Engine, Space)                                                    \
+  ENUM(BUILT, Engine, CopyTextureSupport)                                         \
+  ENUM(BUILT, Engine, NPOTSupport)                                                \
+  ENUM(BUILT, Engine, OperatingSystemFamily)                                      \
+  ENUM(BUILT, Engine, MeshTopology)                                               \
+  ENUM(BUILT, Engine, CubemapFace)                                                \
+  ENUM(BUILT, Engine, LoadSceneMode)                                              \
+  ENUM(BUILT, Engine, UnloadSceneOptions)                                         \
+  ENUM(BUILT, Engine, SendMessageOptions)                                         \
+  ENUM(BUILT, Engine, PrimitiveType)                                              \
+  ENUM(BUILT, Engine, Space)                                                      \
   ENUM(BUILT, Engine, KeyCode)                                                    \
   ENUM(BUILT, Engine, TouchPhase)                                                 \
-  ENUM(PENDING, Engine, TouchType)                                                \
-  ENUM(PENDING, Engine, IMECompositionMode)                                       \
-  ENUM(PENDING, Engine, DeviceOrientation)                                        \
-  ENUM(PENDING, Engine, FullScreenMode)                                           \
-  ENUM(PENDING, Engine, ThreadPriority)                                           \
-  ENUM(PENDING, Engine, ColorSpace)                                               \
-  ENUM(PENDING, Engine, FogMode)                                                  \
-  ENUM(PENDING, Engine, LightType)                                                \
-  ENUM(PENDING, Engine, LightShadows)                                             \
-  ENUM(PENDING, Engine, QueryTriggerInteraction)                                  \
-  ENUM(PENDING, Engine, CollisionDetectionMode)                                   \
-  ENUM(PENDING, Engine, ForceMode)                                                \
-  ENUM(PENDING, Engine, RigidbodyConstraints)                                     \
-  NESTED(PENDING, Engine, Texture2D, EXRFlags)                                    \
-  NESTED(PENDING, Engine, Camera, GateFitMode)                                    \
-  NESTED(PENDING, Engine, Camera, MonoOrStereoscopicEye)                          \
+  ENUM(BUILT, Engine, TouchType)                                                  \
+  ENUM(BUILT, Engine, IMECompositionMode)                                         \
+  ENUM(BUILT, Engine, DeviceOrientation)                                          \
+  ENUM(BUILT, Engine, FullScreenMode)                                             \
+  ENUM(BUILT, Engine, ThreadPriority)                                             \
+  ENUM(BUILT, Engine, ColorSpace)                                                 \
+  ENUM(BUILT, Engine, FogMode)                                                    \
+  ENUM(BUILT, Engine, LightType)                                                  \
+  ENUM(BUILT, Engine, LightShadows)                                               \
+  ENUM(BUILT, Engine, QueryTriggerInteraction)                                    \
+  ENUM(BUILT, Engine, CollisionDetectionMode)                                     \
+  ENUM(BUILT, Engine, ForceMode)                                                  \
+  ENUM(BUILT, Engine, RigidbodyConstraints)                                       \
+  NESTED(BUILT, Engine, Texture2D, EXRFlags)                                      \
+  NESTED(BUILT, Engine, Camera, GateFitMode)                                      \
+  NESTED(BUILT, Engine, Camera, MonoOrStereoscopicEye)                            \
   NESTED(BUILT, Engine, RectFrame, Axis)                                          \
   NESTED(BUILT, Engine, RectFrame, Edge)                                          \
   NESTED(BUILT, Engine, PointerEventData, InputButton)                            \

@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Type.h"
 #include "host/script/Agent.h"
 #include "host/script/Bind.h"
@@ -722,6 +723,17 @@ template <typename E>
 requires std::is_enum_v<E>
 void LinkEnum() {
   if (ApiRecorder* recorder = ApiRecorder::Active()) recorder->LinkEnum(typeid(E));
+}
+
+/// Registers enumeration E by its short name with the names and numbers of its EnumNames table.
+template <typename E>
+requires requires { velmar::EnumNames<E>::values; }
+void RegisteEnum(zyn_context* ctx, const char* name) {
+  Native::reg_enum_start(ctx, name);
+  for (const auto& [value, field] : velmar::EnumNames<E>::values) {
+    Native::reg_enum_field(ctx, field, static_cast<int>(value));
+  }
+  Native::reg_enum_end(ctx);
 }
 
 }  // namespace game::wrap
