@@ -729,11 +729,10 @@ void LinkEnum() {
 template <typename E>
 requires requires { velmar::EnumNames<E>::values; }
 void RegisteEnum(zyn_context* ctx, const char* name) {
-  Native::reg_enum_start(ctx, name);
-  for (const auto& [value, field] : velmar::EnumNames<E>::values) {
-    Native::reg_enum_field(ctx, field, static_cast<int>(value));
-  }
-  Native::reg_enum_end(ctx);
+  std::vector<std::pair<std::string, int>> values;
+  for (const auto& [value, field] : velmar::EnumNames<E>::values) values.emplace_back(field, static_cast<int>(value));
+  RegisteEnum(ctx, name, values);
+  LinkEnum<E>();
 }
 
 }  // namespace game::wrap
