@@ -92,6 +92,7 @@ constexpr const char* kRunUsage =
     "                          {\"t\": 4.5, \"touch\": 0, \"phase\": \"began\", \"x\": 640, \"y\": 360}\n"
     "                          {\"t\": 4.6, \"mouse\": 0, \"phase\": \"down\", \"x\": 640, \"y\": 360}\n"
     "                          {\"t\": 5.0, \"key\": \"escape\"}\n"
+    "                          {\"t\": 5.5, \"text\": \"hello\"}   (typed into the focused input field)\n"
     "                        (screen pixels, origin bottom-left; blank and \"#\" lines skipped); a first\n"
     "                        line {\"from\": \"scripts\"} counts t from the root script's start instead\n"
     "  --sdk-message S:JSON  deliver a platform SDK message S seconds into the run (repeatable)\n"

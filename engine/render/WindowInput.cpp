@@ -1,4 +1,4 @@
-// The window's SDL events in the engine's terms: Input's mouse, keys and touches (screen pixels, origin at
+// The window's SDL events in the engine's terms: Input's mouse, keys, typed text and touches (screen pixels, origin at
 // the bottom-left), and Application.Quit when the window is closed.
 #include <SDL2/SDL.h>
 
@@ -93,6 +93,10 @@ void Feed(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (auto k = KeyOf(e.key.keysym.sym)) Input::QueueKey(*k, e.type == SDL_KEYDOWN);
       break;
+    case SDL_TEXTINPUT:
+      // What the keyboard layout and input method typed, beside the key events (input fields take this).
+      Input::QueueText(e.text.text);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -113,6 +117,8 @@ void Feed(const SDL_Event& e) {
 
 void FrameRenderer::PollWindow() {
   if (!GraphicsDevice::windowed()) return;
+  // Text events come only while text input is on; desktop SDL starts with it on, some builds do not.
+  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
   const bool open = GraphicsDevice::PumpEvents([](const void* e) { Feed(*static_cast<const SDL_Event*>(e)); });
   if (!open && !Application::isQuitting()) Application::Quit(0);
 }

@@ -43,8 +43,8 @@
   CLASS(BUILT, Engine, Camera, "VelmarEngine.Behaviour")                          \
   CLASS(BUILT, Engine, RectFrame, "VelmarEngine.Transform")                       \
   CLASS(PENDING, Engine, ParticleSystem, "VelmarEngine.Component")                \
-  CLASS(PENDING, Engine, AudioSource, "VelmarEngine.Behaviour")                   \
-  CLASS(PENDING, Engine, AudioClip, "VelmarEngine.VelmarObject")                  \
+  CLASS(BUILT, Engine, AudioSource, "VelmarEngine.Behaviour")                     \
+  CLASS(BUILT, Engine, AudioClip, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, PointerEventData, "")                                      \
   /* The UI behaviour base registers after the canvas, so the canvas names the */ \
   /* nearest registered class of its engine hierarchy. */                         \
@@ -93,14 +93,16 @@
   CLASS(BUILT, UI, RawImage, "VelmarEngine.UI.MaskableGraphic")                   \
   CLASS(BUILT, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                      \
   CLASS(BUILT, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")                 \
-  CLASS(PENDING, UI, Slider, "VelmarEngine.UI.Selectable")                        \
+  CLASS(BUILT, UI, Slider, "VelmarEngine.UI.Selectable")                          \
   CLASS(BUILT, UI, ScrollView, "VelmarEngine.UIBehaviour")                        \
-  CLASS(PENDING, UI, Scrollbar, "VelmarEngine.UI.Selectable")                     \
-  CLASS(PENDING, UI, Dropdown, "VelmarEngine.UI.Selectable")                      \
-  CLASS(PENDING, UI, InputField, "VelmarEngine.UI.Selectable")                    \
+  CLASS(BUILT, UI, Scrollbar, "VelmarEngine.UI.Selectable")                       \
+  CLASS(BUILT, UI, Dropdown, "VelmarEngine.UI.Selectable")                        \
+  CLASS(BUILT, UI, InputField, "VelmarEngine.UI.Selectable")                      \
   CLASS(BUILT, UI, LayoutElement, "VelmarEngine.UIBehaviour")                     \
   CLASS(EXTRA, UI, Button, "VelmarEngine.UI.Selectable")                          \
   CLASS(EXTRA, UI, CanvasScaler, "VelmarEngine.UIBehaviour")                      \
+  CLASS(EXTRA, UI, Toggle, "VelmarEngine.UI.Selectable")                          \
+  CLASS(EXTRA, UI, ToggleGroup, "VelmarEngine.UIBehaviour")                       \
   /* 3. Module Tween. */                                                          \
   CLASS(BUILT, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                  \
   CLASS(BUILT, Tween, TweenAlpha, "Tween.UITweener")                              \
@@ -111,7 +113,7 @@
   CLASS(BUILT, Tween, TweenTarget, "Tween.UITweener")                             \
   CLASS(BUILT, Tween, TweenRotation, "Tween.UITweener")                           \
   CLASS(BUILT, Tween, TweenScale, "Tween.UITweener")                              \
-  CLASS(PENDING, Tween, TweenSlider, "Tween.UITweener")                           \
+  CLASS(BUILT, Tween, TweenSlider, "Tween.UITweener")                             \
   CLASS(BUILT, Tween, TweenImageFillAmount, "Tween.UITweener")                    \
   /* 4. Module Game. */                                                           \
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
@@ -148,7 +150,7 @@
   CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
   CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
-  CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(BUILT, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")                \
   CLASS(BUILT, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")               \
   CLASS(BUILT, Game, IosSdk, "VelmarEngine.ScriptBehaviour")                      \
   CLASS(BUILT, Game, DonotDestroyManager, "")                                     \
@@ -209,12 +211,12 @@
   ENUM(BUILT, Engine, TransparencySortMode)                                       \
   ENUM(BUILT, Engine, DepthTextureMode)                                           \
   ENUM(BUILT, Engine, RenderingPath)                                              \
-  ENUM(PENDING, Engine, AudioRolloffMode)                                         \
-  ENUM(PENDING, Engine, AudioVelocityUpdateMode)                                  \
-  ENUM(PENDING, Engine, AudioClipLoadType)                                        \
-  ENUM(PENDING, Engine, AudioDataLoadState)                                       \
-  ENUM(PENDING, Engine, AudioCompressionFormat)                                   \
-  ENUM(PENDING, Engine, FFTWindow)                                                \
+  ENUM(BUILT, Engine, AudioRolloffMode)                                           \
+  ENUM(BUILT, Engine, AudioVelocityUpdateMode)                                    \
+  ENUM(BUILT, Engine, AudioClipLoadType)                                          \
+  ENUM(BUILT, Engine, AudioDataLoadState)                                         \
+  ENUM(BUILT, Engine, AudioCompressionFormat)                                     \
+  ENUM(BUILT, Engine, FFTWindow)                                                  \
   ENUM(BUILT, Engine, RenderMode)                                                 \
   ENUM(BUILT, Engine, AdditionalCanvasShaderChannels)                             \
   ENUM(BUILT, Engine, RuntimePlatform)                                            \
@@ -257,23 +259,23 @@
   NESTED(BUILT, Engine, RectFrame, Edge)                                          \
   NESTED(BUILT, Engine, PointerEventData, InputButton)                            \
   /* Module VelmarEngine.UI. */                                                   \
-  ENUM(PENDING, UI, CanvasUpdate)                                                 \
+  ENUM(BUILT, UI, CanvasUpdate)                                                   \
   ENUM(BUILT, UI, TextAnchor)                                                     \
   ENUM(BUILT, UI, HorizontalWrapMode)                                             \
   ENUM(BUILT, UI, VerticalWrapMode)                                               \
   ENUM(BUILT, UI, FontStyle)                                                      \
-  ENUM(PENDING, UI, TouchScreenKeyboardType)                                      \
+  ENUM(BUILT, UI, TouchScreenKeyboardType)                                        \
   NESTED(BUILT, UI, Selectable, Transition)                                       \
   NESTED(BUILT, UI, Image, Type)                                                  \
   NESTED(BUILT, UI, Image, FillMethod)                                            \
-  NESTED(PENDING, UI, Slider, Direction)                                          \
+  NESTED(BUILT, UI, Slider, Direction)                                            \
   NESTED(BUILT, UI, ScrollView, MovementType)                                     \
-  NESTED(PENDING, UI, ScrollView, ScrollbarVisibility)                            \
-  NESTED(PENDING, UI, Scrollbar, Direction)                                       \
-  NESTED(PENDING, UI, InputField, ContentType)                                    \
-  NESTED(PENDING, UI, InputField, InputType)                                      \
-  NESTED(PENDING, UI, InputField, CharacterValidation)                            \
-  NESTED(PENDING, UI, InputField, LineType)                                       \
+  NESTED(BUILT, UI, ScrollView, ScrollbarVisibility)                              \
+  NESTED(BUILT, UI, Scrollbar, Direction)                                         \
+  NESTED(BUILT, UI, InputField, ContentType)                                      \
+  NESTED(BUILT, UI, InputField, InputType)                                        \
+  NESTED(BUILT, UI, InputField, CharacterValidation)                              \
+  NESTED(BUILT, UI, InputField, LineType)                                         \
   NESTED(EXTRA, UI, CanvasScaler, ScaleMode)                                      \
   NESTED(EXTRA, UI, CanvasScaler, ScreenMatchMode)                                \
   NESTED(EXTRA, UI, CanvasScaler, Unit)                                           \
@@ -281,6 +283,10 @@
   NESTED(BUILT, Tween, UITweener, Method)                                         \
   NESTED(BUILT, Tween, UITweener, Style)                                          \
   ENUM(BUILT, Tween, Direction)                                                   \
+  /* The rest of the tweens' enumerations, published with Direction. */          \
+  ENUM(EXTRA, Tween, Trigger)                                                     \
+  ENUM(EXTRA, Tween, EnableCondition)                                             \
+  ENUM(EXTRA, Tween, DisableCondition)                                            \
   /* Module Game. */                                                              \
   ENUM(BUILT, Game, QuakeDirection)                                               \
   ENUM(BUILT, Game, AssetPriority)
