@@ -4,7 +4,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/scene/FieldRegistry.h"
-#include "host/boot/Invoker.h"
+#include "host/base/Invoker.h"
 #include "host/boot/IosSdk.h"
 #include "host/boot/Logo.h"
 #include "host/boot/SystemSDK.h"
@@ -45,6 +45,7 @@
 #include "host/ui/UIFixer.h"
 #include "host/ui/UIListMarkers.h"
 #include "host/ui/ActiveToggle.h"
+#include "host/ui/DebugUILine.h"
 #include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
 #include "host/ui/PageScrollView.h"
@@ -133,6 +134,7 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UIGroupListItem>();
     FieldRegistry::Ensure<TextLocalization>();
     FieldRegistry::Ensure<UiTemplSrc>();
+    FieldRegistry::Ensure<DebugUILine>();  // the editor's outline aid: nothing to do in the game
   });
 }
 

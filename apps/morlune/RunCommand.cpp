@@ -34,6 +34,7 @@
 #include "host/boot/root.h"
 #include "host/res/ResLoader.h"
 #include "host/script/Engine.h"
+#include "host/ui/OutPutPanel.h"
 #include "platform/PlatformMessages.h"
 #include "platform/crash/CrashReporter.h"
 
@@ -323,6 +324,8 @@ int Run(int argc, char** argv) {
   if (!game::root::scriptsStarted && status == 0) status = 1;
   game::FixedMessageBox::onShown = nullptr;
   game::root::ResetStatics();
+  // The console outlives scene loads, not the run: a next run in this process makes its own.
+  game::OutPutPanel::Dispose();
   velmar::Player::Reset();
   game::ResLoader::ReleaseAll();
   StopDisplay();

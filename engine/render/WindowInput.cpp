@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
@@ -119,6 +120,19 @@ void FrameRenderer::PollWindow() {
   if (!GraphicsDevice::windowed()) return;
   // Text events come only while text input is on; desktop SDL starts with it on, some builds do not.
   if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+  static bool systemClipboard = false;
+  if (!systemClipboard) {
+    // Copy and paste in the window reach the desktop's clipboard.
+    systemClipboard = true;
+    Clipboard::SetBackend(
+        [] {
+          char* t = SDL_GetClipboardText();
+          std::string out = t ? t : "";
+          SDL_free(t);
+          return out;
+        },
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+  }
   const bool open = GraphicsDevice::PumpEvents([](const void* e) { Feed(*static_cast<const SDL_Event*>(e)); });
   if (!open && !Application::isQuitting()) Application::Quit(0);
 }

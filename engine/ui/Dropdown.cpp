@@ -138,14 +138,17 @@ void Dropdown::Show() {
   if (!itemToggle) return;
   Transform* itemRoot = itemToggle->transform();
   const std::vector<int32_t> itemPath = PathBelow(tmpl, itemRoot);
-  const std::vector<int32_t> textPath = itemText() ? PathBelow(itemRoot, itemText()->transform()) : std::vector<int32_t>{};
+  const std::vector<int32_t> textPath =
+      itemText() ? PathBelow(itemRoot, itemText()->transform()) : std::vector<int32_t>{};
   const bool textOnItem = itemText() && itemText()->transform() == itemRoot;
-  const std::vector<int32_t> imagePath = itemImage() ? PathBelow(itemRoot, itemImage()->transform()) : std::vector<int32_t>{};
+  const std::vector<int32_t> imagePath =
+      itemImage() ? PathBelow(itemRoot, itemImage()->transform()) : std::vector<int32_t>{};
   const bool imageOnItem = itemImage() && itemImage()->transform() == itemRoot;
 
   // The blocker first, so the list lies above it: a press anywhere else closes the list.
   Ref<SceneObject> blocker = SceneObject::Create("Blocker");
   blocker->SetLayer(sceneObject()->layer());
+  blocker->AddComponent<RectFrame>();
   blocker->transform()->SetParent(root->transform(), false);
   if (RectFrame* b = RectFrame::Of(blocker->transform())) {
     b->SetAnchorMin({0, 0});
@@ -166,8 +169,18 @@ void Dropdown::Show() {
     return;
   }
   list->SetName("Dropdown List");
-  list->transform()->SetParent(root->transform(), true);  // where the template is, on top of the canvas
   list_ = list;
+  // On top of the canvas, where the template is: its anchors would count from the canvas there, so the list
+  // takes its present size and place as fixed ones.
+  if (RectFrame* lf = RectFrame::Of(list->transform())) {
+    const Vector2 size{lf->rect().width, lf->rect().height};
+    const Vector3 at = lf->position();
+    lf->SetParent(root->transform(), true);
+    lf->SetAnchorMin({0.5f, 0.5f});
+    lf->SetAnchorMax({0.5f, 0.5f});
+    lf->SetSizeDelta(size);
+    lf->SetPosition(at);
+  }
   Transform* item = Follow(list->transform(), itemPath);
   RectFrame* itemFrame = item ? RectFrame::Of(item) : nullptr;
   if (!itemFrame) {
@@ -179,7 +192,8 @@ void Dropdown::Show() {
   const auto count = static_cast<int32_t>(options_.size());
   // Room for every item: the template is drawn for one.
   if (RectFrame* lf = RectFrame::Of(list->transform())) {
-    lf->SetSizeWithCurrentAnchors(RectFrame::Axis::Vertical, tmpl->rect().height + itemHeight * static_cast<float>(count - 1));
+    lf->SetSizeWithCurrentAnchors(RectFrame::Axis::Vertical,
+                                  tmpl->rect().height + itemHeight * static_cast<float>(count - 1));
   }
   item->sceneObject()->SetActive(false);  // the mold of the copies
   for (int32_t i = 0; i < count; ++i) {
@@ -190,8 +204,10 @@ void Dropdown::Show() {
       f->SetAnchoredPosition(firstPosition - Vector2{0, itemHeight * static_cast<float>(i)});
     }
     Transform* t = textOnItem ? copy->transform() : (textPath.empty() ? nullptr : Follow(copy->transform(), textPath));
-    if (auto* text = t && t->sceneObject() ? t->sceneObject()->GetComponent<Text>() : nullptr) text->SetText(option.text);
-    Transform* im = imageOnItem ? copy->transform() : (imagePath.empty() ? nullptr : Follow(copy->transform(), imagePath));
+    if (auto* text = t && t->sceneObject() ? t->sceneObject()->GetComponent<Text>() : nullptr)
+      text->SetText(option.text);
+    Transform* im =
+        imageOnItem ? copy->transform() : (imagePath.empty() ? nullptr : Follow(copy->transform(), imagePath));
     if (auto* image = im && im->sceneObject() ? im->sceneObject()->GetComponent<Image>() : nullptr) {
       image->SetSprite(option.image);
       image->SetEnabled(static_cast<bool>(option.image));
@@ -253,6 +269,20 @@ void Dropdown::DeclareFields(FieldTable& t) {
   t.Add("itemImage", &Dropdown::itemImage, &Dropdown::SetItemImage);
   t.Add("options", &Dropdown::options, &Dropdown::SetOptions);
   t.Add("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify);
+}
+
+// The open list's items and the blocker hold listeners that keep the dropdown: letting go of them ends the ring.
+void Dropdown::ReleaseReferences() {
+  list_ = {};
+  blocker_ = {};
+  template_ = {};
+  captionText_ = {};
+  captionImage_ = {};
+  itemText_ = {};
+  itemImage_ = {};
+  options_.clear();
+  onValueChanged_.RemoveAllListeners();
+  Selectable::ReleaseReferences();
 }
 
 }  // namespace velmar

@@ -85,6 +85,9 @@ class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitH
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
 
  private:
   void OnSelectItem(int32_t index);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Utf8.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/FieldTable.h"
@@ -21,6 +22,10 @@ namespace velmar {
 namespace {
 
 constexpr const char* kCaretName = "Caret";
+// Letter keys have their lower-case character's code.
+constexpr KeyCode kKeyC = static_cast<KeyCode>('c');
+constexpr KeyCode kKeyV = static_cast<KeyCode>('v');
+constexpr KeyCode kKeyX = static_cast<KeyCode>('x');
 constexpr std::u32string_view kEmailSpecials = U"!#$%&'*+-/=?^_`{|}~";
 
 std::u32string Decode(std::string_view s) {
@@ -60,7 +65,6 @@ bool IsAsciiLetter(char32_t c) { return IsUpper(c) || IsLower(c); }
 // Letters of other scripts (accented Latin, Cyrillic, CJK …) count as letters of a name, without case rules.
 bool IsLetter(char32_t c) { return IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7); }
 
-
 }  // namespace
 
 // ---- the caret graphic ----
@@ -69,8 +73,11 @@ void InputFieldCaret::OnPopulateMesh(UIMeshBuilder& vh) {
   vh.Clear();
   InputField* f = field;
   if (!f || !f->isFocused() || !f->textComponent()) return;
-  const int32_t from = std::min(f->caretAnchor_, f->caretFocus_);
-  const int32_t to = std::max(f->caretAnchor_, f->caretFocus_);
+  // The selection as far as the shown window goes.
+  const int32_t windowEnd = f->drawStart_ + static_cast<int32_t>(f->VisibleChars().size());
+  const int32_t from = std::clamp(std::min(f->caretAnchor_, f->caretFocus_), f->drawStart_, windowEnd);
+  const int32_t to = std::clamp(std::max(f->caretAnchor_, f->caretFocus_), f->drawStart_, windowEnd);
+  if (from == to && f->caretAnchor_ != f->caretFocus_) return;  // all of it outside the window
   auto quad = [&vh](float x0, float y0, float x1, float y1, Color32 c) {
     const int32_t base = static_cast<int32_t>(vh.mesh().vertices.size());
     vh.AddVert({x0, y0, 0}, c, {0, 0});
@@ -298,7 +305,8 @@ char32_t InputField::Validate(const std::u32string& text, int32_t pos, char32_t 
       if (beforeMinus && !minusSelected) return 0;
       if (IsDigit(ch)) return ch;
       if (ch == U'-' && pos == 0) return ch;
-      if (ch == U'.' && characterValidation_ == CharacterValidation::Decimal && text.find(U'.') == std::u32string::npos) {
+      if (ch == U'.' && characterValidation_ == CharacterValidation::Decimal &&
+          text.find(U'.') == std::u32string::npos) {
         return ch;
       }
       return 0;
@@ -504,17 +512,17 @@ void InputField::MoveLine(int direction, bool shift) {
 
 void InputField::MoveTextStart(bool shift) {
   MoveCaret(0, shift);
-  MarkCaretDirty();
+  UpdateLabel();
 }
 
 void InputField::MoveTextEnd(bool shift) {
   MoveCaret(length(), shift);
-  MarkCaretDirty();
+  UpdateLabel();
 }
 
 void InputField::SetCaretPosition(int32_t p) {
   caretAnchor_ = caretFocus_ = std::clamp(p, 0, length());
-  MarkCaretDirty();
+  UpdateLabel();
 }
 
 void InputField::SetSelectionAnchorPosition(int32_t p) {
@@ -524,12 +532,28 @@ void InputField::SetSelectionAnchorPosition(int32_t p) {
 
 void InputField::SetSelectionFocusPosition(int32_t p) {
   caretFocus_ = std::clamp(p, 0, length());
-  MarkCaretDirty();
+  UpdateLabel();
 }
 
 bool InputField::KeyPressed(KeyCode key, bool shift, bool ctrl) {
   const int32_t from = std::min(caretAnchor_, caretFocus_);
   const int32_t to = std::max(caretAnchor_, caretFocus_);
+  if (ctrl && (key == kKeyC || key == kKeyX)) {
+    // A password is never copied out of its field.
+    if (from != to && inputType_ != InputType::Password) {
+      const std::u32string c = Chars();
+      Clipboard::Set(Encode(std::u32string_view(c).substr(static_cast<size_t>(from), static_cast<size_t>(to - from))));
+      if (key == kKeyX && !readOnly_) {
+        DeleteSelection();
+        SendValueChanged();
+      }
+    }
+    return true;
+  }
+  if (ctrl && key == kKeyV) {
+    Append(Clipboard::Get());  // through the validation and the limit, as typed text
+    return true;
+  }
   switch (key) {
     case KeyCode::Backspace:
       Backspace();
@@ -594,7 +618,7 @@ void InputField::ProcessKeyboard() {
     }
     if (!KeyPressed(e.key, shift, ctrl)) break;
   }
-  if (text_ != before) UpdateLabel();
+  if (text_ != before || focus != caretFocus_) UpdateLabel();
   if (text_ != before || anchor != caretAnchor_ || focus != caretFocus_) {
     blinkStart_ = Time::unscaledTime();  // the caret shows at once where it went
     MarkCaretDirty();
@@ -609,10 +633,71 @@ std::u32string InputField::DisplayedChars() const {
   return c;
 }
 
+std::u32string InputField::VisibleChars() const {
+  const std::u32string all = DisplayedChars();
+  const auto n = static_cast<int32_t>(all.size());
+  const int32_t from = std::clamp(drawStart_, 0, n);
+  const int32_t to = std::clamp(drawEnd_, from, n);
+  return all.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
+
+// A single line longer than the text's rectangle shows the part around the caret: the window moves only as
+// far as the caret leaves it, and a window at the text's end takes in as much as fits before it.
+void InputField::UpdateWindow() {
+  const std::u32string all = DisplayedChars();
+  const auto n = static_cast<int32_t>(all.size());
+  Text* label = textComponent();
+  drawStart_ = std::clamp(drawStart_, 0, n);
+  if (!label || multiLine() || n == 0) {
+    drawStart_ = 0;
+    drawEnd_ = n;
+    return;
+  }
+  TextSettings s = label->GenerationSettings();
+  s.richText = false;
+  s.wrap = false;
+  const float room = s.rect.width;
+  // Each character's advance, measured alone (kerning across the window's edge does not matter here).
+  static TextLayout layout;
+  std::vector<float> w(static_cast<size_t>(n));
+  float total = 0;
+  std::string one;
+  for (int32_t i = 0; i < n; ++i) {
+    one.clear();
+    EncodeOne(all[static_cast<size_t>(i)], one);
+    w[static_cast<size_t>(i)] = layout.PreferredWidth(s, one);
+    total += w[static_cast<size_t>(i)];
+  }
+  if (total <= room) {
+    drawStart_ = 0;
+    drawEnd_ = n;
+    return;
+  }
+  const int32_t caret = std::clamp(caretFocus_, 0, n);
+  if (caret < drawStart_) drawStart_ = caret;
+  auto fitsFrom = [&](int32_t start) {  // the end of the longest run from start that fits
+    float used = 0;
+    int32_t e = start;
+    while (e < n && used + w[static_cast<size_t>(e)] <= room) used += w[static_cast<size_t>(e++)];
+    return e;
+  };
+  drawEnd_ = fitsFrom(drawStart_);
+  if (caret > drawEnd_ || drawEnd_ == n) {
+    // Ends at the caret (or the text's end): start as early as still fits.
+    const int32_t end = caret > drawEnd_ ? caret : n;
+    float used = 0;
+    int32_t start = end;
+    while (start > 0 && used + w[static_cast<size_t>(start - 1)] <= room) used += w[static_cast<size_t>(--start)];
+    drawStart_ = start;  // at the end, never later than before: [drawStart_, n) fitted already
+    drawEnd_ = fitsFrom(drawStart_);
+  }
+}
+
 void InputField::UpdateLabel() {
   Text* label = textComponent();
   if (!label) return;
-  const std::string shown = Encode(DisplayedChars());
+  UpdateWindow();
+  const std::string shown = Encode(VisibleChars());
   if (label->text() != shown) label->SetText(shown);
   if (Graphic* ph = placeholder()) ph->SetEnabled(text_.empty());
   MarkCaretDirty();
@@ -624,8 +709,8 @@ InputField::CaretPlace InputField::CaretPlaceOf(int32_t position) const {
   if (!label) return place;
   TextSettings s = label->GenerationSettings();
   s.richText = false;
-  const std::u32string shown = DisplayedChars();
-  position = std::clamp(position, 0, static_cast<int32_t>(shown.size()));
+  const std::u32string shown = VisibleChars();
+  position = std::clamp(position - drawStart_, 0, static_cast<int32_t>(shown.size()));
   // The hard line the position is on, and the part of it before the position.
   int32_t lineIndex = 0;
   size_t lineBegin = 0;
@@ -687,6 +772,7 @@ void InputField::EnsureCaret() {
   if (!caret_ || VelmarObject::IsNull(caret_.Get())) {
     Ref<SceneObject> o = SceneObject::Create(kCaretName);
     o->SetLayer(sceneObject()->layer());
+    o->AddComponent<RectFrame>();
     o->transform()->SetParent(self, false);
     caret_ = Ref<InputFieldCaret>(o->AddComponent<InputFieldCaret>());
     caret_->SetRaycastTarget(false);
@@ -719,10 +805,11 @@ int32_t InputField::PositionAt(Vector2 screenPoint, const Camera* cam) const {
     return caretFocus_;
   }
   // The nearest caret stop on the line under the point (or the nearest line).
-  const auto n = static_cast<int32_t>(DisplayedChars().size());
-  int32_t best = 0;
+  const int32_t first = drawStart_;
+  const int32_t n = first + static_cast<int32_t>(VisibleChars().size());
+  int32_t best = first;
   float bestScore = 1e30f;
-  for (int32_t i = 0; i <= n; ++i) {
+  for (int32_t i = first; i <= n; ++i) {
     const CaretPlace p = CaretPlaceOf(i);
     const float dy = local.y > p.top ? local.y - p.top : local.y < p.bottom ? p.bottom - local.y : 0.0f;
     const float score = dy * 1e4f + std::fabs(local.x - p.x);
@@ -815,6 +902,18 @@ void InputField::DeclareFields(FieldTable& t) {
   t.Add("selectionColor", &InputField::selectionColor, &InputField::SetSelectionColor);
   t.Add("hideMobileInput", &InputField::shouldHideMobileInput, &InputField::SetShouldHideMobileInput);
   t.Add("text", &InputField::text, &InputField::SetTextWithoutNotify);
+}
+
+void InputField::ReleaseReferences() {
+  if (caret_) caret_->field = nullptr;
+  caret_ = {};
+  textComponent_ = {};
+  placeholder_ = {};
+  onValidateInput = nullptr;
+  onValueChanged_.RemoveAllListeners();
+  onEndEdit_.RemoveAllListeners();
+  onSubmit_.RemoveAllListeners();
+  Selectable::ReleaseReferences();
 }
 
 }  // namespace velmar

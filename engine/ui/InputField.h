@@ -2,8 +2,10 @@
 // selects all of its text); then the frame's keyboard events (Input::keyboardEvents: typed text from the
 // window or an input file, and editing keys) edit the text at the caret: characters are checked by the
 // character validation (or onValidateInput), the character limit holds, arrows, Home and End move the caret
-// (with Shift they select), Backspace and Delete remove, Enter ends a single-line field (onSubmit, then
-// onEndEdit) or breaks the line of a multi-line one, Escape ends editing and restores the text it began with.
+// (with Shift they select), Backspace and Delete remove, Control+A selects all, Control+C, X and V copy, cut
+// and paste (Clipboard; never a password's text), Enter ends a single-line field (onSubmit, then onEndEdit)
+// or breaks the line of a multi-line one, Escape ends editing and restores the text it began with. A single
+// line longer than its rectangle shows the part around the caret.
 // The text shows in `textComponent` (as asterisks for passwords); `placeholder` shows while the text is
 // empty. The caret and the selection are drawn by a child graphic ("Caret") the field makes for itself.
 // Positions (caret, selection) count code points.
@@ -191,6 +193,9 @@ class InputField : public Selectable,
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
 
  private:
   friend class InputFieldCaret;
@@ -215,6 +220,9 @@ class InputField : public Selectable,
   [[nodiscard]] std::u32string Chars() const;
   void SetChars(const std::u32string& c);
   [[nodiscard]] std::u32string DisplayedChars() const;
+  /// The part of the shown text in the label: [drawStart_, drawEnd_) of DisplayedChars.
+  [[nodiscard]] std::u32string VisibleChars() const;
+  void UpdateWindow();
   [[nodiscard]] int32_t PositionAt(Vector2 screenPoint, const Camera* cam) const;
   void EnsureCaret();
   void MarkCaretDirty();
@@ -244,6 +252,8 @@ class InputField : public Selectable,
   bool dragging_ = false;
   int32_t caretAnchor_ = 0;
   int32_t caretFocus_ = 0;
+  int32_t drawStart_ = 0;  // the window of a single line longer than its rectangle
+  int32_t drawEnd_ = 0;
   std::string originalText_;  // the text editing began with, for Escape
   double blinkStart_ = 0;
   bool caretShown_ = false;  // what the caret graphic drew last

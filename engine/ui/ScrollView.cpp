@@ -142,7 +142,8 @@ void ScrollView::UpdateScrollbarsAndReport() {
       const float contentSize = Axis(cMax, a) - Axis(cMin, a);
       const float viewSize = Axis(vMax, a) - Axis(vMin, a);
       // The part of the content in view; less while the content is pulled past an edge.
-      const float outside = std::max(0.0f, Axis(cMin, a) - Axis(vMin, a)) + std::max(0.0f, Axis(vMax, a) - Axis(cMax, a));
+      const float outside =
+          std::max(0.0f, Axis(cMin, a) - Axis(vMin, a)) + std::max(0.0f, Axis(vMax, a) - Axis(cMax, a));
       bar->SetSize(contentSize > 0 ? Mathf::Clamp01((viewSize - outside) / contentSize) : 1.0f);
       bar->SetValueWithoutNotify(Axis(n, a));
       const ScrollbarVisibility vis = a == 0 ? horizontalScrollbarVisibility : verticalScrollbarVisibility;
@@ -295,6 +296,12 @@ void ScrollView::LateUpdate() {
   }
   prevPosition_ = content->anchoredPosition();
   UpdateScrollbarsAndReport();
+}
+
+void ScrollView::ReleaseReferences() {
+  UnlinkScrollbars();
+  onValueChanged_.RemoveAllListeners();
+  UIBehaviour::ReleaseReferences();
 }
 
 }  // namespace velmar

@@ -77,6 +77,9 @@ class ScrollView : public UIBehaviour,
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
   [[nodiscard]] RectFrame* viewRect() const;
   [[nodiscard]] bool isDragging() const noexcept { return dragging_; }
 

@@ -5,6 +5,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectFrameUtility.h"
 #include "engine/ui/WidgetEnumNames.h"
@@ -106,24 +107,54 @@ void Scrollbar::UpdateDrag(const PointerEventData& e) {
   SetValue(ReverseValue() ? 1 - v : v);
 }
 
+bool Scrollbar::PageToward(Vector2 screenPoint, const Camera* cam) {
+  RectFrame* handle = handleRect();
+  if (!handle || !container()) return false;
+  if (RectFrameUtility::RectangleContainsScreenPoint(*handle, screenPoint, cam)) return false;
+  Vector2 onHandle;
+  if (!RectFrameUtility::ScreenPointToLocalPointInRectangle(*handle, screenPoint, cam, onHandle)) return false;
+  // The pivot's side of the handle the finger is on.
+  const Rect hr = handle->rect();
+  const float centre = Axis() == 0 ? hr.x + hr.width * 0.5f : hr.y + hr.height * 0.5f;
+  const float side = At(onHandle, Axis()) < centre ? -1.0f : 1.0f;
+  const float before = value();
+  SetValue(value_ + (ReverseValue() ? -side : side) * size_);
+  return value() != before;
+}
+
 void Scrollbar::OnPointerDown(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left || !IsActive() || !IsInteractable()) return;
   Selectable::OnPointerDown(e);
-  RectFrame* handle = handleRect();
-  RectFrame* track = container();
-  if (!handle || !track) return;
-  if (RectFrameUtility::RectangleContainsScreenPoint(*handle, e.position, e.enterEventCamera())) return;
-  // Beside the handle: one page (the handle's length) toward the finger.
-  Vector2 onHandle;
-  if (!RectFrameUtility::ScreenPointToLocalPointInRectangle(*handle, e.position, e.pressEventCamera(), onHandle)) {
+  // Beside the handle: a page (the handle's length) toward the finger now, and one a frame while it stays
+  // down there, until the handle reaches it.
+  repeating_ = PageToward(e.position, e.pressEventCamera());
+  repeatCamera_ = Ref<Camera>(e.pressEventCamera());
+  repeatPointer_ = e.pointerId;
+}
+
+void Scrollbar::OnPointerUp(PointerEventData& e) {
+  repeating_ = false;
+  Selectable::OnPointerUp(e);
+}
+
+void Scrollbar::Update() {
+  Selectable::Update();
+  if (!repeating_ || dragging_ || !isPointerDown()) {
+    repeating_ = false;
     return;
   }
-  const float side = At(onHandle, Axis()) < 0 ? -1.0f : 1.0f;
-  SetValue(value_ + (ReverseValue() ? -side : side) * size_);
+  EventSystem* es = EventSystem::current();
+  const PointerEventData* e = es ? es->pointerData(repeatPointer_) : nullptr;
+  if (!e) {
+    repeating_ = false;
+    return;
+  }
+  repeating_ = PageToward(e->position, repeatCamera_.Get());
 }
 
 void Scrollbar::OnBeginDrag(PointerEventData& e) {
   dragging_ = false;
+  repeating_ = false;
   if (e.button != PointerEventData::InputButton::Left || !IsActive() || !IsInteractable()) return;
   RectFrame* handle = handleRect();
   if (!handle || !container()) return;
@@ -131,8 +162,7 @@ void Scrollbar::OnBeginDrag(PointerEventData& e) {
   offset_ = {0, 0};
   Vector2 onHandle;
   if (RectFrameUtility::RectangleContainsScreenPoint(*handle, e.pressPosition, e.pressEventCamera()) &&
-      RectFrameUtility::ScreenPointToLocalPointInRectangle(*handle, e.pressPosition, e.pressEventCamera(),
-                                                           onHandle)) {
+      RectFrameUtility::ScreenPointToLocalPointInRectangle(*handle, e.pressPosition, e.pressEventCamera(), onHandle)) {
     const Rect hr = handle->rect();
     offset_ = onHandle - Vector2{hr.x + hr.width * 0.5f, hr.y + hr.height * 0.5f};
   }
@@ -153,6 +183,13 @@ void Scrollbar::DeclareFields(FieldTable& t) {
   t.Add("size", &Scrollbar::size, &Scrollbar::SetSize);
   t.Add("numberOfSteps", &Scrollbar::numberOfSteps, &Scrollbar::SetNumberOfSteps);
   t.Add("value", &Scrollbar::value, &Scrollbar::SetValueWithoutNotify);
+}
+
+void Scrollbar::ReleaseReferences() {
+  handleRect_ = {};
+  repeatCamera_ = {};
+  onValueChanged_.RemoveAllListeners();
+  Selectable::ReleaseReferences();
 }
 
 }  // namespace velmar

@@ -1,10 +1,12 @@
 // Scrollbar: a selectable with a handle that slides along its track; `value` (0 … 1) is the handle's place
 // and `size` (0 … 1) its length as a fraction of the track. A scroll view sets both from its content and
-// moves the content when the player drags the handle. Pressing the track beside the handle pages by `size`.
+// moves the content when the player drags the handle. Pressing the track beside the handle pages by `size`,
+// once a frame while the press stays there, until the handle reaches the finger.
 #pragma once
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystemHandlers.h"
 #include "engine/ui/RectFrame.h"
 #include "engine/ui/Selectable.h"
@@ -46,6 +48,7 @@ class Scrollbar : public Selectable,
   void SetHandleRect(RectFrame* r);
 
   void OnPointerDown(PointerEventData& eventData) override;
+  void OnPointerUp(PointerEventData& eventData) override;
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;
@@ -53,6 +56,10 @@ class Scrollbar : public Selectable,
 
  protected:
   void OnEnable() override;
+  void Update() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
 
  private:
   [[nodiscard]] int Axis() const noexcept {
@@ -64,6 +71,8 @@ class Scrollbar : public Selectable,
   void UpdateVisuals();
   void UpdateDrag(const PointerEventData& eventData);
   [[nodiscard]] RectFrame* container() const noexcept;
+  /// One page toward the point, when it lies beside the handle; true when the value moved.
+  bool PageToward(Vector2 screenPoint, const Camera* cam);
 
   Ref<RectFrame> handleRect_;
   Direction direction_ = Direction::LeftToRight;
@@ -71,6 +80,9 @@ class Scrollbar : public Selectable,
   float size_ = 0.2f;
   int32_t numberOfSteps_ = 0;
   bool dragging_ = false;
+  bool repeating_ = false;  // held beside the handle: paging on each frame
+  int32_t repeatPointer_ = 0;
+  Ref<Camera> repeatCamera_;
   Vector2 offset_;  // pointer from the handle's centre when the drag began
   UIEvent<float> onValueChanged_;
 };

@@ -219,4 +219,11 @@ void Slider::DeclareFields(FieldTable& t) {
   t.Add("value", &Slider::value, &Slider::SetValueWithoutNotify);
 }
 
+void Slider::ReleaseReferences() {
+  fillRect_ = {};
+  handleRect_ = {};
+  onValueChanged_.RemoveAllListeners();
+  Selectable::ReleaseReferences();
+}
+
 }  // namespace velmar

@@ -59,6 +59,9 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 
  protected:
   void OnEnable() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
 
  private:
   [[nodiscard]] float ClampValue(float v) const noexcept;

@@ -93,4 +93,12 @@ void Toggle::DeclareFields(FieldTable& t) {
   t.Add("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
 }
 
+void Toggle::ReleaseReferences() {
+  if (ToggleGroup* g = group_.Get()) g->UnregisterToggle(*this);
+  group_ = {};
+  graphic_ = {};
+  onValueChanged_.RemoveAllListeners();
+  Selectable::ReleaseReferences();
+}
+
 }  // namespace velmar

@@ -7,12 +7,12 @@
 #include "engine/ui/EventSystemHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIEvent.h"
 
 namespace velmar {
 
 class FieldTable;
-class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
   VELMAR_OBJECT(Toggle, Selectable)
@@ -52,6 +52,9 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  /// A destroyed widget lets go of its listeners and of what it points at (its refs are accessor fields,
+  /// which the base cannot clear): listeners that capture it would otherwise keep it alive.
+  void ReleaseReferences() override;
 
  private:
   friend class ToggleGroup;

@@ -69,9 +69,15 @@ template <>
 struct EnumNames<InputField::ContentType> {
   using C = InputField::ContentType;
   static constexpr std::pair<C, const char*> values[] = {
-      {C::Standard, "Standard"},         {C::Autocorrected, "Autocorrected"}, {C::IntegerNumber, "IntegerNumber"},
-      {C::DecimalNumber, "DecimalNumber"}, {C::Alphanumeric, "Alphanumeric"}, {C::Name, "Name"},
-      {C::EmailAddress, "EmailAddress"}, {C::Password, "Password"},           {C::Pin, "Pin"},
+      {C::Standard, "Standard"},
+      {C::Autocorrected, "Autocorrected"},
+      {C::IntegerNumber, "IntegerNumber"},
+      {C::DecimalNumber, "DecimalNumber"},
+      {C::Alphanumeric, "Alphanumeric"},
+      {C::Name, "Name"},
+      {C::EmailAddress, "EmailAddress"},
+      {C::Password, "Password"},
+      {C::Pin, "Pin"},
       {C::Custom, "Custom"},
   };
 };
@@ -86,19 +92,17 @@ struct EnumNames<InputField::InputType> {
 template <>
 struct EnumNames<InputField::CharacterValidation> {
   using V = InputField::CharacterValidation;
-  static constexpr std::pair<V, const char*> values[] = {{V::None, "None"},
-                                                         {V::Integer, "Integer"},
-                                                         {V::Decimal, "Decimal"},
-                                                         {V::Alphanumeric, "Alphanumeric"},
-                                                         {V::Name, "Name"},
-                                                         {V::EmailAddress, "EmailAddress"}};
+  static constexpr std::pair<V, const char*> values[] = {{V::None, "None"},       {V::Integer, "Integer"},
+                                                         {V::Decimal, "Decimal"}, {V::Alphanumeric, "Alphanumeric"},
+                                                         {V::Name, "Name"},       {V::EmailAddress, "EmailAddress"}};
 };
 
 template <>
 struct EnumNames<InputField::LineType> {
   using L = InputField::LineType;
-  static constexpr std::pair<L, const char*> values[] = {
-      {L::SingleLine, "SingleLine"}, {L::MultiLineSubmit, "MultiLineSubmit"}, {L::MultiLineNewline, "MultiLineNewline"}};
+  static constexpr std::pair<L, const char*> values[] = {{L::SingleLine, "SingleLine"},
+                                                         {L::MultiLineSubmit, "MultiLineSubmit"},
+                                                         {L::MultiLineNewline, "MultiLineNewline"}};
 };
 
 }  // namespace velmar

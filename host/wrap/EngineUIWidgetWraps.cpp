@@ -2,9 +2,13 @@
 // plain Toggle and ToggleGroup (extra: templates and host panels use them) — and their enumerations, which
 // scripts see under the names templates use (WidgetEnumNames.h). Each value-changed or submit event is an
 // engine UI event: scripts assign a function to it (ClassAgentFactory).
+#include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/WidgetEnumNames.h"
 #include "host/script/ClassAgentFactory.h"
+#include "host/script/FunctionAgent.h"
 #include "host/script/Native.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
@@ -40,6 +45,26 @@ void RegisterNamed(zyn_context* ctx, const char* name) {
 void SliderSetDirection(Slider& s, Slider::Direction d) { s.SetDirection(d); }
 char16_t InputAsteriskGet(InputField& f) { return static_cast<char16_t>(f.asteriskChar()); }
 void InputAsteriskSet(InputField& f, char16_t c) { f.SetAsteriskChar(c); }
+/// A script's validation: (text, position, character code) → the code to insert, or 0 to refuse. Characters
+/// beyond the 16-bit range (the scripts' characters) pass it unasked.
+using ScriptValidate = std::function<char16_t(std::string, int32_t, char16_t)>;
+ScriptValidate InputValidateGet(InputField&) { return {}; }  // the host form has no script value
+void InputValidateSet(InputField& f, ScriptValidate validate) {
+  if (!validate) {
+    f.onValidateInput = nullptr;
+    return;
+  }
+  f.onValidateInput = [validate](const std::string& text, int32_t pos, char32_t ch) -> char32_t {
+    if (ch > 0xFFFF) return ch;
+    try {
+      return validate(text, pos, static_cast<char16_t>(ch));
+    } catch (const std::exception& e) {
+      // The player's typing goes on: the character is refused and the fault shows in the log.
+      velmar::Log::Error(std::string("onValidateInput: ") + e.what());
+      return 0;
+    }
+  };
+}
 void DropdownAddTexts(Dropdown& d, std::vector<std::string> texts) { d.AddOptions(texts); }
 void DropdownAddSprites(Dropdown& d, std::vector<velmar::Ref<velmar::Sprite>> sprites) { d.AddOptions(sprites); }
 int32_t DropdownOptionCount(Dropdown& d) { return static_cast<int32_t>(d.options().size()); }
@@ -121,6 +146,7 @@ void InputFieldWrap::Register(zyn_context* ctx) {
       .property<&InputField::characterValidation, &InputField::SetCharacterValidation>("characterValidation")
       .property<&InputField::readOnly, &InputField::SetReadOnly>("readOnly")
       .property<&InputAsteriskGet, &InputAsteriskSet>("asteriskChar")
+      .property<&InputValidateGet, &InputValidateSet>("onValidateInput")
       .property<&InputField::caretBlinkRate, &InputField::SetCaretBlinkRate>("caretBlinkRate")
       .property<&InputField::caretWidth, &InputField::SetCaretWidth>("caretWidth")
       .property<&InputField::caretColor, &InputField::SetCaretColor>("caretColor")

@@ -142,7 +142,7 @@
   CLASS(BUILT, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")           \
   CLASS(BUILT, Game, Timer, "")                                                   \
   CLASS(BUILT, Game, EditorUtility, "")                                           \
-  CLASS(PENDING, Game, Profiler, "")                                              \
+  CLASS(BUILT, Game, Profiler, "")                                                \
   CLASS(BUILT, Game, SpecialAnimationPlayer, "VelmarEngine.ScriptBehaviour")      \
   CLASS(BUILT, Game, Invoker, "VelmarEngine.ScriptBehaviour")                     \
   CLASS(BUILT, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                   \
