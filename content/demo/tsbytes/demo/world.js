@@ -136,7 +136,11 @@ exports.start = function (ready) {
       var In = VelmarEngine.Input;
       var touching = In.touchCount > 0;
       var down = touching || In.GetMouseButton(0);
-      if (down && !wasDown) {
+      // A press that begins on the UI (a button, the joystick, a panel) is the UI's, not a walk.
+      var events = VelmarEngine.EventSystem.current;
+      var onUi = events && (touching ? events.IsPointerOverGameObject(In.GetTouch(0).fingerId)
+                                     : events.IsPointerOverGameObject());
+      if (down && !wasDown && !onUi) {
         var m = touching ? In.GetTouch(0).position : In.mousePosition;
         var cam = VelmarEngine.Camera.main;
         var p = cam.ScreenToWorldPoint(new V3(m.x, m.y, 0));
