@@ -20,6 +20,7 @@
 #include "host/base/BugReport.h"
 #include "host/base/Settings.h"
 #include "host/boot/root.h"
+#include "host/res/ResLoader.h"
 #include "host/script/Engine.h"
 #include "host/script/ZynScriptManager.h"
 
@@ -127,6 +128,7 @@ int RunScript(const ScriptRunOptions& o) {
     zyn.OnTeardown();
   }
   velmar::Player::Reset();
+  ResLoader::ReleaseAll();
   return status;
 }
 

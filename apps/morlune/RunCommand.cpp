@@ -28,10 +28,11 @@
 #include "host/base/Config.h"
 #include "host/base/MemValueRegister.h"
 #include "host/base/Settings.h"
-#include "host/boot/FixedMessageBox.h"
 #include "host/boot/BootPhases.h"
+#include "host/boot/FixedMessageBox.h"
 #include "host/boot/Logo.h"
 #include "host/boot/root.h"
+#include "host/res/ResLoader.h"
 #include "host/script/Engine.h"
 #include "platform/PlatformMessages.h"
 #include "platform/crash/CrashReporter.h"
@@ -322,6 +323,7 @@ int Run(int argc, char** argv) {
   game::FixedMessageBox::onShown = nullptr;
   game::root::ResetStatics();
   velmar::Player::Reset();
+  game::ResLoader::ReleaseAll();
   StopDisplay();
   return status;
 }

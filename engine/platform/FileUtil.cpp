@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtil.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -117,6 +118,39 @@ void AtomicFileWriter::Discard() noexcept {
     ::unlink(tmp_.c_str());
     tmp_.clear();
   }
+}
+
+namespace {
+
+// The writer's process id when `name` is a temporary file name of AtomicFileWriter ("….tmp<pid>_<n>").
+std::optional<pid_t> TemporaryOwner(std::string_view name) {
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string_view::npos || at == 0) return std::nullopt;
+  std::string_view rest = name.substr(at + 4);
+  const size_t sep = rest.find('_');
+  if (sep == 0 || sep == std::string_view::npos || sep + 1 == rest.size()) return std::nullopt;
+  auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+  if (!digits(rest.substr(0, sep)) || !digits(rest.substr(sep + 1)) || sep > 9) return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, sep))));
+}
+
+}  // namespace
+
+size_t RemoveStaleTemporaries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  size_t removed = 0;
+  std::error_code ec;
+  const pid_t self = ::getpid();
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::optional<pid_t> owner = TemporaryOwner(it->path().filename().native());
+    // A process that still runs may be writing it (kill with signal 0 only asks).
+    if (!owner || *owner == self || ::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code gone;
+    if (fs::remove(it->path(), gone)) ++removed;
+  }
+  return removed;
 }
 
 std::string AtomicFileWriter::Open() {

@@ -61,6 +61,11 @@ struct DiskFullFault {
 /// Arms `fault`, replacing an armed one (its count starts at 0); nullopt disarms.
 void SetDiskFullFault(std::optional<DiskFullFault> fault);
 
+/// Removes the temporary files that writers of other, ended processes left under `folder` (a process
+/// killed between Open and Commit leaves one: "<target>.tmp<pid>_<n>"). Files of running processes and
+/// every other file are left alone. Returns how many were removed. Any thread.
+size_t RemoveStaleTemporaries(const std::string& folder);
+
 /// Replaces `path` atomically with `bytes`, creating missing parent folders.
 /// Returns an empty string on success, else the error text.
 [[nodiscard]] std::string WriteAtomic(const std::string& path, std::span<const uint8_t> bytes);

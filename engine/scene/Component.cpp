@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/scene/FieldRegistry.h"
 #include "engine/scene/SceneObject.h"
 
 namespace velmar {
@@ -9,6 +10,12 @@ Transform* Component::transform() const noexcept { return owner_ ? owner_->trans
 Component* Component::GetComponent(const Type& type) const { return owner_ ? owner_->GetComponent(type) : nullptr; }
 
 void Component::OnDestroyed() { owner_ = nullptr; }
+
+void Component::ReleaseReferences() {
+  for (const FieldTable::Field* f : FieldRegistry::Collect(GetType())) {
+    if (f->release) f->release(*this);
+  }
+}
 
 void Component::DestroyInternal() {
   if (owner_) {

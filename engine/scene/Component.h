@@ -30,6 +30,7 @@ class Component : public VelmarObject {
 
  protected:
   friend class SceneObject;
+  friend class ComponentReleasePass;
   /// Called once, right after the component was attached to its owner.
   virtual void OnAttached() {}
   /// Called when the owner's active-in-hierarchy state changes or the
@@ -39,6 +40,11 @@ class Component : public VelmarObject {
   virtual void OnBeforeDestroy() {}
   void OnDestroyed() override;
   void DestroyInternal() override;
+  /// Drops the references to other engine objects this destroyed component holds, once the destruction it
+  /// was part of is over: its serialized reference fields, and what a subclass keeps besides (override,
+  /// then call the base). Components point at one another freely (a group and its toggles, a button and
+  /// its graphic); with counted references such a ring would otherwise outlive its scene.
+  virtual void ReleaseReferences();
 
  private:
   SceneObject* owner_ = nullptr;  // borrowed: the owner outlives its attached components

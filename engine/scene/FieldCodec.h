@@ -364,4 +364,14 @@ struct FieldCodec<Ref<T>> {
   }
 };
 
+namespace field_codec {
+/// True for field values that hold strong references to engine objects.
+template <typename V>
+struct HoldsReferences : std::false_type {};
+template <typename T>
+struct HoldsReferences<Ref<T>> : std::true_type {};
+template <typename V>
+struct HoldsReferences<std::vector<V>> : HoldsReferences<V> {};
+}  // namespace field_codec
+
 }  // namespace velmar

@@ -83,6 +83,11 @@ class BasicFieldTable {
     Reader read;  // false with ctx.error set when the value does not fit the field
     Writer write;
     Copier copy;  // sets `to`'s field from `from`'s, references mapped into the copy
+    /// Drops the references the field holds (null for fields that hold none, and for accessor fields, whose
+    /// setters must not run on a destroyed object). Run once its object was destroyed, so that references
+    /// between destroyed components (a group and its toggles, a button and its target graphic) cannot
+    /// keep one another alive.
+    std::function<void(Holder& target)> release;
   };
 
   /// A field stored in the member `member` of T (T is Holder or derives from it).
@@ -103,7 +108,8 @@ class BasicFieldTable {
                  V v = static_cast<const T&>(from).*member;
                  Codec::Remap(v, ctx);
                  static_cast<T&>(to).*member = std::move(v);
-               }});
+               },
+               ReleaseOf<T>(member)});
   }
 
   /// A field read through `getter` and written through `setter`, so that the
@@ -151,6 +157,14 @@ class BasicFieldTable {
   }
 
  private:
+  template <typename T, typename V>
+  static std::function<void(Holder&)> ReleaseOf(V T::*member) {
+    if constexpr (field_codec::HoldsReferences<V>::value) {
+      return [member](Holder& h) { (static_cast<T&>(h).*member) = V{}; };
+    } else {
+      return nullptr;
+    }
+  }
   void Push(Field f) {
     assert(!f.name.empty() && !Find(f.name) && "a field name is declared once per class");
     fields_.push_back(std::move(f));

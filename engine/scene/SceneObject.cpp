@@ -12,6 +12,44 @@
 
 namespace velmar {
 
+// Destroyed components drop their references to other objects only when the whole destruction they were
+// part of is over: every OnDestroy of the tree has run by then, and may still have read its neighbours'
+// fields. Main thread, as all destruction.
+class ComponentReleasePass {
+ public:
+  ComponentReleasePass() { ++State().depth; }
+  ~ComponentReleasePass() {
+    Pending& p = State();
+    if (p.depth > 1) {
+      --p.depth;
+      return;
+    }
+    // Still counted while draining: a release that drops an object's last reference runs its destructor,
+    // and anything destroyed from there joins this pass.
+    while (!p.pending.empty()) {
+      std::vector<Ref<Component>> batch = std::move(p.pending);
+      p.pending.clear();
+      for (const Ref<Component>& c : batch) c->ReleaseReferences();
+    }
+    --p.depth;
+  }
+  ComponentReleasePass(const ComponentReleasePass&) = delete;
+  ComponentReleasePass& operator=(const ComponentReleasePass&) = delete;
+
+  /// Destroyed components whose references go when the outermost pass ends.
+  static void Add(Ref<Component> c) { State().pending.push_back(std::move(c)); }
+
+ private:
+  struct Pending {
+    int depth = 0;
+    std::vector<Ref<Component>> pending;
+  };
+  static Pending& State() {
+    static Pending pending;
+    return pending;
+  }
+};
+
 SceneObject::SceneObject() {
   SetName("SceneObject");
   Ref<Transform> t = MakeRef<Transform>();
@@ -244,6 +282,7 @@ void SceneObject::DestroyNow() {
   if (destroying_ || IsDestroyed()) return;
   destroying_ = true;
   Ref<SceneObject> self(this);  // detaching below may drop the last owner
+  ComponentReleasePass releaseAfter;
 
   // Behaviours see OnDisable/OnDestroy parent first, then the children.
   std::vector<Ref<Component>> comps = components_;
@@ -264,6 +303,7 @@ void SceneObject::DestroyNow() {
   std::vector<Ref<Component>> all = std::move(components_);
   components_.clear();
   for (const Ref<Component>& c : all) c->MarkDestroyed();
+  for (const Ref<Component>& c : all) ComponentReleasePass::Add(c);
   transform_ = nullptr;
   MarkDestroyed();
 }
@@ -274,9 +314,11 @@ void SceneObject::DestroyComponent(Component& c) {
     return;
   }
   Ref<Component> hold(&c);
+  ComponentReleasePass releaseAfter;
   c.OnBeforeDestroy();
   std::erase_if(components_, [&c](const Ref<Component>& x) { return x.Get() == &c; });
   c.MarkDestroyed();
+  ComponentReleasePass::Add(hold);
 }
 
 }  // namespace velmar

@@ -1,5 +1,11 @@
 #include "host/res/ResLoader.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtil.h"
 #include "host/base/Log.h"
 #include "host/res/AssetCaching.h"
 #include "host/res/AssetWriterThread.h"
@@ -60,8 +66,28 @@ void ResLoader::ClearConfigStatus() noexcept {
   assetbundleVersion_ = -1;
 }
 
+namespace {
+
+// A run killed while it stored a file leaves that file's temporary copy behind; nothing reads it, so the
+// writer thread removes such leftovers once per start, off the boot's path.
+class StaleTemporarySweep final : public WriterJob {
+ public:
+  void ThreadDo() noexcept override {
+    try {
+      const size_t n = velmar::FileUtil::RemoveStaleTemporaries(AssetCaching::persistentDataPath().string());
+      if (n > 0) velmar::Log::Message("removed " + std::to_string(n) + " temporary files an interrupted run left");
+    } catch (...) {
+      // A folder that cannot be walked keeps its leftovers; they cost only space.
+    }
+  }
+};
+
+}  // namespace
+
 void ResLoader::Awake() {
   AssetWriterThread::Init();
+  static bool swept = false;
+  if (!std::exchange(swept, true)) AssetWriterThread::AddWriter(std::make_shared<StaleTemporarySweep>());
   handle_ = this;
   // Error lines carry the catalogue version from here on (-1 until one is loaded).
   Log::SetVersionSource(&ResLoader::assetbundleVersion);
@@ -73,7 +99,7 @@ void ResLoader::OnDestroy() {
   if (handle_ == this) handle_ = nullptr;
 }
 
-void ResLoader::ResetForTests() noexcept {
+void ResLoader::ReleaseAll() noexcept {
   if (handle_) handle_->StopAllCoroutines();
   handle_ = nullptr;
   DisposeAllRequests();
@@ -83,6 +109,10 @@ void ResLoader::ResetForTests() noexcept {
   assets.clear();
   for (auto& [path, asset] : all) asset->Unload();
   all.clear();
+}
+
+void ResLoader::ResetForTests() noexcept {
+  ReleaseAll();
   isCleaning_ = false;
   clearAllAssetsOnLoad = false;
   ClearConfigStatus();

@@ -171,6 +171,9 @@ class ResLoader final : public velmar::ScriptBehaviour {
   /// Destruction handler: stops the writer thread and stops being `handle`.
   void OnDestroy() override;
 
+  /// The program's end: stops the loader's routines, disposes every request and unloads every asset (which
+  /// unlinks assets that depend on each other), so that nothing the loader held outlives the program.
+  static void ReleaseAll() noexcept;
   /// Returns every static field to its state at process start (tests): requests
   /// are disposed, assets unloaded, the catalogue dropped.
   static void ResetForTests() noexcept;

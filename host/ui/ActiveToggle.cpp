@@ -88,6 +88,13 @@ void ActiveToggleGroup::Start() {
   if (isValidIndex(selected)) m_lastToggle = m_Toggles[static_cast<size_t>(selected)];
 }
 
+void ActiveToggleGroup::ReleaseReferences() {
+  m_Toggles.clear();
+  m_lastToggle = nullptr;
+  onValueChanged = nullptr;
+  UIBehaviour::ReleaseReferences();
+}
+
 int32_t ActiveToggleGroup::Selected() const {
   for (size_t i = 0; i < m_Toggles.size(); ++i) {
     if (m_Toggles[i]->isOn()) return static_cast<int32_t>(i);

@@ -104,6 +104,7 @@ class ActiveToggleGroup final : public velmar::UIBehaviour {
 
  protected:
   void Start() override;
+  void ReleaseReferences() override;
 };
 
 }  // namespace game
