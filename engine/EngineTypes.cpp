@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -14,11 +15,14 @@
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
@@ -26,8 +30,12 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectFrame.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace velmar {
@@ -46,6 +54,7 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<MeshFilter>();
     FieldRegistry::Ensure<MeshRenderer>();
     FieldRegistry::Ensure<SkinnedMeshRenderer>();
+    FieldRegistry::Ensure<AudioSource>();
     // Physics layer, bases first.
     FieldRegistry::Ensure<Collider>();
     FieldRegistry::Ensure<BoxCollider>();
@@ -66,7 +75,15 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<Button>();
     FieldRegistry::Ensure<LayoutElement>();
     FieldRegistry::Ensure<ScrollView>();
+    FieldRegistry::Ensure<Toggle>();
+    FieldRegistry::Ensure<ToggleGroup>();
+    FieldRegistry::Ensure<Slider>();
+    FieldRegistry::Ensure<Scrollbar>();
+    FieldRegistry::Ensure<InputField>();
+    FieldRegistry::Ensure<InputFieldCaret>();
+    FieldRegistry::Ensure<Dropdown>();
     FieldRegistry::Ensure<EventSystem>();
+    FieldRegistry::Ensure<GraphicRaycaster>();
     FieldRegistry::Ensure<Mask>();
     FieldRegistry::Ensure<RectMask2D>();
   });

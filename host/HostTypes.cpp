@@ -4,7 +4,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/scene/FieldRegistry.h"
-#include "host/boot/Invoker.h"
+#include "host/base/Invoker.h"
 #include "host/boot/IosSdk.h"
 #include "host/boot/Logo.h"
 #include "host/boot/SystemSDK.h"
@@ -23,10 +23,12 @@
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
 #include "host/fx/Besizer.h"
+#include "host/fx/CameraEffect.h"
 #include "host/fx/SpecialAnimationPlayer.h"
 #include "host/fx/TweenAlpha.h"
 #include "host/fx/TweenColor.h"
 #include "host/fx/TweenImageFillAmount.h"
+#include "host/fx/TweenSlider.h"
 #include "host/fx/TweenPath.h"
 #include "host/fx/TweenPosition.h"
 #include "host/fx/TweenRotation.h"
@@ -34,13 +36,16 @@
 #include "host/fx/TweenSkinAlpha.h"
 #include "host/fx/TweenTarget.h"
 #include "host/fx/UIButtonScale.h"
+#include "host/ui/Gradient.h"
 #include "host/ui/LagPosition.h"
+#include "host/ui/LimitPhoneEmoij.h"
 #include "host/ui/UGUIAltas.h"
 #include "host/ui/UIBlack.h"
 #include "host/ui/UIClickListener.h"
 #include "host/ui/UIFixer.h"
 #include "host/ui/UIListMarkers.h"
 #include "host/ui/ActiveToggle.h"
+#include "host/ui/DebugUILine.h"
 #include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
 #include "host/ui/PageScrollView.h"
@@ -104,6 +109,7 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<TweenAlpha>();
     FieldRegistry::Ensure<TweenColor>();
     FieldRegistry::Ensure<TweenImageFillAmount>();
+    FieldRegistry::Ensure<TweenSlider>();
     FieldRegistry::Ensure<TweenPath>();
     FieldRegistry::Ensure<TweenPosition>();
     FieldRegistry::Ensure<TweenRotation>();
@@ -112,9 +118,12 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<TweenTarget>();
     FieldRegistry::Ensure<Besizer>();
     FieldRegistry::Ensure<SpecialAnimationPlayer>();
+    FieldRegistry::Ensure<CameraEffect>();
     // The small UI helpers and the list markers the templates carry.
     FieldRegistry::Ensure<UGUIAltas>();
     FieldRegistry::Ensure<UIFixer>();
+    FieldRegistry::Ensure<Gradient>();
+    FieldRegistry::Ensure<LimitPhoneEmoij>();
     FieldRegistry::Ensure<UIBlack>();
     FieldRegistry::Ensure<UIButtonScale>();
     FieldRegistry::Ensure<LagPosition>();
@@ -125,6 +134,7 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<UIGroupListItem>();
     FieldRegistry::Ensure<TextLocalization>();
     FieldRegistry::Ensure<UiTemplSrc>();
+    FieldRegistry::Ensure<DebugUILine>();  // the editor's outline aid: nothing to do in the game
   });
 }
 

@@ -23,6 +23,7 @@
 #include "host/res/ResLoader.h"
 #include "host/script/Engine.h"
 #include "host/script/ZynScriptManager.h"
+#include "host/ui/OutPutPanel.h"
 
 #ifndef MORLUNE_CONTENT_DIR
 #define MORLUNE_CONTENT_DIR "content"
@@ -93,6 +94,8 @@ int RunScript(const ScriptRunOptions& o) {
   int status = 1;
   {
     Engine zyn;
+    // As the logo scene does, before anything logs.
+    if (o.console && OutPutPanel::ins().PreLoadUIRes()) OutPutPanel::ins().Register();
     velmar::Ref<velmar::SceneObject> host = velmar::SceneObject::Create("root");
     host->DontDestroyOnLoad();
     ExecRoot* runner = host->AddComponent<ExecRoot>();
@@ -126,6 +129,7 @@ int RunScript(const ScriptRunOptions& o) {
     root::timerContainer().Clear();
     ZynScriptManager::Destroy();
     zyn.OnTeardown();
+    if (o.console) OutPutPanel::Dispose();
   }
   velmar::Player::Reset();
   ResLoader::ReleaseAll();
@@ -161,6 +165,8 @@ constexpr const char* kExecUsage =
     "  --screenshot N:FILE write frame N (the first is 1) as a PNG; repeatable\n"
     "  --screen WxH        the size of the screen drawn headless (default 1280x720)\n"
     "  --keep-going        report uncaught script errors and go on\n"
+    "  --console           make the debug console first, as the logo scene does (its template\n"
+    "                      \"outputPanel\" from --resources; the password and gesture settings)\n"
     "  --help              show this text\n"
     "  --version           print the version\n";
 
@@ -207,6 +213,8 @@ int Exec(int argc, char** argv) {
     }
     if (a == "--keep-going") {
       o.keepGoing = true;
+    } else if (a == "--console") {
+      o.console = true;
     } else if (a == "--scripts") {
       const char* v = value("--scripts");
       if (!v) return 2;
@@ -257,7 +265,6 @@ int Exec(int argc, char** argv) {
   for (const auto& [key, val] : settings) {
     if (std::string err = game::Settings::Set(key, val); !err.empty()) return ExecUsage(err);
   }
-  return game::RunScript(o);
   if (!StartDisplay(display)) return 1;
   const int status = game::RunScript(o);
   StopDisplay();

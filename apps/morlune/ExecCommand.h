@@ -20,7 +20,8 @@ struct ScriptRunOptions {
   double maxSeconds = 0;                ///< 0: no limit (game-clock seconds)
   double virtualStepMs = 0;             ///< > 0: virtual clock advanced this much per frame
   double fixedStepMs = 20;              ///< the engine's fixed step
-  bool keepGoing = false;               ///< an uncaught script error is reported and the run goes on
+  bool keepGoing = false;
+  bool console = false;                 ///< make the debug console first, as the logo scene does               ///< an uncaught script error is reported and the run goes on
 };
 
 /// Exit status when a script raised an error nothing caught (unless keepGoing).

@@ -34,6 +34,7 @@
 #include "host/boot/root.h"
 #include "host/res/ResLoader.h"
 #include "host/script/Engine.h"
+#include "host/ui/OutPutPanel.h"
 #include "platform/PlatformMessages.h"
 #include "platform/crash/CrashReporter.h"
 
@@ -92,6 +93,7 @@ constexpr const char* kRunUsage =
     "                          {\"t\": 4.5, \"touch\": 0, \"phase\": \"began\", \"x\": 640, \"y\": 360}\n"
     "                          {\"t\": 4.6, \"mouse\": 0, \"phase\": \"down\", \"x\": 640, \"y\": 360}\n"
     "                          {\"t\": 5.0, \"key\": \"escape\"}\n"
+    "                          {\"t\": 5.5, \"text\": \"hello\"}   (typed into the focused input field)\n"
     "                        (screen pixels, origin bottom-left; blank and \"#\" lines skipped); a first\n"
     "                        line {\"from\": \"scripts\"} counts t from the root script's start instead\n"
     "  --sdk-message S:JSON  deliver a platform SDK message S seconds into the run (repeatable)\n"
@@ -322,6 +324,8 @@ int Run(int argc, char** argv) {
   if (!game::root::scriptsStarted && status == 0) status = 1;
   game::FixedMessageBox::onShown = nullptr;
   game::root::ResetStatics();
+  // The console outlives scene loads, not the run: a next run in this process makes its own.
+  game::OutPutPanel::Dispose();
   velmar::Player::Reset();
   game::ResLoader::ReleaseAll();
   StopDisplay();

@@ -63,16 +63,26 @@ void Log::Error(std::string_view m, const VelmarObject* c) { Write(LogType::Erro
 void Log::Assert(std::string_view m, const VelmarObject* c) { Write(LogType::Assert, m, {}, c); }
 void Log::Exception(std::string_view m, const VelmarObject* c) { Write(LogType::Exception, m, {}, c); }
 
+namespace {
+
+void EchoLine(LogType type, std::string_view message, const VelmarObject* context) {
+  LogState& s = S();
+  if (!s.echo.load(std::memory_order_relaxed) || Rank(type) > s.echoRank.load(std::memory_order_relaxed)) return;
+  std::string line = std::string("[") + TypeTag(type) + "] " + std::string(message);
+  if (context) line += "  (" + context->ToString() + ")";
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
+
+void Log::Echo(LogType type, std::string_view message) { EchoLine(type, message, nullptr); }
+
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace, const VelmarObject* context) {
   LogState& s = S();
   std::string msg(message);
   std::string trace(stackTrace);
-  if (s.echo.load(std::memory_order_relaxed) && Rank(type) <= s.echoRank.load(std::memory_order_relaxed)) {
-    std::string line = std::string("[") + TypeTag(type) + "] " + msg;
-    if (context) line += "  (" + context->ToString() + ")";
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-  }
+  EchoLine(type, msg, context);
   // Receivers run outside the lock so that a receiver may log or unregister itself.
   std::vector<std::shared_ptr<const Receiver>> targets;
   {

@@ -28,6 +28,9 @@ class Log {
   static void Write(LogType type, std::string_view message, std::string_view stackTrace = {},
                     const VelmarObject* context = nullptr);
 
+  /// Writes the line to standard error only (under the echo settings), not to the receivers: for a
+  /// receiver that takes lines over from the log and still wants a terminal to see them.
+  static void Echo(LogType type, std::string_view message);
   /// Adds a receiver; returns the id that removes it.
   static ReceiverId AddReceiver(Receiver receiver);
   /// Removes a receiver; unknown ids are ignored. A receiver removed while a

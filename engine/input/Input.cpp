@@ -17,12 +17,13 @@ namespace {
 constexpr int32_t kMouseButtons = 7;
 
 struct QueuedEvent {
-  enum class Kind { Touch, MouseMove, MouseButton, Key } kind;
+  enum class Kind { Touch, MouseMove, MouseButton, Key, Text } kind;
   int32_t id = 0;  // finger, button or key code
   TouchPhase phase = TouchPhase::Began;
   bool down = false;
   Vector2 position;
   bool hasPosition = true;
+  std::string text;  // Kind::Text
 };
 
 struct TouchSlot {
@@ -36,6 +37,8 @@ struct InputState {
   Vector2 mouse;
   std::array<bool, kMouseButtons> held{}, down{}, up{};
   std::unordered_set<int32_t> keysHeld, keysDown, keysUp;
+  std::string inputString;
+  std::vector<KeyboardEvent> keyboard;
   std::vector<QueuedEvent> queue;
   std::unique_ptr<InputScript> script;
 };
@@ -58,6 +61,8 @@ int64_t ChannelOf(const QueuedEvent& e) {
       return int64_t{2} << 40;
     case QueuedEvent::Kind::Key:
       return (int64_t{3} << 40) + e.id;
+    case QueuedEvent::Kind::Text:
+      return int64_t{4} << 40;
   }
   return 0;
 }
@@ -125,12 +130,17 @@ bool Apply(InputState& s, const QueuedEvent& e, double now) {
       if (e.down) {
         s.keysHeld.insert(e.id);
         s.keysDown.insert(e.id);
+        s.keyboard.push_back({static_cast<KeyCode>(e.id), {}});
       } else {
         s.keysHeld.erase(e.id);
         s.keysUp.insert(e.id);
       }
       return true;
     }
+    case QueuedEvent::Kind::Text:
+      s.inputString += e.text;
+      s.keyboard.push_back({KeyCode::None, e.text});
+      return true;
   }
   return true;
 }
@@ -194,6 +204,9 @@ bool Input::GetKeyUp(std::string_view name) {
   return k && GetKeyUp(*k);
 }
 
+const std::string& Input::inputString() noexcept { return S().inputString; }
+const std::vector<KeyboardEvent>& Input::keyboardEvents() noexcept { return S().keyboard; }
+
 bool Input::anyKey() noexcept {
   const InputState& s = S();
   return !s.keysHeld.empty() || std::any_of(s.held.begin(), s.held.end(), [](bool b) { return b; });
@@ -225,6 +238,13 @@ void Input::QueueMouseButton(int32_t button, bool down) {
 void Input::QueueKey(KeyCode key, bool down) {
   if (key == KeyCode::None) return;
   S().queue.push_back({QueuedEvent::Kind::Key, static_cast<int32_t>(key), TouchPhase::Began, down, {}});
+}
+
+void Input::QueueText(std::string utf8) {
+  if (utf8.empty()) return;
+  QueuedEvent e{QueuedEvent::Kind::Text, 0, TouchPhase::Began, false, {}, false};
+  e.text = std::move(utf8);
+  S().queue.push_back(std::move(e));
 }
 
 void Input::SetScript(std::unique_ptr<InputScript> script) { S().script = std::move(script); }
@@ -262,6 +282,8 @@ void Input::Update(double now) {
   s.up.fill(false);
   s.keysDown.clear();
   s.keysUp.clear();
+  s.inputString.clear();
+  s.keyboard.clear();
 
   if (s.script) s.script->Pump(now);
 
@@ -269,9 +291,12 @@ void Input::Update(double now) {
   std::unordered_set<int64_t> blocked;
   std::vector<QueuedEvent> queue;
   queue.swap(s.queue);
+  bool keyWaits = false;  // typed text keeps its place after a key that waits
   for (const QueuedEvent& e : queue) {
     const int64_t channel = ChannelOf(e);
-    if (blocked.contains(channel) || !Apply(s, e, now)) {
+    const bool afterWaitingKey = e.kind == QueuedEvent::Kind::Text && keyWaits;
+    if (afterWaitingKey || blocked.contains(channel) || !Apply(s, e, now)) {
+      if (e.kind == QueuedEvent::Kind::Key) keyWaits = true;
       blocked.insert(channel);
       waiting.push_back(e);
     }

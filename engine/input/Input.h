@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,13 @@
 namespace velmar {
 
 class InputScript;
+
+/// One keyboard event of a frame, in the order the player made them: a key that went down, or text typed
+/// (UTF-8, one or more characters; what the keyboard's layout and input method made of the keys).
+struct KeyboardEvent {
+  KeyCode key = KeyCode::None;  ///< None for typed text
+  std::string text;
+};
 
 class Input {
  public:
@@ -47,6 +55,10 @@ class Input {
   [[nodiscard]] static bool GetKey(std::string_view name);
   [[nodiscard]] static bool GetKeyDown(std::string_view name);
   [[nodiscard]] static bool GetKeyUp(std::string_view name);
+  /// The text typed this frame (UTF-8), all of it.
+  [[nodiscard]] static const std::string& inputString() noexcept;
+  /// This frame's key downs and typed text in the order they came: what a text field edits with.
+  [[nodiscard]] static const std::vector<KeyboardEvent>& keyboardEvents() noexcept;
   /// Some key or mouse button is held / went down this frame.
   [[nodiscard]] static bool anyKey() noexcept;
   [[nodiscard]] static bool anyKeyDown() noexcept;
@@ -62,6 +74,8 @@ class Input {
   /// Button `button` (0 … 6) went down or up.
   static void QueueMouseButton(int32_t button, bool down);
   static void QueueKey(KeyCode key, bool down);
+  /// Text typed on the keyboard (UTF-8). Text typed after a key that waits for the next frame waits too.
+  static void QueueText(std::string utf8);
 
   /// Plays `script` from now on: each Update queues its events that are due. Replaces an earlier one;
   /// null stops playing.

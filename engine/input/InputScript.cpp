@@ -56,8 +56,8 @@ InputScript::Event ParseLine(std::string_view line) {
   e.t = Number(obj, "t");
   if (e.t < 0) throw LineError{"\"t\" must not be negative"};
   const int kinds = static_cast<int>(obj.contains("touch")) + static_cast<int>(obj.contains("mouse")) +
-                    static_cast<int>(obj.contains("key"));
-  if (kinds != 1) throw LineError{"needs exactly one of \"touch\", \"mouse\" or \"key\""};
+                    static_cast<int>(obj.contains("key")) + static_cast<int>(obj.contains("text"));
+  if (kinds != 1) throw LineError{"needs exactly one of \"touch\", \"mouse\", \"key\" or \"text\""};
   std::optional<std::string> phase = OptionalString(obj, "phase");
 
   if (obj.contains("touch")) {
@@ -88,6 +88,13 @@ InputScript::Event ParseLine(std::string_view line) {
       throw LineError{"unknown mouse phase \"" + *phase + "\""};
     }
     e.position = Position(obj, e.action == InputScript::Event::Action::Move);
+    return e;
+  }
+  if (obj.contains("text")) {
+    e.kind = InputScript::Event::Kind::Text;
+    const Json& text = obj["text"];
+    if (!text.is_string() || text.get<std::string>().empty()) throw LineError{"\"text\" must be a non-empty string"};
+    e.text = text.get<std::string>();
     return e;
   }
   e.kind = InputScript::Event::Kind::Key;
@@ -200,6 +207,9 @@ size_t InputScript::Pump(double now) {
       case Event::Kind::Key:
         if (e.action != Event::Action::Up) Input::QueueKey(e.key, true);
         if (e.action != Event::Action::Down) Input::QueueKey(e.key, false);
+        break;
+      case Event::Kind::Text:
+        Input::QueueText(e.text);
         break;
     }
   }

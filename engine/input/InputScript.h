@@ -6,6 +6,8 @@
 //   {"t": 1.50, "mouse": 0, "phase": "down", "x": 640, "y": 360}      button 0; phases down, up, move
 //   {"t": 2.00, "key": "escape"}                                      pressed for one frame; or "phase":
 //                                                                       "down" / "up"; "key" may be a code
+//   {"t": 2.50, "text": "你好"}                                        text typed (UTF-8), as a keyboard's
+//                                                                       text input gives it to a text field
 //
 //   {"from": "scripts"}                                               times count from the moment the
 //                                                                       game's scripts start (one such line,
@@ -33,7 +35,7 @@ namespace velmar {
 class InputScript {
  public:
   struct Event {
-    enum class Kind { Touch, Mouse, Key };
+    enum class Kind { Touch, Mouse, Key, Text };
     /// What a mouse or key line asks for.
     enum class Action { Down, Up, Move, Press };
 
@@ -44,6 +46,7 @@ class InputScript {
     Action action = Action::Press;
     KeyCode key = KeyCode::None;
     std::optional<Vector2> position;
+    std::string text;  ///< typed text (Kind::Text)
     int32_t line = 0;  ///< 1-based line of the file
   };
 

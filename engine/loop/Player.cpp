@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "engine/input/Input.h"
@@ -379,6 +380,8 @@ void Player::RunFrame() {
     std::erase_if(s.delayed, [](const DelayedCall& d) { return d.target->IsDestroyed(); });
   }
   runHooks(Phase::PostLateUpdate);
+  // Sound keeps real time whatever the time scale, as players expect of music and effects.
+  AudioMixer::Update(t.unscaledDeltaTime);
 
   // 5. UI.
   UIUpdates::Run();

@@ -25,6 +25,17 @@ std::vector<BuiltinShader> MakeAll() {
       {"Unlit/Transparent", C::TextureOnly, true, true, false, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
   list.push_back(
       {"Unlit/Color", C::ColorOnly, false, true, true, false, {{"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}}}});
+  list.push_back(
+      {"Hidden/BlitCopy", C::TextureOnly, false, false, false, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
+  list.push_back(
+      {"Hidden/Grayscale",
+       C::Grayscale,
+       false,
+       false,
+       false,
+       false,
+       {{"_MainTex", ShaderPropertyType::Texture, {}}, {"_Amount", ShaderPropertyType::Float, {1, 0, 0, 0}}}});
+  // Last: Error() is the list's back.
   list.push_back({"Hidden/InternalErrorShader", C::Error, false, true, true, false, {}});
   return list;
 }
@@ -89,8 +100,9 @@ in vec4 v_color;
 in vec2 v_uv;
 in highp vec2 v_clip;
 out vec4 fragColor;
-void main() {
 )";
+  if (colour == Colour::Grayscale) s += "uniform float _Amount;\n";
+  s += "void main() {\n";
   switch (colour) {
     case Colour::TextureTimesVertex:
       s += "  vec4 c = texture(_MainTex, v_uv) * v_color * _Color;\n";
@@ -103,6 +115,11 @@ void main() {
       break;
     case Colour::ColorOnly:
       s += "  vec4 c = _Color;\n";
+      break;
+    case Colour::Grayscale:
+      // Rec. 601 luma weights, the usual ones for a grey picture.
+      s += "  vec4 c = texture(_MainTex, v_uv);\n"
+           "  c.rgb = mix(c.rgb, vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114))), clamp(_Amount, 0.0, 1.0));\n";
       break;
     case Colour::Error:
       s += "  vec4 c = vec4(1.0, 0.0, 1.0, 1.0);\n";

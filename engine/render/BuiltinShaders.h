@@ -6,6 +6,8 @@
 //   "Unlit/Texture"       opaque texture, depth tested and written
 //   "Unlit/Transparent"   texture with alpha blending, depth tested, not written
 //   "Unlit/Color"         one opaque colour (_Color)
+//   "Hidden/BlitCopy"     full-screen passes: the texture as it is, opaque, no depth
+//   "Hidden/Grayscale"    full-screen passes: the texture towards its luminance by _Amount (0 … 1), opaque
 //   "Hidden/InternalErrorShader"  magenta, what a material with an unknown shader name draws with
 //
 // Every program takes the same vertex (position in world space, colour, uv, position in the canvas's plane
@@ -24,7 +26,7 @@ inline constexpr int kVertexAttributeCount = 4;
 inline constexpr const char* kVertexAttributeNames[kVertexAttributeCount] = {"a_position", "a_color", "a_uv", "a_clip"};
 
 struct BuiltinShader {
-  enum class Colour { TextureTimesVertex, FontAlpha, TextureOnly, ColorOnly, Error };
+  enum class Colour { TextureTimesVertex, FontAlpha, TextureOnly, ColorOnly, Grayscale, Error };
   std::string name;
   Colour colour = Colour::TextureTimesVertex;
   bool blend = true;

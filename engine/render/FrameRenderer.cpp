@@ -12,6 +12,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/GpuObjects.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneObject.h"
@@ -31,6 +32,10 @@ struct RenderState {
   bool requested = false;
   FrameRenderer::Stats stats;
   DrawList list;
+  // The pictures cameras with image effects draw into, reused frame after frame (GPU targets are dear to
+  // make); `nextTarget` counts those taken during this frame.
+  std::vector<Ref<RenderTexture>> effectTargets;
+  size_t nextTarget = 0;
 };
 
 RenderState& R() {
@@ -211,10 +216,13 @@ void ApplyViewport(const Rect& r) {
   glEnable(GL_SCISSOR_TEST);
 }
 
-void RenderCamera(Camera& cam, const std::vector<Canvas*>& canvases, RenderState& s) {
-  RenderTexture* target = cam.targetTexture();
+// Draws what the camera sees into `target` (null: the screen).
+void DrawCamera(Camera& cam, RenderTexture* target, const std::vector<Canvas*>& canvases, RenderState& s) {
   if (target) {
-    if (GpuObjects::Framebuffer(*target) == 0) return;
+    // Framebuffer only makes the buffer (binding it then); every frame after the first must bind it here.
+    const uint32_t fb = GpuObjects::Framebuffer(*target);
+    if (fb == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
   } else if (!GraphicsDevice::BindScreenTarget()) {
     return;
   }
@@ -298,6 +306,37 @@ void RenderCamera(Camera& cam, const std::vector<Canvas*>& canvases, RenderState
   ++s.stats.cameras;
 }
 
+RenderTexture& TakeEffectTarget(RenderState& s, int32_t w, int32_t h) {
+  if (s.nextTarget == s.effectTargets.size()) s.effectTargets.push_back(MakeRef<RenderTexture>(w, h, 24));
+  RenderTexture& t = *s.effectTargets[s.nextTarget++];
+  if (t.width() != w || t.height() != h) t.SetSize(w, h);
+  return t;
+}
+
+void RenderCamera(Camera& cam, const std::vector<Canvas*>& canvases, RenderState& s) {
+  std::vector<ImageEffect*> effects;
+  for (Component* c : cam.sceneObject()->GetComponents(ImageEffect::StaticType())) {
+    auto* e = static_cast<ImageEffect*>(c);
+    if (e->isActiveAndEnabled()) effects.push_back(e);
+  }
+  if (effects.empty()) {
+    DrawCamera(cam, cam.targetTexture(), canvases, s);
+    return;
+  }
+  // The effects take the whole target: a camera whose rect covers part of the screen draws into that part
+  // of its picture, and the effect's pass covers the rest with what the picture holds there.
+  const int32_t w = cam.targetWidth(), h = cam.targetHeight();
+  RenderTexture* source = &TakeEffectTarget(s, w, h);
+  DrawCamera(cam, source, canvases, s);
+  for (size_t i = 0; i < effects.size(); ++i) {
+    RenderTexture* dest = i + 1 == effects.size() ? cam.targetTexture() : &TakeEffectTarget(s, w, h);
+    // An effect may destroy itself or others while it runs; the ones after it still see the picture.
+    Ref<ImageEffect> keep(effects[i]);
+    if (!keep->IsDestroyed()) keep->OnRenderImage(*source, dest);
+    source = dest;
+  }
+}
+
 }  // namespace
 
 void FrameRenderer::AppendCanvas(Canvas& canvas, DrawList& list) { CanvasWalker(canvas, list).Run(); }
@@ -312,6 +351,7 @@ bool FrameRenderer::Render() {
   s.requested = false;
   if (!GraphicsDevice::isOpen() || !GraphicsDevice::BindScreenTarget()) return false;
   s.stats = {};
+  s.nextTarget = 0;
   // What no camera covers is black, as on a device.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, Screen::width(), Screen::height());

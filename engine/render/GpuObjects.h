@@ -17,6 +17,7 @@ class GpuObjects {
   /// texture. Returns false without a device.
   static bool BindTexture(Texture* texture, int32_t unit);
   /// The frame buffer of a render texture (made on first use or after a size change); 0 without a device.
+  /// Not bound: callers bind it (only its making leaves it bound).
   [[nodiscard]] static uint32_t Framebuffer(RenderTexture& target);
   /// The linked program of a built-in shader; 0 when it failed to build (a programmer error, logged once).
   [[nodiscard]] static uint32_t Program(const BuiltinShader& shader);

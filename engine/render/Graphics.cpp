@@ -13,7 +13,9 @@ void Graphics::Blit(Texture* source, RenderTexture* dest, Material* material) {
   if (!GraphicsDevice::isOpen()) return;
   int32_t w = 0, h = 0;
   if (dest) {
-    if (GpuObjects::Framebuffer(*dest) == 0) return;
+    const uint32_t fb = GpuObjects::Framebuffer(*dest);
+    if (fb == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
     w = dest->width(), h = dest->height();
   } else {
     if (!GraphicsDevice::BindScreenTarget()) return;

@@ -73,12 +73,17 @@ bool OpenWindow(const GraphicsDevice::Options& o, std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Touches arrive as touches; mouse events made up from them would click twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // With an X display named, ask for X11 alone: SDL would otherwise fall back to a driver that shows
+  // nothing when the display cannot be reached, and the reason would be lost.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(chosen && *chosen) && x11 && *x11 && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Fail(error, std::string("no display for a window: ") + SDL_GetError());
   }
   // Without a display SDL falls back to drivers that show nothing; a window nobody sees is no window.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(chosen && *chosen)) {
     return Fail(error,
                 "no display for a window (DISPLAY and WAYLAND_DISPLAY are unset); run without --window "

@@ -28,6 +28,7 @@ class MeshRenderer final : public Renderer {
 
  public:
   void Draw(DrawList& list) override;
+  [[nodiscard]] bool GetLocalBounds(Bounds& out) const override;
 
  protected:
   [[nodiscard]] const char* defaultShaderName() const noexcept override { return "Hidden/InternalErrorShader"; }

@@ -126,6 +126,28 @@ Material& Renderer::EffectiveMaterial() {
   return *it->second;
 }
 
+Bounds Renderer::bounds() const {
+  Transform* t = transform();
+  if (!t) return {};
+  Bounds local;
+  if (!GetLocalBounds(local)) return Bounds(t->position(), Vector3{});
+  const Matrix4x4 m = t->localToWorldMatrix();
+  const Vector3 lo = local.min(), hi = local.max();
+  Bounds world(m.MultiplyPoint3x4(lo), Vector3{});
+  for (int i = 1; i < 8; ++i) {
+    world.Encapsulate(m.MultiplyPoint3x4({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+  }
+  return world;
+}
+
+bool Renderer::MeshBounds(const Mesh* mesh, Bounds& out) {
+  if (!mesh || mesh->IsDestroyed() || mesh->vertices().empty()) return false;
+  const std::vector<Vector3>& v = mesh->vertices();
+  out = Bounds(v[0], Vector3{});
+  for (const Vector3& p : v) out.Encapsulate(p);
+  return true;
+}
+
 void Renderer::DeclareFields(FieldTable& t) {
   t.Add("enabled", &Renderer::enabled, &Renderer::SetEnabled);
   t.Add("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -61,6 +62,14 @@ class Renderer : public Component {
 
   /// Appends this renderer's triangles (in world space) to `list`. The camera's pass calls it.
   virtual void Draw(DrawList& list) = 0;
+  /// World-space box around what the renderer draws (the box of its local box's eight corners); with
+  /// nothing to draw, an empty box at the object's position.
+  [[nodiscard]] Bounds bounds() const;
+  /// The box of what it draws in its object's own space; false when there is nothing.
+  [[nodiscard]] virtual bool GetLocalBounds(Bounds& out) const {
+    (void)out;
+    return false;
+  }
   /// The material a draw uses: the shared one, else the default of this kind of renderer.
   [[nodiscard]] Material& EffectiveMaterial();
 
@@ -74,6 +83,8 @@ class Renderer : public Component {
   /// Appends `mesh` under this renderer's transform and effective material: the draw of every mesh-holding
   /// renderer (mesh, skinned mesh).
   void DrawMesh(DrawList& list, const Mesh& mesh);
+  /// The box of a mesh's vertices; false for a mesh without any.
+  static bool MeshBounds(const Mesh* mesh, Bounds& out);
   /// The shader of the material used when none is set.
   [[nodiscard]] virtual const char* defaultShaderName() const noexcept = 0;
 

@@ -16,6 +16,7 @@ class SkinnedMeshRenderer final : public Renderer {
   [[nodiscard]] const Ref<Mesh>& sharedMesh() const noexcept { return mesh_; }
   void SetSharedMesh(Ref<Mesh> m) { mesh_ = std::move(m); }
   void Draw(DrawList& list) override;
+  [[nodiscard]] bool GetLocalBounds(Bounds& out) const override;
 
  protected:
   [[nodiscard]] const char* defaultShaderName() const noexcept override { return "Hidden/InternalErrorShader"; }

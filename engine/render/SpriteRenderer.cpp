@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
@@ -50,6 +52,25 @@ void SpriteRenderer::DeclareFields(FieldTable& t) {
   t.Add("color", &SpriteRenderer::color, &SpriteRenderer::SetColor);
   t.Add("flipX", &SpriteRenderer::flipX, &SpriteRenderer::SetFlipX);
   t.Add("flipY", &SpriteRenderer::flipY, &SpriteRenderer::SetFlipY);
+}
+
+bool SpriteRenderer::GetLocalBounds(Bounds& out) const {
+  if (!sprite_.IsAlive()) return false;
+  const Sprite& s = *sprite_;
+  const float ppu = s.pixelsPerUnit() > 0 ? s.pixelsPerUnit() : 100.0f;
+  const Vector2 pivot = s.pivot();
+  // Flips mirror about the pivot, as Draw does.
+  float x0 = -pivot.x / ppu, y0 = -pivot.y / ppu;
+  float x1 = x0 + s.rect().z / ppu, y1 = y0 + s.rect().w / ppu;
+  if (flipX_) x0 = -x0, x1 = -x1;
+  if (flipY_) y0 = -y0, y1 = -y1;
+  out.SetMinMax({std::min(x0, x1), std::min(y0, y1), 0}, {std::max(x0, x1), std::max(y0, y1), 0});
+  return true;
+}
+
+bool MeshRenderer::GetLocalBounds(Bounds& out) const {
+  auto* filter = GetComponent<MeshFilter>();
+  return filter && MeshBounds(filter->sharedMesh().Get(), out);
 }
 
 void MeshRenderer::Draw(DrawList& list) {

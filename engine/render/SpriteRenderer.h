@@ -24,6 +24,7 @@ class SpriteRenderer final : public Renderer {
   void SetFlipY(bool on) noexcept { flipY_ = on; }
 
   void Draw(DrawList& list) override;
+  [[nodiscard]] bool GetLocalBounds(Bounds& out) const override;
 
  protected:
   [[nodiscard]] const char* defaultShaderName() const noexcept override { return "Sprites/Default"; }

@@ -1,9 +1,10 @@
-// The window's SDL events in the engine's terms: Input's mouse, keys and touches (screen pixels, origin at
+// The window's SDL events in the engine's terms: Input's mouse, keys, typed text and touches (screen pixels, origin at
 // the bottom-left), and Application.Quit when the window is closed.
 #include <SDL2/SDL.h>
 
 #include <optional>
 
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
@@ -93,6 +94,10 @@ void Feed(const SDL_Event& e) {
       if (e.key.repeat) break;
       if (auto k = KeyOf(e.key.keysym.sym)) Input::QueueKey(*k, e.type == SDL_KEYDOWN);
       break;
+    case SDL_TEXTINPUT:
+      // What the keyboard layout and input method typed, beside the key events (input fields take this).
+      Input::QueueText(e.text.text);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -113,6 +118,21 @@ void Feed(const SDL_Event& e) {
 
 void FrameRenderer::PollWindow() {
   if (!GraphicsDevice::windowed()) return;
+  // Text events come only while text input is on; desktop SDL starts with it on, some builds do not.
+  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+  static bool systemClipboard = false;
+  if (!systemClipboard) {
+    // Copy and paste in the window reach the desktop's clipboard.
+    systemClipboard = true;
+    Clipboard::SetBackend(
+        [] {
+          char* t = SDL_GetClipboardText();
+          std::string out = t ? t : "";
+          SDL_free(t);
+          return out;
+        },
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+  }
   const bool open = GraphicsDevice::PumpEvents([](const void* e) { Feed(*static_cast<const SDL_Event*>(e)); });
   if (!open && !Application::isQuitting()) Application::Quit(0);
 }

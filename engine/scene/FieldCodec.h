@@ -31,6 +31,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"
 #include "engine/core/RectOffset.h"
@@ -40,12 +41,7 @@
 
 namespace velmar {
 
-/// Specialize to give an enumeration's values names in JSON:
-///   template <> struct EnumNames<Axis> {
-///     static constexpr std::pair<Axis, const char*> values[] = {{Axis::X, "X"}, {Axis::Y, "Y"}};
-///   };
-template <typename E>
-struct EnumNames {};
+// Enumerations read and write by the names of EnumNames<E> (engine/core/EnumNames.h) when it lists them.
 
 template <typename V>
 struct FieldCodec;  // no codec for V: declare one, or serialize the field with FieldTable::AddCustom

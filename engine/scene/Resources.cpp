@@ -22,6 +22,7 @@ struct State {
   std::map<std::string, Ref<Template>, std::less<>> templates;
   std::map<std::string, Ref<SceneTemplate>, std::less<>> scenes;
   std::map<std::string, Ref<Texture2D>, std::less<>> textures;
+  std::map<std::string, Ref<AudioClip>, std::less<>> clips;
 };
 
 State& S() {
@@ -115,25 +116,41 @@ Ref<SceneTemplate> Resources::LoadScene(std::string_view name, std::string* erro
   return t;
 }
 
-Ref<Texture2D> Resources::LoadTexture(std::string_view name, std::string* error) {
-  auto fail = [&](std::string why) -> Ref<Texture2D> {
+namespace {
+
+// A file of the resources folder decoded once into a kept object of type T (Decode(bytes, &why)).
+template <typename T, typename Decode>
+Ref<T> LoadKeptFile(std::map<std::string, Ref<T>, std::less<>>& kept, std::string_view name, std::string* error,
+                    Decode decode) {
+  auto fail = [&](std::string why) -> Ref<T> {
     if (error) *error = std::move(why);
     return nullptr;
   };
   const std::string& root = Application::resourcesPath();
-  if (!IsPlainName(name)) return fail("\"" + std::string(name) + "\" is not a resource name");
+  if (!Resources::IsPlainName(name)) return fail("\"" + std::string(name) + "\" is not a resource name");
   if (root.empty()) return fail("no resources folder");
   const std::string file = (std::filesystem::path(root) / std::string(name)).string();
-  State& s = S();
-  if (auto it = s.textures.find(file); it != s.textures.end() && it->second.IsAlive()) return it->second;
+  if (auto it = kept.find(file); it != kept.end() && it->second.IsAlive()) return it->second;
   std::vector<uint8_t> bytes;
   if (!ReadFile(file, bytes)) return fail("no file " + file);
   std::string why;
-  Ref<Texture2D> t = Texture2D::Decode(bytes, &why);
+  Ref<T> t = decode(bytes, &why);
   if (!t.Get()) return fail(file + ": " + why);
   t->SetName(Stem(name));
-  s.textures[file] = t;
+  kept[file] = t;
   return t;
+}
+
+}  // namespace
+
+Ref<Texture2D> Resources::LoadTexture(std::string_view name, std::string* error) {
+  return LoadKeptFile(S().textures, name, error,
+                      [](std::span<const uint8_t> b, std::string* why) { return Texture2D::Decode(b, why); });
+}
+
+Ref<AudioClip> Resources::LoadAudioClip(std::string_view name, std::string* error) {
+  return LoadKeptFile(S().clips, name, error,
+                      [](std::span<const uint8_t> b, std::string* why) { return AudioClip::FromWav(b, why); });
 }
 
 void Resources::UnloadAll() { S() = State{}; }

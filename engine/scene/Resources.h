@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/AudioClip.h"
 #include "engine/assets/SceneTemplate.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture2D.h"
@@ -28,7 +29,10 @@ class Resources {
   /// decoded on first use and kept; templates reach it as {"resource": "logo.png"}. Null with `error` set
   /// when there is no such file, it does not decode, or the name is not plain.
   [[nodiscard]] static Ref<Texture2D> LoadTexture(std::string_view name, std::string* error = nullptr);
-  /// Forgets every kept template, scene and texture; objects made from them stay.
+  /// The sound "<resources>/<name>" (a PCM WAV file) as a clip, decoded on first use and kept; templates
+  /// reach it as {"resource": "click.wav"}. Null with `error` set as for LoadTexture.
+  [[nodiscard]] static Ref<AudioClip> LoadAudioClip(std::string_view name, std::string* error = nullptr);
+  /// Forgets every kept template, scene, texture and clip; objects made from them stay.
   static void UnloadAll();
 
   /// True for a name that stays inside the resources folder: not empty, not

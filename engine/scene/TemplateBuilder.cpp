@@ -1,5 +1,6 @@
 #include "engine/scene/TemplateBuilder.h"
 
+#include "engine/assets/AudioClip.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/scene/Resources.h"
 
@@ -171,12 +172,17 @@ bool TemplateBuilder::ResolveReference(const nlohmann::json& ref, const Type& ty
     if (!it->is_string()) return fail("\"" + k + "\" of a reference must be a string");
   }
 
-  // An image of the application's own resources folder (the logo, before any bundle is there).
+  // An image or a sound of the application's own resources folder (the logo, before any bundle is there).
   if (auto resource = ref.find("resource"); resource != ref.end()) {
     if (ref.size() != 1) return fail("a \"resource\" reference has no other members");
-    if (!Texture2D::StaticType().IsOrDerivesFrom(type)) return fail("a \"resource\" reference names an image");
     std::string why;
-    out = Resources::LoadTexture(resource->get<std::string>(), &why);
+    if (Texture2D::StaticType().IsOrDerivesFrom(type)) {
+      out = Resources::LoadTexture(resource->get<std::string>(), &why);
+    } else if (AudioClip::StaticType().IsOrDerivesFrom(type)) {
+      out = Resources::LoadAudioClip(resource->get<std::string>(), &why);
+    } else {
+      return fail("a \"resource\" reference names an image or a sound");
+    }
     if (!out.Get()) Log::Warning(document_ + ": " + where_ + ": missing resource: " + why);
     return true;
   }

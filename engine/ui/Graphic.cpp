@@ -6,6 +6,7 @@
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/BaseMeshEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRaycastFilter.h"
@@ -101,6 +102,10 @@ void Graphic::Rebuild() {
 void Graphic::UpdateGeometry() {
   UIMeshBuilder vh;
   OnPopulateMesh(vh);
+  for (Component* c : sceneObject()->GetComponents(BaseMeshEffect::StaticType())) {
+    auto* effect = static_cast<BaseMeshEffect*>(c);
+    if (effect->isActiveAndEnabled()) effect->ModifyMesh(vh);
+  }
   vh.FillMesh(mesh_);
 }
 

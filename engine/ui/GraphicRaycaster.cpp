@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectFrameUtility.h"
 #include "engine/ui/UIUpdates.h"
 
@@ -36,6 +38,19 @@ bool InFront(const Candidate& a, const Candidate& b) {
 
 }  // namespace
 
+bool GraphicRaycaster::CanvasReceivesHits(const Canvas& canvas) {
+  // Raycasters sit on canvas objects: the first object up from the canvas that carries one decides.
+  for (const Transform* t = canvas.transform(); t; t = t->parent()) {
+    bool any = false;
+    for (Component* r : t->sceneObject()->GetComponents(GraphicRaycaster::StaticType())) {
+      if (static_cast<GraphicRaycaster*>(r)->isActiveAndEnabled()) return true;
+      any = true;
+    }
+    if (any) return false;
+  }
+  return true;
+}
+
 std::vector<RaycastResult> GraphicRaycaster::RaycastAll(Vector2 screenPoint) {
   std::vector<Candidate> hits;
   // Handlers of earlier hits cannot run in between, but copy anyway: Raycast filters are user components.
@@ -44,7 +59,7 @@ std::vector<RaycastResult> GraphicRaycaster::RaycastAll(Vector2 screenPoint) {
     if (!g->raycastTarget() || !g->IsActive()) continue;
     const RectFrame* frame = g->rectFrame();
     Canvas* canvas = g->canvas();
-    if (!frame || !canvas || !canvas->isActiveAndEnabled()) continue;
+    if (!frame || !canvas || !canvas->isActiveAndEnabled() || !CanvasReceivesHits(*canvas)) continue;
     Canvas* root = canvas->rootCanvas();
     Camera* cam = root->eventCamera();
     if (cam && !cam->pixelRect().Contains(screenPoint)) continue;

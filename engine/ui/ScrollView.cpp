@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/MathUtil.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectFrameUtility.h"
+#include "engine/ui/WidgetEnumNames.h"
 
 namespace velmar {
 
@@ -51,6 +53,129 @@ void ScrollView::DeclareFields(FieldTable& t) {
   t.Add("inertia", &ScrollView::inertia);
   t.Add("decelerationRate", &ScrollView::decelerationRate);
   t.Add("viewport", &ScrollView::viewport);
+  t.Add("horizontalScrollbar", &ScrollView::horizontalScrollbar);
+  t.Add("verticalScrollbar", &ScrollView::verticalScrollbar);
+  t.Add("horizontalScrollbarVisibility", &ScrollView::horizontalScrollbarVisibility);
+  t.Add("verticalScrollbarVisibility", &ScrollView::verticalScrollbarVisibility);
+}
+
+bool ScrollView::Extents(Vector2& cMin, Vector2& cMax, Vector2& vMin, Vector2& vMax) const {
+  const RectFrame* view = viewRect();
+  if (!view || VelmarObject::IsNull(content.Get())) return false;
+  const Rect v = view->rect();
+  const Rect c = content->rect();
+  const Vector3 p = content->localPosition();
+  cMin = {c.x + p.x, c.y + p.y};
+  cMax = {c.xMax() + p.x, c.yMax() + p.y};
+  vMin = {v.x, v.y};
+  vMax = {v.xMax(), v.yMax()};
+  return true;
+}
+
+Vector2 ScrollView::normalizedPosition() const {
+  Vector2 cMin, cMax, vMin, vMax;
+  Vector2 n{0, 0};
+  if (!Extents(cMin, cMax, vMin, vMax)) return n;
+  for (int a = 0; a < 2; ++a) {
+    const float room = (Axis(cMax, a) - Axis(cMin, a)) - (Axis(vMax, a) - Axis(vMin, a));
+    if (room <= 0) continue;
+    Axis(n, a) = (Axis(vMin, a) - Axis(cMin, a)) / room;
+  }
+  return n;
+}
+
+void ScrollView::SetNormalizedOnAxis(float v, int axis) {
+  Vector2 cMin, cMax, vMin, vMax;
+  if (!Extents(cMin, cMax, vMin, vMax)) return;
+  const float room = (Axis(cMax, axis) - Axis(cMin, axis)) - (Axis(vMax, axis) - Axis(vMin, axis));
+  const float wantedMin = Axis(vMin, axis) - v * std::max(0.0f, room);
+  Vector2 position = content->anchoredPosition();
+  Axis(position, axis) += wantedMin - Axis(cMin, axis);
+  if (!(position == content->anchoredPosition())) {
+    content->SetAnchoredPosition(position);
+    velocity_ = {0, 0};
+  }
+}
+
+void ScrollView::SetNormalizedPosition(Vector2 n) {
+  SetNormalizedOnAxis(n.x, 0);
+  SetNormalizedOnAxis(n.y, 1);
+}
+
+void ScrollView::SetHorizontalNormalizedPosition(float v) { SetNormalizedOnAxis(v, 0); }
+void ScrollView::SetVerticalNormalizedPosition(float v) { SetNormalizedOnAxis(v, 1); }
+
+void ScrollView::UnlinkScrollbars() {
+  if (linkedH_ && handleH_) linkedH_->onValueChanged().RemoveListener(handleH_);
+  if (linkedV_ && handleV_) linkedV_->onValueChanged().RemoveListener(handleV_);
+  linkedH_ = {};
+  linkedV_ = {};
+  handleH_ = handleV_ = 0;
+}
+
+void ScrollView::LinkScrollbars() {
+  auto link = [this](const Ref<Scrollbar>& wanted, Ref<Scrollbar>& linked, UIListenerHandle& handle, int axis) {
+    Scrollbar* now = VelmarObject::IsNull(wanted.Get()) ? nullptr : wanted.Get();
+    if (linked.Get() == now) return;
+    if (linked && handle) linked->onValueChanged().RemoveListener(handle);
+    linked = Ref<Scrollbar>(now);
+    handle = 0;
+    if (!now) return;
+    // The scroll view outlives nothing it listens to: it removes the listener when it goes (OnDisable).
+    handle = now->onValueChanged().AddListener([this, axis](float v) {
+      if (!updatingScrollbars_) SetNormalizedOnAxis(v, axis);
+    });
+  };
+  link(horizontalScrollbar, linkedH_, handleH_, 0);
+  link(verticalScrollbar, linkedV_, handleV_, 1);
+}
+
+void ScrollView::UpdateScrollbarsAndReport() {
+  LinkScrollbars();
+  Vector2 cMin, cMax, vMin, vMax;
+  if (Extents(cMin, cMax, vMin, vMax)) {
+    const Vector2 n = normalizedPosition();
+    updatingScrollbars_ = true;
+    for (int a = 0; a < 2; ++a) {
+      Scrollbar* bar = (a == 0 ? linkedH_ : linkedV_).Get();
+      if (!bar) continue;
+      const float contentSize = Axis(cMax, a) - Axis(cMin, a);
+      const float viewSize = Axis(vMax, a) - Axis(vMin, a);
+      // The part of the content in view; less while the content is pulled past an edge.
+      const float outside =
+          std::max(0.0f, Axis(cMin, a) - Axis(vMin, a)) + std::max(0.0f, Axis(vMax, a) - Axis(cMax, a));
+      bar->SetSize(contentSize > 0 ? Mathf::Clamp01((viewSize - outside) / contentSize) : 1.0f);
+      bar->SetValueWithoutNotify(Axis(n, a));
+      const ScrollbarVisibility vis = a == 0 ? horizontalScrollbarVisibility : verticalScrollbarVisibility;
+      if (vis != ScrollbarVisibility::Permanent && bar->sceneObject()) {
+        const bool needed = contentSize > viewSize + 0.01f;
+        if (bar->sceneObject()->activeSelf() != needed) bar->sceneObject()->SetActive(needed);
+      }
+    }
+    updatingScrollbars_ = false;
+  }
+  if (VelmarObject::IsNull(content.Get())) return;
+  const Vector2 position = content->anchoredPosition();
+  if (!reported_) {
+    reported_ = true;
+    reportedPosition_ = position;
+    return;
+  }
+  if (position == reportedPosition_) return;
+  reportedPosition_ = position;
+  Ref<ScrollView> keep(this);  // a listener may destroy the view
+  onValueChanged_.Invoke(normalizedPosition());
+}
+
+void ScrollView::OnEnable() {
+  UIBehaviour::OnEnable();
+  reported_ = false;
+  LinkScrollbars();
+}
+
+void ScrollView::OnDisable() {
+  UnlinkScrollbars();
+  UIBehaviour::OnDisable();
 }
 
 RectFrame* ScrollView::viewRect() const {
@@ -137,7 +262,10 @@ void ScrollView::OnEndDrag(PointerEventData& e) {
 void ScrollView::LateUpdate() {
   if (VelmarObject::IsNull(content.Get())) return;
   const float dt = Time::unscaledDeltaTime();
-  if (dt <= 0) return;
+  if (dt <= 0) {
+    UpdateScrollbarsAndReport();
+    return;
+  }
   const Vector2 offset = CalculateOffset({0, 0});
   if (!dragging_ && (offset.x != 0 || offset.y != 0 || velocity_.x != 0 || velocity_.y != 0)) {
     Vector2 position = content->anchoredPosition();
@@ -167,6 +295,13 @@ void ScrollView::LateUpdate() {
     velocity_ = velocity_ + (newVelocity - velocity_) * std::min(1.0f, dt * 10);
   }
   prevPosition_ = content->anchoredPosition();
+  UpdateScrollbarsAndReport();
+}
+
+void ScrollView::ReleaseReferences() {
+  UnlinkScrollbars();
+  onValueChanged_.RemoveAllListeners();
+  UIBehaviour::ReleaseReferences();
 }
 
 }  // namespace velmar

@@ -157,6 +157,11 @@ TextSettings Text::MakeSettings(const Rect& rect, Font* font) const {
   return s;
 }
 
+TextSettings Text::GenerationSettings() const {
+  Ref<Font> f = activeFont();  // the text's own font or the default one: either outlives this call
+  return MakeSettings(GetPixelAdjustedRect(), f.Get());
+}
+
 float Text::preferredWidth() const {
   Ref<Font> f = activeFont();
   return SharedLayout().PreferredWidth(MakeSettings(GetPixelAdjustedRect(), f.Get()), text_);

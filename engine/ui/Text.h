@@ -75,6 +75,9 @@ class Text : public MaskableGraphic {
   [[nodiscard]] virtual float preferredWidth() const;
   /// Height of all lines wrapped at the rectangle's width (when wrapping), nothing truncated.
   [[nodiscard]] virtual float preferredHeight() const;
+  /// The layout settings the text is drawn with in its rectangle now (its font, or the default font).
+  /// Widgets that place things on the text (an input field's caret) lay it out with these.
+  [[nodiscard]] TextSettings GenerationSettings() const;
   /// Size the last mesh was made at (fontSize, or what best fit chose).
   [[nodiscard]] int32_t fontSizeUsedForBestFit() const noexcept { return sizeUsed_; }
 

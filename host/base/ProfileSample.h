@@ -1,6 +1,8 @@
 // ProfileSample: a named, nested profiler section around a piece of host work
-// (timer callbacks, script calls). The debug console's profiler installs the
-// sink; until then a sample costs one branch.
+// (timer callbacks, the VM step). The debug console's profiler installs the
+// sink while its window is shown; otherwise a sample costs one branch. Host code
+// opens one with MORLUNE_PROFILE_SAMPLE(name), which a build with
+// MORLUNE_NO_PROFILING defined compiles to nothing.
 #pragma once
 
 #include <string_view>
@@ -13,13 +15,16 @@ class ProfileSample {
   using PopFn = void (*)();
 
   explicit ProfileSample(std::string_view name) {
-    if (push_) {
-      active_ = true;
-      push_(name);
+    // One load and one branch while no profiler listens. The pop is taken with the push, so a sink
+    // removed inside the section still closes what it opened.
+    if (const PushFn push = push_) [[unlikely]] {
+      end_ = pop_;
+      push(name);
     }
   }
   ~ProfileSample() {
-    if (active_ && pop_) pop_();
+    if (end_) [[unlikely]]
+      end_();
   }
   ProfileSample(const ProfileSample&) = delete;
   ProfileSample& operator=(const ProfileSample&) = delete;
@@ -31,9 +36,19 @@ class ProfileSample {
   }
 
  private:
-  bool active_ = false;
+  PopFn end_ = nullptr;
   static inline PushFn push_ = nullptr;
   static inline PopFn pop_ = nullptr;
 };
 
 }  // namespace game
+
+#define MORLUNE_PROFILE_SAMPLE_JOIN2(a, b) a##b
+#define MORLUNE_PROFILE_SAMPLE_JOIN(a, b) MORLUNE_PROFILE_SAMPLE_JOIN2(a, b)
+#ifdef MORLUNE_NO_PROFILING
+#define MORLUNE_PROFILE_SAMPLE(name) ((void)0)
+#else
+/// A profiler section from here to the end of the enclosing scope.
+#define MORLUNE_PROFILE_SAMPLE(name) \
+  const ::game::ProfileSample MORLUNE_PROFILE_SAMPLE_JOIN(morluneProfileSample, __LINE__)(name)
+#endif

@@ -1,5 +1,6 @@
 #include "host/base/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -53,6 +54,8 @@ std::string CheckFormat(const std::string& key, const std::string& value) {
   if (key == "voiceTestAppId" && !(value.size() == 10 && all(digit))) return "voiceTestAppId must be 10 decimal digits";
   if (key == "voiceTestAccountType" && !(value.size() == 5 && all(digit)))
     return "voiceTestAccountType must be 5 decimal digits";
+  if (key == "consoleGesture" && !value.empty() && Settings::ParseGesture(value).empty())
+    return "consoleGesture must be three finger counts from 1 to 10, e.g. 3,2,4";
   if (key == "voiceTestAuthKey" && !(value.size() == 16 && all(lowerHex)))
     return "voiceTestAuthKey must be 16 lower-case hexadecimal digits";
   return {};
@@ -119,5 +122,28 @@ std::string Settings::Get(std::string_view key) {
 }
 
 void Settings::ResetForTests() { Values().clear(); }
+
+std::vector<int32_t> Settings::ParseGesture(std::string_view text) {
+  std::vector<int32_t> counts;
+  size_t i = 0;
+  while (i <= text.size()) {
+    const size_t comma = std::min(text.find(',', i), text.size());
+    std::string_view part = text.substr(i, comma - i);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (part.empty() || part.size() > 2) return {};
+    int32_t n = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return {};
+      n = n * 10 + (c - '0');
+    }
+    // A hand on a phone screen: one to ten fingers.
+    if (n < 1 || n > 10) return {};
+    counts.push_back(n);
+    i = comma + 1;
+  }
+  if (counts.size() != 3) return {};
+  return counts;
+}
 
 }  // namespace game

@@ -6,9 +6,11 @@
 // the in-memory value register before the boot (a test and tooling hook).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -22,6 +24,9 @@ class Settings {
   [[nodiscard]] static std::string Get(std::string_view key);
   /// The keys the host knows (besides "register.<key>").
   [[nodiscard]] static const std::map<std::string, std::string, std::less<>>& Known();
+  /// The console gesture "3,2,4" as finger counts: exactly three whole numbers from 1 to 10, separated
+  /// by commas (spaces around them allowed); empty for anything else.
+  [[nodiscard]] static std::vector<int32_t> ParseGesture(std::string_view text);
   static void ResetForTests();
 };
 

@@ -9,6 +9,7 @@
 #include "host/boot/BootPhases.h"
 #include "host/boot/root.h"
 #include "host/res/BuildinAssetManager.h"
+#include "host/ui/OutPutPanel.h"
 
 namespace game {
 
@@ -19,7 +20,9 @@ void Logo::DeclareInvokables(velmar::InvokableTable& t) {
 
 void Logo::Start() {
   BootPhases::Mark("logo scene");
-  // The debug console's UI and its log receiver join here with the console itself.
+  // The console first, so that everything from here on is collected in it.
+  OutPutPanel::ins().PreLoadUIRes();
+  OutPutPanel::ins().Register();
   BuildinAssetManager::Load();
   Invoke("FadeOut", kFadeOutDelay);
   Invoke("ChangeScene", kChangeSceneDelay);

@@ -1,5 +1,6 @@
-// Logo: the component of the logo scene. It starts unpacking the built-in
-// package, fades its raw image out and then loads the boot scene "root".
+// Logo: the component of the logo scene. It makes the debug console, starts
+// unpacking the built-in package, fades its raw image out and then loads the
+// boot scene "root".
 #pragma once
 
 #include "engine/loop/Routine.h"
@@ -18,7 +19,8 @@ class Logo : public velmar::ScriptBehaviour {
 
   static void DeclareInvokables(velmar::InvokableTable& t);
 
-  /// First frame: built-in package check, then the two delayed calls.
+  /// First frame: the debug console (UI, then its log receiver), the built-in package check, then the
+  /// two delayed calls.
   void Start() override;
   /// Fades the component's raw image to alpha 0 over kFadeSeconds.
   void FadeOut();

@@ -86,7 +86,7 @@ void Timer::Update(int64_t nowInMs) {
     LeftTime = Saturated(MaxTime + left % MaxTime);
   }
   if (callback) {
-    ProfileSample sample(Name);
+    MORLUNE_PROFILE_SAMPLE(Name);
     Callback cb = callback;
     cb(*this);
   }

@@ -16,7 +16,9 @@
 #include "host/res/ResLoader.h"
 #include "host/script/Native.h"
 #include "host/script/ZynScriptManager.h"
+#include "host/ui/OutPutPanel.h"
 #include "host/ui/UIPointerListeners.h"
+#include "host/base/ProfileSample.h"
 #include "platform/PlatformMessages.h"
 
 namespace game {
@@ -34,9 +36,12 @@ TimerContainer& root::timerContainer() {
 void root::FixedUpdate() { Heartbeat(zyn.get()); }
 
 void root::Heartbeat(Engine* zyn) {
-  if (zyn) zyn->Update();
+  if (zyn) {
+    MORLUNE_PROFILE_SAMPLE("zyn.Update");
+    zyn->Update();
+  }
   timerContainer().Update();
-  // The debug console's update joins here with the console itself.
+  OutPutPanel::ins().Update();
   HandleQuitKey();
 }
 
@@ -128,7 +133,9 @@ void root::Teardown() {
   // The pointer listeners' last events and targets are script-visible; they
   // must not outlive the VM that reads them.
   ResetPointerListenerStatics();
-  Log::SetConsole(nullptr);
+  // Only the engine log's receiver goes: the console and the host log's lines into it stay for the
+  // boot scene that loads next.
+  OutPutPanel::ins().UnRegister();
   if (zyn) zyn->OnTeardown();
   if (vmRunning) Log::log(std::string(kVmReleasedLine));
 }

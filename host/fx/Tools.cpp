@@ -203,6 +203,16 @@ void Tools::GetMaterialColor(velmar::Material* material, velmar::Color& v) {
   v = velmar::Color{c.x, c.y, c.z, c.w};
 }
 
+void Tools::GetRenderBounds(velmar::Renderer* renderer, velmar::Bounds& v) {
+  if (velmar::VelmarObject::IsNull(renderer)) throw NullReference("the renderer is null");
+  v = renderer->bounds();
+}
+
+void Tools::GetRenderBoundsSize(velmar::Renderer* renderer, Vector3& v) {
+  if (velmar::VelmarObject::IsNull(renderer)) throw NullReference("the renderer is null");
+  v = renderer->bounds().size();
+}
+
 // ---- arrays -------------------------------------------------------------------------------------
 
 namespace {
@@ -239,6 +249,36 @@ Besizer* Tools::AddBesizer(SceneObject* obj, float speed, float angle, SceneObje
   b->Play();
   return b;
 }
+
+namespace {
+
+// A rectangle-transform component: an object without a rectangle transform is the caller's error, refused
+// here with a clear text rather than left to fail later in layout.
+template <typename C>
+C* AddUIComponent(SceneObject* obj, const char* what) {
+  if (velmar::VelmarObject::IsNull(obj)) throw NullReference("the scene object is null");
+  if (!dynamic_cast<velmar::RectFrame*>(obj->transform()))
+    throw std::invalid_argument(std::string(what) + " needs a scene object with a RectFrame: " + obj->GetName());
+  return obj->AddComponent<C>();
+}
+
+}  // namespace
+
+velmar::RectMask2D* Tools::Add2DRectMask(SceneObject* obj) {
+  return AddUIComponent<velmar::RectMask2D>(obj, "Add2DRectMask");
+}
+
+velmar::GraphicRaycaster* Tools::AddGraphicRaycaster(SceneObject* obj) {
+  if (velmar::VelmarObject::IsNull(obj)) throw NullReference("the scene object is null");
+  return obj->AddComponent<velmar::GraphicRaycaster>();
+}
+
+velmar::GraphicRaycaster* Tools::GetGraphicRaycaster(SceneObject* obj) {
+  if (velmar::VelmarObject::IsNull(obj)) throw NullReference("the scene object is null");
+  return obj->GetComponent<velmar::GraphicRaycaster>();
+}
+
+UIRaycaster* Tools::AddUIRaycaster(SceneObject* obj) { return AddUIComponent<UIRaycaster>(obj, "AddUIRaycaster"); }
 
 std::string Tools::Md5(std::string_view str) {
   unsigned char digest[EVP_MAX_MD_SIZE];

@@ -12,14 +12,19 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Material.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Type.h"
 #include "engine/core/Vector.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectFrame.h"
+#include "host/ui/UIRaycaster.h"
 
 namespace game {
 
@@ -122,6 +127,9 @@ class Tools {
   static void SetSortingOrder(velmar::SceneObject* root, int32_t order);
   /// The object of every such renderer moves to `layer`.
   static void SetRendererLayer(velmar::SceneObject* root, int32_t layer);
+  /// World bounds of what the renderer draws, or their size.
+  static void GetRenderBounds(velmar::Renderer* renderer, velmar::Bounds& v);
+  static void GetRenderBoundsSize(velmar::Renderer* renderer, velmar::Vector3& v);
   /// The material's main colour ("_Color").
   static void GetMaterialColor(velmar::Material* material, velmar::Color& v);
 
@@ -136,6 +144,13 @@ class Tools {
   /// The Besizer on `obj` (added when missing) with these settings, launched.
   static Besizer* AddBesizer(velmar::SceneObject* obj, float speed, float angle, velmar::SceneObject* target,
                              std::function<void()> onFinished);
+  /// Adds a rectangular 2D clipping mask: the object's children show only inside its rectangle.
+  static velmar::RectMask2D* Add2DRectMask(velmar::SceneObject* obj);
+  /// Adds / finds the component that lets a canvas receive pointer hits on its graphics (null when none).
+  static velmar::GraphicRaycaster* AddGraphicRaycaster(velmar::SceneObject* obj);
+  static velmar::GraphicRaycaster* GetGraphicRaycaster(velmar::SceneObject* obj);
+  /// Adds the invisible element that catches the pointer over its rectangle.
+  static UIRaycaster* AddUIRaycaster(velmar::SceneObject* obj);
   static std::string Md5(std::string_view str);
   static void ChangeScene(std::string_view name);
   /// Bytes the process holds in memory, as a float.

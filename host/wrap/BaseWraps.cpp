@@ -8,6 +8,7 @@
 #include "host/base/EditorUtility.h"
 #include "host/base/Log.h"
 #include "host/base/MemValueRegister.h"
+#include "host/base/Profiler.h"
 #include "host/script/HostArray.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
@@ -180,6 +181,26 @@ void ByteArrayWrap::Register(zyn_context* ctx) {
       .method<&ByteArray::WriteColor>("WriteColor")
       .method<&ByteArray::GetWriteBytes>("GetWriteBytes")
       .method<&ByteArray::Dispose>("Dispose")
+      .Register(ctx);
+}
+
+}  // namespace game::wrap
+
+// The profiler: scripts reach the one instance and open and close sections; the dump, the reset and the
+// level belong to the console.
+MORLUNE_DONOT_WRAP(game::Profiler, "Dump", "Reset", "SetLevel")
+
+namespace game::wrap {
+
+namespace {
+void ProfilerPush(Profiler& p, std::string nodeName) { p.Push(nodeName); }
+}  // namespace
+
+void ProfilerWrap::Register(zyn_context* ctx) {
+  ClassDef<Profiler>("Game", "Profiler")
+      .static_property<&Profiler::Ins>("Ins")
+      .method<&ProfilerPush>("Push")
+      .method<&Profiler::Pop>("Pop")
       .Register(ctx);
 }
 

@@ -2,7 +2,7 @@
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
 #include "host/boot/FixedMessageBox.h"
-#include "host/boot/Invoker.h"
+#include "host/base/Invoker.h"
 #include "host/boot/IosSdk.h"
 #include "host/boot/SystemSDK.h"
 #include "host/boot/Timer.h"

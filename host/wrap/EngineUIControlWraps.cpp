@@ -18,6 +18,7 @@ using velmar::ScrollView;
 using velmar::Selectable;
 
 void ScrollViewWrap::Register(zyn_context* ctx) {
+  using OnValueChanged = UIEventProperty<&ScrollView::onValueChanged>;
   ClassDef<ScrollView>("VelmarEngine.UI", "ScrollView", "VelmarEngine.UIBehaviour")
       .constructor<&New<ScrollView>>()
       .field<&ScrollView::content>("content")
@@ -28,6 +29,16 @@ void ScrollViewWrap::Register(zyn_context* ctx) {
       .field<&ScrollView::inertia>("inertia")
       .field<&ScrollView::decelerationRate>("decelerationRate")
       .field<&ScrollView::viewport>("viewport")
+      .field<&ScrollView::horizontalScrollbar>("horizontalScrollbar")
+      .field<&ScrollView::verticalScrollbar>("verticalScrollbar")
+      .field<&ScrollView::horizontalScrollbarVisibility>("horizontalScrollbarVisibility")
+      .field<&ScrollView::verticalScrollbarVisibility>("verticalScrollbarVisibility")
+      .property<&OnValueChanged::Get, &OnValueChanged::Set>("onValueChanged")
+      .property<&ScrollView::normalizedPosition, &ScrollView::SetNormalizedPosition>("normalizedPosition")
+      .property<&ScrollView::horizontalNormalizedPosition, &ScrollView::SetHorizontalNormalizedPosition>(
+          "horizontalNormalizedPosition")
+      .property<&ScrollView::verticalNormalizedPosition, &ScrollView::SetVerticalNormalizedPosition>(
+          "verticalNormalizedPosition")
       .property<&ScrollView::velocity, &ScrollView::SetVelocity>("velocity")
       .method<&ScrollView::StopMovement>("StopMovement")
       .Register(ctx);

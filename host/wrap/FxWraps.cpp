@@ -11,6 +11,7 @@
 #include "host/fx/TweenRotation.h"
 #include "host/fx/TweenScale.h"
 #include "host/fx/TweenSkinAlpha.h"
+#include "host/fx/TweenSlider.h"
 #include "host/fx/TweenTarget.h"
 #include "host/fx/UIButtonScale.h"
 #include "host/fx/UITweener.h"
@@ -214,6 +215,21 @@ void TweenScaleWrap::Register(zyn_context* ctx) {
       .Register(ctx);
 }
 
+void TweenSliderWrap::Register(zyn_context* ctx) {
+  ClassDef<TweenSlider>("Tween", "TweenSlider", "Tween.UITweener")
+      .constructor<&New<TweenSlider>>()
+      .field<&TweenSlider::from>("from")
+      .field<&TweenSlider::to>("to")
+      .field<&TweenSlider::slider>("slider")
+      .property<&TweenSlider::value, &TweenSlider::SetValue>("value")
+      .method<&TweenSlider::SetStartToCurrentValue>("SetStartToCurrentValue")
+      .method<&TweenSlider::SetEndToCurrentValue>("SetEndToCurrentValue")
+      .method<&TweenSlider::SetCurrentValueToStart>("SetCurrentValueToStart")
+      .method<&TweenSlider::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .static_method<&TweenSlider::Begin>("Begin")
+      .Register(ctx);
+}
+
 void TweenImageFillAmountWrap::Register(zyn_context* ctx) {
   ClassDef<TweenImageFillAmount>("Tween", "TweenImageFillAmount", "Tween.UITweener")
       .constructor<&New<TweenImageFillAmount>>()
@@ -262,6 +278,33 @@ void UITweener_StyleEnum(zyn_context* ctx) { RegisteEnum(ctx, "Style", {{"Once",
 
 void DirectionEnum(zyn_context* ctx) {
   RegisteEnum(ctx, "Direction", {{"Reverse", -1}, {"Toggle", 0}, {"Forward", 1}});
+}
+
+// The tweens themselves use only Direction; scripts that drive tweens from UI events read these.
+void TriggerEnum(zyn_context* ctx) {
+  RegisteEnum(ctx, "Trigger",
+              {{"OnClick", 0},
+               {"OnHover", 1},
+               {"OnPress", 2},
+               {"OnHoverTrue", 3},
+               {"OnHoverFalse", 4},
+               {"OnPressTrue", 5},
+               {"OnPressFalse", 6},
+               {"OnActivate", 7},
+               {"OnActivateTrue", 8},
+               {"OnActivateFalse", 9},
+               {"OnDoubleClick", 10},
+               {"OnSelect", 11},
+               {"OnSelectTrue", 12},
+               {"OnSelectFalse", 13}});
+}
+
+void EnableConditionEnum(zyn_context* ctx) {
+  RegisteEnum(ctx, "EnableCondition", {{"DoNothing", 0}, {"EnableThenPlay", 1}, {"IgnoreDisabledState", 2}});
+}
+
+void DisableConditionEnum(zyn_context* ctx) {
+  RegisteEnum(ctx, "DisableCondition", {{"DisableAfterReverse", -1}, {"DoNotDisable", 0}, {"DisableAfterForward", 1}});
 }
 
 }  // namespace game::wrap

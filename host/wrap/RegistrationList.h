@@ -43,8 +43,8 @@
   CLASS(BUILT, Engine, Camera, "VelmarEngine.Behaviour")                          \
   CLASS(BUILT, Engine, RectFrame, "VelmarEngine.Transform")                       \
   CLASS(PENDING, Engine, ParticleSystem, "VelmarEngine.Component")                \
-  CLASS(PENDING, Engine, AudioSource, "VelmarEngine.Behaviour")                   \
-  CLASS(PENDING, Engine, AudioClip, "VelmarEngine.VelmarObject")                  \
+  CLASS(BUILT, Engine, AudioSource, "VelmarEngine.Behaviour")                     \
+  CLASS(BUILT, Engine, AudioClip, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, PointerEventData, "")                                      \
   /* The UI behaviour base registers after the canvas, so the canvas names the */ \
   /* nearest registered class of its engine hierarchy. */                         \
@@ -93,14 +93,16 @@
   CLASS(BUILT, UI, RawImage, "VelmarEngine.UI.MaskableGraphic")                   \
   CLASS(BUILT, UI, ActiveToggle, "VelmarEngine.UIBehaviour")                      \
   CLASS(BUILT, UI, ActiveToggleGroup, "VelmarEngine.UIBehaviour")                 \
-  CLASS(PENDING, UI, Slider, "VelmarEngine.UI.Selectable")                        \
+  CLASS(BUILT, UI, Slider, "VelmarEngine.UI.Selectable")                          \
   CLASS(BUILT, UI, ScrollView, "VelmarEngine.UIBehaviour")                        \
-  CLASS(PENDING, UI, Scrollbar, "VelmarEngine.UI.Selectable")                     \
-  CLASS(PENDING, UI, Dropdown, "VelmarEngine.UI.Selectable")                      \
-  CLASS(PENDING, UI, InputField, "VelmarEngine.UI.Selectable")                    \
+  CLASS(BUILT, UI, Scrollbar, "VelmarEngine.UI.Selectable")                       \
+  CLASS(BUILT, UI, Dropdown, "VelmarEngine.UI.Selectable")                        \
+  CLASS(BUILT, UI, InputField, "VelmarEngine.UI.Selectable")                      \
   CLASS(BUILT, UI, LayoutElement, "VelmarEngine.UIBehaviour")                     \
   CLASS(EXTRA, UI, Button, "VelmarEngine.UI.Selectable")                          \
   CLASS(EXTRA, UI, CanvasScaler, "VelmarEngine.UIBehaviour")                      \
+  CLASS(EXTRA, UI, Toggle, "VelmarEngine.UI.Selectable")                          \
+  CLASS(EXTRA, UI, ToggleGroup, "VelmarEngine.UIBehaviour")                       \
   /* 3. Module Tween. */                                                          \
   CLASS(BUILT, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                  \
   CLASS(BUILT, Tween, TweenAlpha, "Tween.UITweener")                              \
@@ -111,7 +113,7 @@
   CLASS(BUILT, Tween, TweenTarget, "Tween.UITweener")                             \
   CLASS(BUILT, Tween, TweenRotation, "Tween.UITweener")                           \
   CLASS(BUILT, Tween, TweenScale, "Tween.UITweener")                              \
-  CLASS(PENDING, Tween, TweenSlider, "Tween.UITweener")                           \
+  CLASS(BUILT, Tween, TweenSlider, "Tween.UITweener")                             \
   CLASS(BUILT, Tween, TweenImageFillAmount, "Tween.UITweener")                    \
   /* 4. Module Game. */                                                           \
   CLASS(BUILT, Game, UIClickListener, "VelmarEngine.ScriptBehaviour")             \
@@ -140,7 +142,7 @@
   CLASS(BUILT, Game, TransformFollower, "VelmarEngine.ScriptBehaviour")           \
   CLASS(BUILT, Game, Timer, "")                                                   \
   CLASS(BUILT, Game, EditorUtility, "")                                           \
-  CLASS(PENDING, Game, Profiler, "")                                              \
+  CLASS(BUILT, Game, Profiler, "")                                                \
   CLASS(BUILT, Game, SpecialAnimationPlayer, "VelmarEngine.ScriptBehaviour")      \
   CLASS(BUILT, Game, Invoker, "VelmarEngine.ScriptBehaviour")                     \
   CLASS(BUILT, Game, UGUIAltas, "VelmarEngine.ScriptBehaviour")                   \
@@ -148,7 +150,7 @@
   CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
   CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
-  CLASS(PENDING, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")              \
+  CLASS(BUILT, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")                \
   CLASS(BUILT, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")               \
   CLASS(BUILT, Game, IosSdk, "VelmarEngine.ScriptBehaviour")                      \
   CLASS(BUILT, Game, DonotDestroyManager, "")                                     \
@@ -175,105 +177,105 @@
   /* Scripts put the press scale on the buttons they build. */                    \
   CLASS(EXTRA, Game, UIButtonScale, "VelmarEngine.ScriptBehaviour")               \
   /* 5. Enumerations. Module VelmarEngine: the engine's and the runtime's. */     \
-  ENUM(PENDING, Engine, HideFlags)                                                \
-  ENUM(PENDING, Engine, MemberTypes)                                              \
-  ENUM(PENDING, Engine, BindingFlags)                                             \
+  ENUM(BUILT, Engine, HideFlags)                                                  \
+  ENUM(BUILT, Engine, MemberTypes)                                                \
+  ENUM(BUILT, Engine, BindingFlags)                                               \
   ENUM(BUILT, Engine, TextureFormat)                                              \
   ENUM(BUILT, Engine, FilterMode)                                                 \
   ENUM(BUILT, Engine, TextureWrapMode)                                            \
-  ENUM(PENDING, Engine, RenderTextureFormat)                                      \
-  ENUM(PENDING, Engine, ShadowCastingMode)                                        \
-  ENUM(PENDING, Engine, LightProbeUsage)                                          \
-  ENUM(PENDING, Engine, ReflectionProbeUsage)                                     \
-  ENUM(PENDING, Engine, MotionVectorGenerationMode)                               \
-  ENUM(PENDING, Engine, SpritePackingMode)                                        \
-  ENUM(PENDING, Engine, SpritePackingRotation)                                    \
-  ENUM(PENDING, Engine, SpriteMeshType)                                           \
-  ENUM(PENDING, Engine, SpriteDrawMode)                                           \
+  ENUM(BUILT, Engine, RenderTextureFormat)                                        \
+  ENUM(BUILT, Engine, ShadowCastingMode)                                          \
+  ENUM(BUILT, Engine, LightProbeUsage)                                            \
+  ENUM(BUILT, Engine, ReflectionProbeUsage)                                       \
+  ENUM(BUILT, Engine, MotionVectorGenerationMode)                                 \
+  ENUM(BUILT, Engine, SpritePackingMode)                                          \
+  ENUM(BUILT, Engine, SpritePackingRotation)                                      \
+  ENUM(BUILT, Engine, SpriteMeshType)                                             \
+  ENUM(BUILT, Engine, SpriteDrawMode)                                             \
   ENUM(PENDING, Engine, ParticleSystemSimulationSpace)                            \
   ENUM(PENDING, Engine, ParticleSystemScalingMode)                                \
   ENUM(PENDING, Engine, ParticleSystemStopBehavior)                               \
   ENUM(PENDING, Engine, ParticleSystemRenderMode)                                 \
   ENUM(PENDING, Engine, ParticleSystemSortMode)                                   \
   ENUM(PENDING, Engine, ParticleSystemCurveMode)                                  \
-  ENUM(PENDING, Engine, AnimatorCullingMode)                                      \
-  ENUM(PENDING, Engine, AnimatorUpdateMode)                                       \
-  ENUM(PENDING, Engine, AnimatorRecorderMode)                                     \
-  ENUM(PENDING, Engine, AvatarIKGoal)                                             \
-  ENUM(PENDING, Engine, AvatarTarget)                                             \
-  ENUM(PENDING, Engine, HumanBodyBones)                                           \
+  ENUM(BUILT, Engine, AnimatorCullingMode)                                        \
+  ENUM(BUILT, Engine, AnimatorUpdateMode)                                         \
+  ENUM(BUILT, Engine, AnimatorRecorderMode)                                       \
+  ENUM(BUILT, Engine, AvatarIKGoal)                                               \
+  ENUM(BUILT, Engine, AvatarTarget)                                               \
+  ENUM(BUILT, Engine, HumanBodyBones)                                             \
   ENUM(BUILT, Engine, CameraClearFlags)                                           \
-  ENUM(PENDING, Engine, CameraType)                                               \
-  ENUM(PENDING, Engine, CameraEvent)                                              \
-  ENUM(PENDING, Engine, OpaqueSortMode)                                           \
-  ENUM(PENDING, Engine, TransparencySortMode)                                     \
-  ENUM(PENDING, Engine, DepthTextureMode)                                         \
-  ENUM(PENDING, Engine, RenderingPath)                                            \
-  ENUM(PENDING, Engine, AudioRolloffMode)                                         \
-  ENUM(PENDING, Engine, AudioVelocityUpdateMode)                                  \
-  ENUM(PENDING, Engine, AudioClipLoadType)                                        \
-  ENUM(PENDING, Engine, AudioDataLoadState)                                       \
-  ENUM(PENDING, Engine, AudioCompressionFormat)                                   \
-  ENUM(PENDING, Engine, FFTWindow)                                                \
+  ENUM(BUILT, Engine, CameraType)                                                 \
+  ENUM(BUILT, Engine, CameraEvent)                                                \
+  ENUM(BUILT, Engine, OpaqueSortMode)                                             \
+  ENUM(BUILT, Engine, TransparencySortMode)                                       \
+  ENUM(BUILT, Engine, DepthTextureMode)                                           \
+  ENUM(BUILT, Engine, RenderingPath)                                              \
+  ENUM(BUILT, Engine, AudioRolloffMode)                                           \
+  ENUM(BUILT, Engine, AudioVelocityUpdateMode)                                    \
+  ENUM(BUILT, Engine, AudioClipLoadType)                                          \
+  ENUM(BUILT, Engine, AudioDataLoadState)                                         \
+  ENUM(BUILT, Engine, AudioCompressionFormat)                                     \
+  ENUM(BUILT, Engine, FFTWindow)                                                  \
   ENUM(BUILT, Engine, RenderMode)                                                 \
-  ENUM(PENDING, Engine, AdditionalCanvasShaderChannels)                           \
+  ENUM(BUILT, Engine, AdditionalCanvasShaderChannels)                             \
   ENUM(BUILT, Engine, RuntimePlatform)                                            \
-  ENUM(PENDING, Engine, SystemLanguage)                                           \
-  ENUM(PENDING, Engine, NetworkReachability)                                      \
+  ENUM(BUILT, Engine, SystemLanguage)                                             \
+  ENUM(BUILT, Engine, NetworkReachability)                                        \
   ENUM(BUILT, Engine, LogType)                                                    \
-  ENUM(PENDING, Engine, ScreenOrientation)                                        \
-  ENUM(PENDING, Engine, BatteryStatus)                                            \
-  ENUM(PENDING, Engine, DeviceType)                                               \
+  ENUM(BUILT, Engine, ScreenOrientation)                                          \
+  ENUM(BUILT, Engine, BatteryStatus)                                              \
+  ENUM(BUILT, Engine, DeviceType)                                                 \
   ENUM(BUILT, Engine, GraphicsDeviceType)                                         \
-  ENUM(PENDING, Engine, CopyTextureSupport)                                       \
-  ENUM(PENDING, Engine, NPOTSupport)                                              \
-  ENUM(PENDING, Engine, OperatingSystemFamily)                                    \
-  ENUM(PENDING, Engine, MeshTopology)                                             \
-  ENUM(PENDING, Engine, CubemapFace)                                              \
-  ENUM(PENDING, Engine, LoadSceneMode)                                            \
-  ENUM(PENDING, Engine, UnloadSceneOptions)                                       \
-  ENUM(PENDING, Engine, SendMessageOptions)                                       \
-  ENUM(PENDING, Engine, PrimitiveType)                                            \
-  ENUM(PENDING, Engine, Space)                                                    \
+  ENUM(BUILT, Engine, CopyTextureSupport)                                         \
+  ENUM(BUILT, Engine, NPOTSupport)                                                \
+  ENUM(BUILT, Engine, OperatingSystemFamily)                                      \
+  ENUM(BUILT, Engine, MeshTopology)                                               \
+  ENUM(BUILT, Engine, CubemapFace)                                                \
+  ENUM(BUILT, Engine, LoadSceneMode)                                              \
+  ENUM(BUILT, Engine, UnloadSceneOptions)                                         \
+  ENUM(BUILT, Engine, SendMessageOptions)                                         \
+  ENUM(BUILT, Engine, PrimitiveType)                                              \
+  ENUM(BUILT, Engine, Space)                                                      \
   ENUM(BUILT, Engine, KeyCode)                                                    \
   ENUM(BUILT, Engine, TouchPhase)                                                 \
-  ENUM(PENDING, Engine, TouchType)                                                \
-  ENUM(PENDING, Engine, IMECompositionMode)                                       \
-  ENUM(PENDING, Engine, DeviceOrientation)                                        \
-  ENUM(PENDING, Engine, FullScreenMode)                                           \
-  ENUM(PENDING, Engine, ThreadPriority)                                           \
-  ENUM(PENDING, Engine, ColorSpace)                                               \
-  ENUM(PENDING, Engine, FogMode)                                                  \
-  ENUM(PENDING, Engine, LightType)                                                \
-  ENUM(PENDING, Engine, LightShadows)                                             \
-  ENUM(PENDING, Engine, QueryTriggerInteraction)                                  \
-  ENUM(PENDING, Engine, CollisionDetectionMode)                                   \
-  ENUM(PENDING, Engine, ForceMode)                                                \
-  ENUM(PENDING, Engine, RigidbodyConstraints)                                     \
-  NESTED(PENDING, Engine, Texture2D, EXRFlags)                                    \
-  NESTED(PENDING, Engine, Camera, GateFitMode)                                    \
-  NESTED(PENDING, Engine, Camera, MonoOrStereoscopicEye)                          \
+  ENUM(BUILT, Engine, TouchType)                                                  \
+  ENUM(BUILT, Engine, IMECompositionMode)                                         \
+  ENUM(BUILT, Engine, DeviceOrientation)                                          \
+  ENUM(BUILT, Engine, FullScreenMode)                                             \
+  ENUM(BUILT, Engine, ThreadPriority)                                             \
+  ENUM(BUILT, Engine, ColorSpace)                                                 \
+  ENUM(BUILT, Engine, FogMode)                                                    \
+  ENUM(BUILT, Engine, LightType)                                                  \
+  ENUM(BUILT, Engine, LightShadows)                                               \
+  ENUM(BUILT, Engine, QueryTriggerInteraction)                                    \
+  ENUM(BUILT, Engine, CollisionDetectionMode)                                     \
+  ENUM(BUILT, Engine, ForceMode)                                                  \
+  ENUM(BUILT, Engine, RigidbodyConstraints)                                       \
+  NESTED(BUILT, Engine, Texture2D, EXRFlags)                                      \
+  NESTED(BUILT, Engine, Camera, GateFitMode)                                      \
+  NESTED(BUILT, Engine, Camera, MonoOrStereoscopicEye)                            \
   NESTED(BUILT, Engine, RectFrame, Axis)                                          \
   NESTED(BUILT, Engine, RectFrame, Edge)                                          \
   NESTED(BUILT, Engine, PointerEventData, InputButton)                            \
   /* Module VelmarEngine.UI. */                                                   \
-  ENUM(PENDING, UI, CanvasUpdate)                                                 \
+  ENUM(BUILT, UI, CanvasUpdate)                                                   \
   ENUM(BUILT, UI, TextAnchor)                                                     \
   ENUM(BUILT, UI, HorizontalWrapMode)                                             \
   ENUM(BUILT, UI, VerticalWrapMode)                                               \
   ENUM(BUILT, UI, FontStyle)                                                      \
-  ENUM(PENDING, UI, TouchScreenKeyboardType)                                      \
+  ENUM(BUILT, UI, TouchScreenKeyboardType)                                        \
   NESTED(BUILT, UI, Selectable, Transition)                                       \
   NESTED(BUILT, UI, Image, Type)                                                  \
   NESTED(BUILT, UI, Image, FillMethod)                                            \
-  NESTED(PENDING, UI, Slider, Direction)                                          \
+  NESTED(BUILT, UI, Slider, Direction)                                            \
   NESTED(BUILT, UI, ScrollView, MovementType)                                     \
-  NESTED(PENDING, UI, ScrollView, ScrollbarVisibility)                            \
-  NESTED(PENDING, UI, Scrollbar, Direction)                                       \
-  NESTED(PENDING, UI, InputField, ContentType)                                    \
-  NESTED(PENDING, UI, InputField, InputType)                                      \
-  NESTED(PENDING, UI, InputField, CharacterValidation)                            \
-  NESTED(PENDING, UI, InputField, LineType)                                       \
+  NESTED(BUILT, UI, ScrollView, ScrollbarVisibility)                              \
+  NESTED(BUILT, UI, Scrollbar, Direction)                                         \
+  NESTED(BUILT, UI, InputField, ContentType)                                      \
+  NESTED(BUILT, UI, InputField, InputType)                                        \
+  NESTED(BUILT, UI, InputField, CharacterValidation)                              \
+  NESTED(BUILT, UI, InputField, LineType)                                         \
   NESTED(EXTRA, UI, CanvasScaler, ScaleMode)                                      \
   NESTED(EXTRA, UI, CanvasScaler, ScreenMatchMode)                                \
   NESTED(EXTRA, UI, CanvasScaler, Unit)                                           \
@@ -281,6 +283,10 @@
   NESTED(BUILT, Tween, UITweener, Method)                                         \
   NESTED(BUILT, Tween, UITweener, Style)                                          \
   ENUM(BUILT, Tween, Direction)                                                   \
+  /* The rest of the tweens' enumerations, published with Direction. */          \
+  ENUM(EXTRA, Tween, Trigger)                                                     \
+  ENUM(EXTRA, Tween, EnableCondition)                                             \
+  ENUM(EXTRA, Tween, DisableCondition)                                            \
   /* Module Game. */                                                              \
   ENUM(BUILT, Game, QuakeDirection)                                               \
   ENUM(BUILT, Game, AssetPriority)

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Type.h"
 #include "host/script/Agent.h"
 #include "host/script/Bind.h"
@@ -575,6 +576,17 @@ class ClassDef {
 
 /// Registers an enumeration by its short name in the open module.
 void RegisteEnum(zyn_context* ctx, const char* name, std::initializer_list<std::pair<const char*, int>> values);
+
+/// Registers enumeration E by its short name with the names and numbers of its EnumNames table.
+template <typename E>
+requires requires { velmar::EnumNames<E>::values; }
+void RegisteEnum(zyn_context* ctx, const char* name) {
+  Native::reg_enum_start(ctx, name);
+  for (const auto& [value, field] : velmar::EnumNames<E>::values) {
+    Native::reg_enum_field(ctx, field, static_cast<int>(value));
+  }
+  Native::reg_enum_end(ctx);
+}
 
 }  // namespace game::wrap
 

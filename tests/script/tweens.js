@@ -5,6 +5,14 @@ var V3 = VelmarEngine.Vector3;
 t.eq(Tween.UITweener.Method.BounceOut, 5, 'Method');
 t.eq(Tween.UITweener.Style.PingPong, 2, 'Style');
 t.eq(Tween.Direction.Reverse, -1, 'Direction');
+t.eq(Tween.Trigger.OnSelectFalse, 13, 'Trigger');
+t.eq(Tween.EnableCondition.IgnoreDisabledState, 2, 'EnableCondition');
+t.eq(Tween.DisableCondition.DisableAfterReverse, -1, 'DisableCondition');
+var sliderObject = new VelmarEngine.SceneObject('slider');
+sliderObject.AddComponent(VelmarEngine.UI.Image.GetType());
+var slider = sliderObject.AddComponent(VelmarEngine.UI.Slider.GetType());
+var slide = Tween.TweenSlider.Begin(sliderObject, 0, 0.9, 0.25);
+t.near(slider.value, 0.25, 1e-6, 'TweenSlider of duration 0 ends at once');
 
 var go = new VelmarEngine.SceneObject('panel');
 var scale = Tween.TweenScale.Begin(go, 0.2, new V3(2, 2, 2));

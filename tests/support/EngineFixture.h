@@ -1,5 +1,5 @@
 // Test fixture: a fresh engine on the virtual clock for every test, with the
-// engine log captured instead of printed.
+// engine log captured instead of printed and no sound device.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/loop/IoWorker.h"
 #include "engine/loop/Player.h"
@@ -21,6 +22,8 @@ class EngineTest : public ::testing::Test {
     Log::SetEchoToStderr(false);
     Application::ResetForTests();
     Player::Reset();
+    // Tests never open a sound device: sources keep their time, silently.
+    AudioMixer::SetOutput(nullptr);
     receiver_ = Log::AddReceiver([this](const std::string& m, const std::string&, LogType t) {
       logs.push_back({t, m});
     });

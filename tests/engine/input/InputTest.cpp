@@ -83,6 +83,35 @@ TEST_F(InputTest, AtMostOneEdgePerFingerButtonOrKeyAndFrame) {
   EXPECT_FALSE(Input::anyKey());
 }
 
+// What a text field edits with: key downs and typed text of one frame, in the order they were made; text
+// typed after a key that must wait for the next frame waits with it, so "b" never jumps ahead of a Backspace.
+TEST_F(InputTest, TypedTextAndKeysKeepTheirOrderAcrossFrames) {
+  auto events = [] {
+    std::string out;
+    for (const KeyboardEvent& e : Input::keyboardEvents()) {
+      out += e.key == KeyCode::None ? "'" + e.text + "' " : std::to_string(static_cast<int>(e.key)) + " ";
+    }
+    return out;
+  };
+  Input::QueueText("a");
+  Input::QueueKey(KeyCode::Backspace, true);
+  Input::QueueKey(KeyCode::Backspace, false);
+  Input::QueueKey(KeyCode::Backspace, true);  // a second press: its down waits for the next frame
+  Input::QueueText("你好");
+  Input::QueueKey(KeyCode::Backspace, false);
+  Frames(1);
+  EXPECT_EQ("'a' 8 ", events());
+  EXPECT_EQ("a", Input::inputString());
+  Frames(1);  // the first release
+  EXPECT_EQ("", events());
+  Frames(1);
+  EXPECT_EQ("8 '你好' ", events());
+  EXPECT_EQ("你好", Input::inputString());
+  Frames(1);
+  EXPECT_EQ("", events());
+  EXPECT_EQ("", Input::inputString());
+}
+
 TEST_F(InputTest, KeysByNameAndCode) {
   struct Case {
     const char* name;

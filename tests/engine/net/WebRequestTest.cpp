@@ -1,5 +1,6 @@
 #include "engine/net/WebRequest.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -265,7 +266,8 @@ TEST_F(WebRequestFaults, ManyConcurrentRequestsAllComplete) {
   for (int i = 0; i < 60; ++i) {
     const char* path = i % 3 == 0 ? "/big.bin" : (i % 3 == 1 ? "/small.txt" : "/missing-fast.txt");
     requests.push_back(WebRequest::Get(server_.Url(path)));
-    requests.back()->SetPriority(static_cast<ThreadPriority>(i % 4));
+    requests.back()->SetPriority(std::array{ThreadPriority::Low, ThreadPriority::BelowNormal, ThreadPriority::Normal,
+                                                ThreadPriority::High}[i % 4]);
     requests.back()->SetOnCompleted([&](WebRequest&) { ++completed; });
     requests.back()->Send();
   }

@@ -5,8 +5,8 @@
 
 #include "engine/loop/Player.h"
 #include "engine/scene/SceneObject.h"
-#include "host/boot/IntervalChecker.h"
-#include "host/boot/Invoker.h"
+#include "host/base/IntervalChecker.h"
+#include "host/base/Invoker.h"
 #include "tests/support/EngineFixture.h"
 
 namespace game {

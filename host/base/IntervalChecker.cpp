@@ -1,4 +1,4 @@
-#include "host/boot/IntervalChecker.h"
+#include "host/base/IntervalChecker.h"
 
 #include "engine/loop/Time.h"
 

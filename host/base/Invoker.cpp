@@ -1,4 +1,4 @@
-#include "host/boot/Invoker.h"
+#include "host/base/Invoker.h"
 
 #include <stdexcept>
 

@@ -1,0 +1,45 @@
+// TweenSlider: blends the value of the slider on a scene object.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Slider.h"
+#include "host/fx/UITweener.h"
+
+namespace velmar {
+class FieldTable;
+}  // namespace velmar
+
+namespace game {
+
+class TweenSlider : public UITweener {
+  VELMAR_OBJECT(TweenSlider, UITweener)
+
+ public:
+  /// The fields templates may set.
+  static void DeclareFields(velmar::FieldTable& t);
+
+  float from = 1;
+  float to = 1;
+  /// Found on the object at first use.
+  velmar::Ref<velmar::Slider> slider;
+
+  /// The slider's value; 1 without a slider.
+  float value();
+  /// Sets the slider's value (its listeners hear of it, as of a drag).
+  void SetValue(float v);
+  void SetStartToCurrentValue() { from = value(); }
+  void SetEndToCurrentValue() { to = value(); }
+  void SetCurrentValueToStart() { SetValue(from); }
+  void SetCurrentValueToEnd() { SetValue(to); }
+
+  /// The slider's value from `fromValue` to `endValue` over `time` seconds.
+  static TweenSlider* Begin(velmar::SceneObject* go, float time, float fromValue, float endValue);
+
+ protected:
+  void OnUpdate(float factor, bool isFinished) override;
+
+ private:
+  velmar::Slider* Target();
+};
+
+}  // namespace game
