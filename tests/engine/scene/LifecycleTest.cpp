@@ -17,13 +17,13 @@ namespace {
 std::vector<std::string> journal;
 
 // Writes every life-cycle call into the journal as "<name>.<Handler>".
-class Probe : public ScriptBehaviour {
-  VELMAR_OBJECT(Probe, ScriptBehaviour)
+class LifecycleProbe : public ScriptBehaviour {
+  VELMAR_OBJECT(LifecycleProbe, ScriptBehaviour)
  public:
   std::string tag = "p";
   bool countUpdates = false;
   int updates = 0, fixedUpdates = 0, lateUpdates = 0;
-  std::function<void(Probe&)> onUpdate;
+  std::function<void(LifecycleProbe&)> onUpdate;
 
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
@@ -47,7 +47,7 @@ class Probe : public ScriptBehaviour {
   void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Blur"); }
 
   void Ping() { Note("Ping"); }
-  static void DeclareInvokables(InvokableTable& t) { t.Add("Ping", &Probe::Ping); }
+  static void DeclareInvokables(InvokableTable& t) { t.Add("Ping", &LifecycleProbe::Ping); }
 
  private:
   void Note(const char* what) { journal.push_back(tag + "." + what); }
@@ -59,8 +59,8 @@ class Lifecycle : public test::EngineTest {
     EngineTest::SetUp();
     journal.clear();
   }
-  static Probe* AddProbe(SceneObject& o, std::string tag) {
-    auto* p = o.AddComponent<Probe>();
+  static LifecycleProbe* AddProbe(SceneObject& o, std::string tag) {
+    auto* p = o.AddComponent<LifecycleProbe>();
     p->tag = std::move(tag);
     return p;
   }
@@ -70,7 +70,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(Lifecycle, AwakeAndOnEnableRunAtOnceStartBeforeTheFirstUpdate) {
   Ref<SceneObject> o = SceneObject::Create("o");
-  Probe* p = o->AddComponent<Probe>();
+  LifecycleProbe* p = o->AddComponent<LifecycleProbe>();
   // Awake/OnEnable ran inside AddComponent, before the tag could be set.
   EXPECT_EQ(journal, (Lines{"p.Awake", "p.OnEnable"}));
   p->countUpdates = true;
@@ -82,7 +82,7 @@ TEST_F(Lifecycle, AwakeAndOnEnableRunAtOnceStartBeforeTheFirstUpdate) {
 TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
   Ref<SceneObject> o = SceneObject::Create("o");
   o->SetActive(false);
-  Probe* p = AddProbe(*o, "p");
+  LifecycleProbe* p = AddProbe(*o, "p");
   EXPECT_TRUE(journal.empty());
   EXPECT_FALSE(p->awakeCalled());
   Frames(2);
@@ -95,8 +95,8 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesEverythingBelowIt) {
   Ref<SceneObject> parent = SceneObject::Create("parent");
   Ref<SceneObject> child = SceneObject::Create("child");
   child->transform()->SetParent(parent->transform());
-  Probe* a = AddProbe(*parent, "a");
-  Probe* b = AddProbe(*child, "b");
+  LifecycleProbe* a = AddProbe(*parent, "a");
+  LifecycleProbe* b = AddProbe(*child, "b");
   Frames(1);
   journal.clear();
 
@@ -119,8 +119,8 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesEverythingBelowIt) {
 
 TEST_F(Lifecycle, DisablingABehaviourStopsItsUpdatesOnly) {
   Ref<SceneObject> o = SceneObject::Create("o");
-  Probe* a = AddProbe(*o, "a");
-  Probe* b = AddProbe(*o, "b");
+  LifecycleProbe* a = AddProbe(*o, "a");
+  LifecycleProbe* b = AddProbe(*o, "b");
   Frames(1);
   a->SetEnabled(false);
   Frames(2);
@@ -131,8 +131,8 @@ TEST_F(Lifecycle, DisablingABehaviourStopsItsUpdatesOnly) {
 
 TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrame) {
   Ref<SceneObject> o = SceneObject::Create("o");
-  Probe* p = AddProbe(*o, "p");
-  Ref<Probe> held(p);
+  LifecycleProbe* p = AddProbe(*o, "p");
+  Ref<LifecycleProbe> held(p);
   Frames(1);
   journal.clear();
   SceneObject::Destroy(o.Get());
@@ -167,21 +167,21 @@ TEST_F(Lifecycle, NeverActivatedBehaviourGetsNoOnDestroy) {
 
 TEST_F(Lifecycle, ComponentDestroyedAloneLeavesTheObject) {
   Ref<SceneObject> o = SceneObject::Create("o");
-  Probe* p = AddProbe(*o, "p");
-  Ref<Probe> held(p);
+  LifecycleProbe* p = AddProbe(*o, "p");
+  Ref<LifecycleProbe> held(p);
   SceneObject::Destroy(p);
   Frames(1);
   EXPECT_TRUE(held == nullptr);
   EXPECT_FALSE(o == nullptr);
-  EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(o->GetComponent<LifecycleProbe>(), nullptr);
   EXPECT_NE(o->transform(), nullptr);
 }
 
 TEST_F(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
   Ref<SceneObject> o = SceneObject::Create("o");
-  Probe* adder = AddProbe(*o, "a");
-  Probe* added = nullptr;
-  adder->onUpdate = [&](Probe& self) {
+  LifecycleProbe* adder = AddProbe(*o, "a");
+  LifecycleProbe* added = nullptr;
+  adder->onUpdate = [&](LifecycleProbe& self) {
     if (!added) added = AddProbe(*self.sceneObject(), "b");
   };
   Player::Step(0.02);
@@ -195,9 +195,9 @@ TEST_F(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
 
 TEST_F(Lifecycle, BehaviourDestroyingItselfInUpdateIsSafe) {
   Ref<SceneObject> o = SceneObject::Create("o");
-  Probe* p = AddProbe(*o, "p");
+  LifecycleProbe* p = AddProbe(*o, "p");
   AddProbe(*o, "q");
-  p->onUpdate = [](Probe& self) { SceneObject::DestroyImmediate(self.sceneObject()); };
+  p->onUpdate = [](LifecycleProbe& self) { SceneObject::DestroyImmediate(self.sceneObject()); };
   o = nullptr;  // the scene is the only owner now
   Frames(2);
   EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
@@ -205,7 +205,7 @@ TEST_F(Lifecycle, BehaviourDestroyingItselfInUpdateIsSafe) {
 
 TEST_F(Lifecycle, FixedUpdateRunsOncePerFixedStepOfScaledTime) {
   Ref<SceneObject> o = SceneObject::Create("o");
-  Probe* p = AddProbe(*o, "p");
+  LifecycleProbe* p = AddProbe(*o, "p");
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
   Player::Step(0.0);   // first frame: no time has passed
   Player::Step(0.05);  // 2 steps (0.04), 0.01 carried
@@ -237,14 +237,14 @@ TEST_F(Lifecycle, PauseAndFocusReachActiveBehavioursNextFrame) {
 
 TEST_F(Lifecycle, ComponentsAreFoundByTypeOrBaseType) {
   Ref<SceneObject> o = SceneObject::Create("o");
-  Probe* p = o->AddComponent<Probe>();
-  EXPECT_EQ(o->GetComponent<Probe>(), p);
+  LifecycleProbe* p = o->AddComponent<LifecycleProbe>();
+  EXPECT_EQ(o->GetComponent<LifecycleProbe>(), p);
   EXPECT_EQ(o->GetComponent(ScriptBehaviour::StaticType()), p);
   EXPECT_EQ(o->GetComponent(Component::StaticType()), o->transform());  // the transform comes first
   EXPECT_EQ(o->GetComponents(Behaviour::StaticType()).size(), 1u);
-  Component* byType = o->AddComponent(*Type::Find("Probe"));
+  Component* byType = o->AddComponent(*Type::Find("LifecycleProbe"));
   ASSERT_NE(byType, nullptr);
-  EXPECT_EQ(o->GetComponents(Probe::StaticType()).size(), 2u);
+  EXPECT_EQ(o->GetComponents(LifecycleProbe::StaticType()).size(), 2u);
   EXPECT_EQ(o->AddComponent(SceneObject::StaticType()), nullptr);  // not a component
   EXPECT_EQ(o->AddComponent(Transform::StaticType()), nullptr);    // already has one
   EXPECT_TRUE(Logged(LogType::Error, "not a component type"));
