@@ -1,5 +1,7 @@
 # Fails unless every symbol libzyn.so exports is one of its zyn_ functions: Duktape's API and our C++
-# internals must stay inside the library. Input: LIB (the library), NM (the nm program).
+# internals must stay inside the library. Weak copies of the standard library's inline functions and
+# run-time type information (clang's sanitized builds emit them with default visibility) are the compiler's,
+# not ours, and pass. Input: LIB (the library), NM (the nm program).
 execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${NM} failed on ${LIB}")
@@ -7,8 +9,12 @@ endif()
 string(REPLACE "\n" ";" lines "${out}")
 set(count 0)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
-    set(sym "${CMAKE_MATCH_1}")
+  if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) (.+)$")
+    set(kind "${CMAKE_MATCH_1}")
+    set(sym "${CMAKE_MATCH_2}")
+    if(kind MATCHES "^[WV]$" AND sym MATCHES "^_Z(St|NSt|NKSt|TI|TS)")
+      continue()
+    endif()
     if(NOT sym MATCHES "^zyn_")
       message(FATAL_ERROR "libzyn.so exports ${sym}")
     endif()
