@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/AllocationCount.h"
 #include "bench/support/MedianTimes.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Player.h"
@@ -34,25 +35,6 @@
 #include "host/res/BuildinAssetManager.h"
 #include "host/res/ResLoader.h"
 #include "tests/support/TempDir.h"
-
-// ---- counting allocator: allocations made on the thread that asked for counting ---------------------------
-// GCC sees the replaced operator new and delete pair as mismatched once they are inlined into each other.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-thread_local bool tCounting = false;
-std::atomic<int64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -331,11 +313,12 @@ Flight Fly(bool background) {
       velmar::Player::Step(kDt);
       if (map) {
         const int64_t before = map->rewindowCount();
-        tCounting = true;
-        const int64_t a0 = gAllocations.load();
-        map->LateUpdate();
-        const int64_t used = gAllocations.load() - a0;
-        tCounting = false;
+        int64_t used = 0;
+        {
+          bench::AllocationCount counting;
+          map->LateUpdate();
+          used = counting.Made();
+        }
         if (map->rewindowCount() != before) {
           // A re-window that placed only pinned tiles (no fetch, only a decode) counts apart.
           bool fetching = false;
@@ -375,11 +358,12 @@ Flight Fly(bool background) {
         camera->transform()->SetPosition(p);
         velmar::Player::Step(kDt);
         const int64_t before = map->rewindowCount();
-        tCounting = true;
-        const int64_t a0 = gAllocations.load();
-        map->LateUpdate();
-        const int64_t used = gAllocations.load() - a0;
-        tCounting = false;
+        int64_t used = 0;
+        {
+          bench::AllocationCount counting;
+          map->LateUpdate();
+          used = counting.Made();
+        }
         if (trip > 0 && map->rewindowCount() != before) {
           out.warmAllocations += used;
           ++out.warmRewindows;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCount.h"
 #include "bench/support/MedianTimes.h"
 #include "engine/assets/Font.h"
 #include "engine/core/Log.h"
@@ -30,23 +31,6 @@
 #include "host/ui/UIText.h"
 #include "host/ui/UITextAltas.h"
 
-// ---- counting allocator: allocations made while counting is on, on the counting thread -------------------
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-thread_local bool tCounting = false;
-std::atomic<int64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (tCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -199,11 +183,11 @@ void RichLayout(benchmark::State& state, bool chat) {
   if (f.ui->lineList().empty()) state.SkipWithError("the rich text did not lay out");
   int64_t calls = 0, allocations = 0;
   for (auto _ : state) {
-    tCounting = true;
-    const int64_t a0 = gAllocations.load(std::memory_order_relaxed);
-    f.ui->ProcessText();
-    allocations += gAllocations.load(std::memory_order_relaxed) - a0;
-    tCounting = false;
+    {
+      bench::AllocationCount counting;
+      f.ui->ProcessText();
+      allocations += counting.Made();
+    }
     ++calls;
     benchmark::DoNotOptimize(f.ui->lineList().data());
   }
