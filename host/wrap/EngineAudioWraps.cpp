@@ -78,6 +78,7 @@ void AudioSourceWrap::Register(zyn_context* ctx) {
 
 void AudioClipWrap::Register(zyn_context* ctx) {
   ClassDef<AudioClip>("VelmarEngine", "AudioClip", "VelmarObject")
+      .constructor<&New<AudioClip>>()
       .readonly<&AudioClip::length>("length")
       .readonly<&AudioClip::samples>("samples")
       .readonly<&AudioClip::channels>("channels")

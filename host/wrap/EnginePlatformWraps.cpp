@@ -57,6 +57,7 @@ std::string ActiveSceneName() { return velmar::SceneManager::GetActiveScene().na
 
 void ApplicationWrap::Register(zyn_context* ctx) {
   ClassDef<ApplicationClass>("VelmarEngine", "Application")
+      .constructor<&New<ApplicationClass>>()
       .static_property<&PersistentPath>("persistentDataPath")
       .static_property<&StreamingPath>("streamingAssetsPath")
       .static_property<&AppVersion>("version")
@@ -69,6 +70,7 @@ void ApplicationWrap::Register(zyn_context* ctx) {
 
 void TimeWrap::Register(zyn_context* ctx) {
   ClassDef<TimeClass>("VelmarEngine", "Time")
+      .constructor<&New<TimeClass>>()
       .static_property<&Time::time>("time")
       .static_property<&Time::deltaTime>("deltaTime")
       .static_property<&Time::unscaledTime>("unscaledTime")
@@ -82,6 +84,7 @@ void TimeWrap::Register(zyn_context* ctx) {
 
 void PrefsWrap::Register(zyn_context* ctx) {
   ClassDef<PrefsClass>("VelmarEngine", "Prefs")
+      .constructor<&New<PrefsClass>>()
       .static_method<&PrefsGetInt1, &PrefsGetInt2>("GetInt")
       .static_method<&PrefsGetFloat1, &PrefsGetFloat2>("GetFloat")
       .static_method<&PrefsGetString1, &PrefsGetString2>("GetString")
@@ -97,6 +100,7 @@ void PrefsWrap::Register(zyn_context* ctx) {
 
 void SceneManagerWrap::Register(zyn_context* ctx) {
   ClassDef<SceneManagerClass>("VelmarEngine", "SceneManager")
+      .constructor<&New<SceneManagerClass>>()
       .static_method<&LoadSceneByName>("LoadScene")
       .static_method<&ActiveSceneName>("GetActiveSceneName")
       .Register(ctx);

@@ -27,7 +27,7 @@
   CLASS(BUILT, Engine, Prefs, "")                                                 \
   CLASS(BUILT, Engine, Sprite, "VelmarEngine.VelmarObject")                       \
   CLASS(BUILT, Engine, AnimationCurve, "")                                        \
-  CLASS(PENDING, Engine, AsyncOperation, "")                                      \
+  CLASS(BUILT, Engine, AsyncOperation, "")                                        \
   CLASS(BUILT, Engine, BoxCollider, "VelmarEngine.Collider")                      \
   CLASS(BUILT, Engine, TextAsset, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, Shader, "VelmarEngine.VelmarObject")                       \
