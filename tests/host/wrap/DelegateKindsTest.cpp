@@ -1,0 +1,135 @@
+// Every kind of host callback a script function becomes, reached through the wrapper member that takes it:
+// the script installs its function on a host object, the host calls the callback the way its class does,
+// and the script sees the arguments converted (a 2-vector as a box, a scene object as its script object);
+// a callback with a result gives the script's result back to the host.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Vector.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "host/fx/TweenPath.h"
+#include "host/map/MapViewportChecker.h"
+#include "host/map/UnitStateListener.h"
+#include "host/script/Native.h"
+#include "host/script/ZynScriptManager.h"
+#include "host/ui/ActiveToggle.h"
+#include "host/ui/InputListener.h"
+#include "host/ui/JoystickListener.h"
+#include "tests/host/script/ScriptFixture.h"
+
+namespace game::test {
+namespace {
+
+using velmar::VelmarObject;
+
+struct Kind {
+  const char* name;
+  /// Makes the host object the script installs on (published as `subject`); null: the script makes it.
+  std::function<velmar::Ref<VelmarObject>()> make;
+  /// Script code that installs `record` (or a function calling it) on `subject`.
+  const char* install;
+  /// Calls the installed callback as the host class does.
+  std::function<void(VelmarObject&)> fire;
+  /// What `record` saw, one call.
+  const char* expected;
+};
+
+template <typename T>
+std::function<velmar::Ref<VelmarObject>()> Make() {
+  return [] { return velmar::Ref<VelmarObject>(velmar::MakeRef<T>()); };
+}
+template <typename T>
+std::function<void(VelmarObject&)> Fire(std::function<void(T&)> f) {
+  return [f](VelmarObject& o) { f(static_cast<T&>(o)); };
+}
+
+class DelegateKinds : public ScriptTest {
+ protected:
+  void Publish(velmar::VelmarObject* object) {
+    Native::pushglobalobj(ctx());
+    ZynScriptManager::PushObject(ctx(), object);
+    Native::putfieldstr(ctx(), -2, "subject");
+    Native::pop(ctx());
+  }
+  VelmarObject* Subject() {
+    Native::pushglobalobj(ctx());
+    Native::getfieldstr(ctx(), -1, "subject");
+    VelmarObject* o = ZynScriptManager::GetObject(ctx(), -1);
+    Native::pop(ctx());
+    Native::pop(ctx());
+    return o;
+  }
+};
+
+TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
+  velmar::Ref<velmar::SceneObject> hero = velmar::SceneObject::Create("hero");
+  const Kind kinds[] = {
+      // Engine UI actions, through the value-changed events.
+      {"UI action of a string", Make<velmar::InputField>(), "subject.onValueChanged = record;",
+       Fire<velmar::InputField>([](auto& f) { f.onValueChanged().Invoke("abc"); }), "abc"},
+      {"UI action of a boolean", Make<ActiveToggle>(), "subject.onValueChanged = record;",
+       Fire<ActiveToggle>([](auto& t) { t.onValueChanged().Invoke(true); }), "true"},
+      {"UI action of an int", Make<velmar::Dropdown>(), "subject.onValueChanged = record;",
+       Fire<velmar::Dropdown>([](auto& d) { d.onValueChanged().Invoke(3); }), "3"},
+      {"UI action of a float", Make<velmar::Slider>(), "subject.onValueChanged = record;",
+       Fire<velmar::Slider>([](auto& s) { s.onValueChanged().Invoke(0.25f); }), "0.25"},
+      {"UI action of a 2-vector", Make<velmar::ScrollView>(), "subject.onValueChanged = record;",
+       Fire<velmar::ScrollView>([](auto& s) { s.onValueChanged().Invoke(velmar::Vector2{0.5f, 1.0f}); }),
+       "Vector2(0.5 1)"},
+      // Runtime actions.
+      {"action of an int", Make<ActiveToggleGroup>(), "subject.onValueChanged = record;",
+       Fire<ActiveToggleGroup>([](auto& g) { g.onValueChanged(2); }), "2"},
+      {"action of an int (bound by a method)", nullptr,
+       "subject = new Game.UnitStateListener(); subject.BindTerrainTypeChangeAction(record);",
+       Fire<UnitStateListener>([](auto& l) { l.onTerrainTypeChange(5); }), "5"},
+      {"action of a float", nullptr, "subject = new Tween.TweenPath(); subject.onApproach = record;",
+       Fire<TweenPath>([](auto& p) { p.onApproach(1.5f); }), "1.5"},
+      {"action of a 2-vector", nullptr, "subject = new Game.JoystickListener(); subject.onJoystickUpdate = record;",
+       Fire<JoystickListener>([](auto& j) { j.onJoystickUpdate(velmar::Vector2{-1.0f, 2.0f}); }), "Vector2(-1 2)"},
+      {"action of (int, int)", nullptr, "subject = new Game.InputListener(); subject.onGuesture = record;",
+       Fire<InputListener>([](auto& l) { l.onGuesture(1, -4); }), "1,-4"},
+      {"action of (float, float, float)", nullptr,
+       "subject = new Game.MapViewportChecker(); subject.SetListener(record);",
+       Fire<MapViewportChecker>([](auto& m) { m.onChange(1.0f, 2.5f, -3.0f); }), "1,2.5,-3"},
+      {"action of a scene object and three floats", nullptr,
+       "subject = new Game.InputListener(); subject.onClick = record;",
+       Fire<InputListener>([&](auto& l) { l.onClick(hero.Get(), 0.5f, 1.0f, 2.0f); }), "SceneObject(hero),0.5,1,2"},
+      // A callback with a result: the character the script gives back is the one inserted.
+      {"input field character validation", Make<velmar::InputField>(),
+       "subject.onValidateInput = function (text, pos, ch) { record(text, pos, ch); return ch + 1; };",
+       Fire<velmar::InputField>([](auto& f) {
+         const char32_t inserted = f.onValidateInput("ab", 2, U'a');
+         if (inserted != U'b') throw std::runtime_error("the script's character did not come back");
+       }),
+       "ab,2,97"},
+  };
+  ASSERT_EQ(Eval("var got = [];"
+                 "function show(v) {"
+                 "  if (v instanceof VelmarEngine.Vector2) return 'Vector2(' + v.x + ' ' + v.y + ')';"
+                 "  if (v instanceof VelmarEngine.SceneObject) return 'SceneObject(' + v.name + ')';"
+                 "  return String(v);"
+                 "}"
+                 "function record() { got.push(Array.prototype.map.call(arguments, show).join(',')); }"
+                 "'ok'"),
+            "ok");
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    velmar::Ref<VelmarObject> made = k.make ? k.make() : velmar::Ref<VelmarObject>();
+    if (made.Get()) Publish(made.Get());
+    ASSERT_EQ(Eval(std::string("got = [];") + k.install + "'installed'"), "installed");
+    VelmarObject* subject = Subject();
+    ASSERT_NE(subject, nullptr);
+    velmar::Ref<VelmarObject> keep(subject);
+    k.fire(*subject);
+    EXPECT_EQ(Eval("got.join('|')"), k.expected);
+  }
+}
+
+}  // namespace
+}  // namespace game::test
