@@ -116,6 +116,33 @@ TEST_F(RegistrationList, ScriptConstructorsExactlyWhereTheGameHasThem) {
   }
 }
 
+TEST_F(RegistrationList, AScriptWalkingTheFourModulesFindsEveryListedName) {
+  // The script side sees the modules only by walking them: modules and classes are followed into their own
+  // members (a nested enumeration is a member of its class), each object once.
+  std::string wanted = "[";
+  for (const Entry& e : AllEntries()) {
+    if (e.state != Entry::State::Pending) wanted += "'" + PathOf(e) + "." + e.name + "',";
+  }
+  wanted += "]";
+  const std::string missing = Eval(
+      "(function () {"
+      "  var found = {}, seen = [];"
+      "  function walk(path, v) {"
+      "    if (seen.indexOf(v) >= 0) return;"
+      "    seen.push(v);"
+      "    Object.keys(v).forEach(function (k) {"
+      "      var m = v[k];"
+      "      found[path + '.' + k] = true;"
+      "      if (m !== null && (typeof m === 'object' || typeof m === 'function')) walk(path + '.' + k, m);"
+      "    });"
+      "  }"
+      "  walk('VelmarEngine', VelmarEngine); walk('Tween', Tween); walk('Game', Game);"
+      "  found['VelmarEngine'] = found['Tween'] = found['Game'] = true;"
+      "  return " + wanted + ".filter(function (n) { return !found[n]; }).join(' ');"
+      "})()");
+  EXPECT_EQ(missing, "") << "names the walk did not find";
+}
+
 TEST_F(RegistrationList, ReportsWhatIsNotBuiltYet) {
   int classes = 0, classesPending = 0, enums = 0, enumsPending = 0;
   for (const Entry& e : ZynRegister::Entries()) {
