@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/assets/AudioClip.h"
 #include "engine/core/Vector.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Dropdown.h"
@@ -129,6 +130,28 @@ TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
     k.fire(*subject);
     EXPECT_EQ(Eval("got.join('|')"), k.expected);
   }
+}
+
+TEST_F(DelegateKinds, AudioClipSampleReaderAndPositionSetterMakeTheClip) {
+  // The reader gets the clip's samples as a host array it fills; the position setter hears 0 first.
+  ASSERT_EQ(Eval("var heard = [];"
+                 "subject = VelmarEngine.AudioClip.Create('tone', 3, 2, 8000, false,"
+                 "  function (data) {"
+                 "    heard.push('read ' + Game.ArrayHelper.GetArrayLength(data));"
+                 "    for (var i = 0; i < 6; i++) Game.ArrayHelper.SetArrayValue(data, i, i / 10);"
+                 "  },"
+                 "  function (position) { heard.push('at ' + position); });"
+                 "heard.join(',')"),
+            "at 0,read 6");
+  auto* clip = dynamic_cast<velmar::AudioClip*>(Subject());
+  ASSERT_NE(clip, nullptr);
+  float samples[6] = {};
+  ASSERT_TRUE(clip->GetData(samples, 0));
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(samples[i], static_cast<float>(i) / 10.0f) << i;
+  EXPECT_EQ(Eval("VelmarEngine.AudioClip.Create('reader only', 2, 1, 8000, true, function (d) {"
+                 "  Game.ArrayHelper.SetArrayValue(d, 1, 0.5); }).samples"),
+            "2");
+  EXPECT_EQ(Eval("VelmarEngine.AudioClip.Create('plain', 4, 1, 8000, false).samples"), "4");
 }
 
 }  // namespace
