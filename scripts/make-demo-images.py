@@ -96,6 +96,26 @@ def rounded_panel(size, radius, border, fill, edge, highlight):
     return pixel
 
 
+def smiley(size):
+    """The chat's emoticon: a yellow face with a dark rim, two eyes and a smile, soft edges."""
+    c = size / 2.0
+    def pixel(x, y):
+        dx, dy = x + 0.5 - c, y + 0.5 - c
+        d = math.hypot(dx, dy)
+        r = c - 1.0
+        alpha = 1.0 - smooth(r - 0.8, r + 0.2, d)
+        col = mix((255, 214, 64), (120, 70, 10), smooth(r - 2.6, r - 1.4, d))
+        for ex in (-0.32, 0.32):  # the eyes
+            e = math.hypot(dx - ex * c, (dy + 0.22 * c) * 0.7)
+            col = mix(col, (70, 40, 10), 1.0 - smooth(0.09 * c, 0.09 * c + 1.0, e))
+        # The smile: a ring segment below the centre.
+        m = abs(math.hypot(dx, dy + 0.05 * c) - 0.55 * c)
+        if dy > 0.12 * c:
+            col = mix(col, (70, 40, 10), 1.0 - smooth(0.06 * c, 0.06 * c + 1.0, m))
+        return (*col, 255 * alpha)
+    return pixel
+
+
 def main():
     write_png(os.path.join(ROOT, "content/demo-resources/logo.png"), 320, 180, night_sky(320, 180, True))
     atlas = os.path.join(ROOT, "content/demo/ui/atlas")
@@ -103,6 +123,7 @@ def main():
               rounded_panel(48, 12, 3, (34, 40, 78), (214, 178, 96), (90, 100, 160)))
     write_png(os.path.join(atlas, "bar.png"), 16, 16,
               rounded_panel(16, 6, 1, (214, 178, 96), (120, 90, 40), (255, 236, 170)))
+    write_png(os.path.join(atlas, "smile.png"), 32, 32, smiley(32))
 
 
 if __name__ == "__main__":

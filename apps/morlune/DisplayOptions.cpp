@@ -66,6 +66,11 @@ int ParseDisplayOption(int argc, char** argv, int& i, DisplayOptions& o, std::st
   return 0;
 }
 
+double VirtualStepMs(const DisplayOptions& o, double virtualStepMs) noexcept {
+  if (virtualStepMs > 0) return virtualStepMs;
+  return !o.window && !o.screenshots.empty() ? kScreenshotFrameMs : 0;
+}
+
 bool StartDisplay(const DisplayOptions& o) {
   if (o.screenWidth > 0) velmar::Screen::SetResolution(o.screenWidth, o.screenHeight, false);
   if (!o.window && o.screenshots.empty()) return true;

@@ -162,7 +162,8 @@ constexpr const char* kExecUsage =
     "  --settings FILE     settings as a JSON object, as for run (file < --set)\n"
     "  --set KEY=VALUE     one setting (repeatable)\n"
     "  --window [WxH]      open a window (SDL2, OpenGL ES) and draw every frame in it\n"
-    "  --screenshot N:FILE write frame N (the first is 1) as a PNG; repeatable\n"
+    "  --screenshot N:FILE write frame N (the first is 1) as a PNG; repeatable (without a window on the\n"
+    "                      virtual clock, 50 ms a frame unless --virtual-time says otherwise)\n"
     "  --screen WxH        the size of the screen drawn headless (default 1280x720)\n"
     "  --keep-going        report uncaught script errors and go on\n"
     "  --console           make the debug console first, as the logo scene does (its template\n"
@@ -265,6 +266,7 @@ int Exec(int argc, char** argv) {
   for (const auto& [key, val] : settings) {
     if (std::string err = game::Settings::Set(key, val); !err.empty()) return ExecUsage(err);
   }
+  o.virtualStepMs = VirtualStepMs(display, o.virtualStepMs);
   if (!StartDisplay(display)) return 1;
   const int status = game::RunScript(o);
   StopDisplay();

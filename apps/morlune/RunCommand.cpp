@@ -105,7 +105,9 @@ constexpr const char* kRunUsage =
     "                        sets its own\n"
     "  --window [WxH]        open a window (SDL2, OpenGL ES) and draw every frame in it\n"
     "  --screen WxH          the size of the screen drawn headless (default 1280x720)\n"
-    "  --screenshot N:FILE   write frame N (the first is 1) as a PNG (repeatable)\n"
+    "  --screenshot N:FILE   write frame N (the first is 1) as a PNG (repeatable); without a window the run\n"
+    "                        is then on the virtual clock, 50 ms a frame unless --virtual-time says\n"
+    "                        otherwise, so that frame N is the same picture on any machine\n"
     "  --help                show this text\n"
     "  --version             print the version\n"
     "\n"
@@ -272,6 +274,7 @@ int Run(int argc, char** argv) {
   // The player's id for crash reports, as a launcher that knows the account gives it; the game's own
   // setter replaces it once the scripts run.
   if (!o.userId.empty()) platform::CrashReporter::SetUserId(o.userId);
+  o.virtualStepMs = VirtualStepMs(o.display, o.virtualStepMs);
   velmar::Player::Reset(o.virtualStepMs > 0 ? nullptr : std::make_unique<velmar::RealClock>());
   // On the virtual clock a run is reproducible, network and disk included.
   velmar::Player::SetDeterministicIo(o.virtualStepMs > 0);

@@ -1,5 +1,7 @@
 // bench_map: (1) 256 × 256 tiles decoded through the worker (queue, decode into the slot, done flag) beside
-// WebPDecodeRGBInto called directly on the same files; (2) a camera crossing the demo map at running speed —
+// WebPDecodeRGBInto called directly on the same files, and beside the same direct loop on a plain thread of its
+// own, with each decoding thread's time on a core and waiting for one (where the time goes), and the three
+// taken in turn round by round; (2) a camera crossing the demo map at running speed —
 // main-thread frame times (p50, p99) with the background streaming on beside the same flight with it off,
 // and the main thread's allocations per re-window, counted by a counting operator new.
 #include <benchmark/benchmark.h>
@@ -12,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -85,14 +90,49 @@ const std::vector<std::vector<uint8_t>>& Files() {
   return files;
 }
 
+// ---- where a thread's time goes: the kernel's scheduler statistics ---------------------------------------------
+// /proc/.../schedstat holds the nanoseconds a thread ran on a core and the nanoseconds it was ready to run but
+// waited for one. On a loaded machine a second thread waits for a core where the benchmark's own thread
+// (already running) does not; the figures tell that apart from time the worker's own code takes.
+struct Sched {
+  double runMs = 0, waitMs = 0;
+};
+Sched ReadSched(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  double run = 0, wait = 0;
+  in >> run >> wait;
+  return {run / 1e6, wait / 1e6};
+}
+Sched SelfSched() { return ReadSched("/proc/thread-self/schedstat"); }
+// The thread named `name` ("webp-decode": the worker names itself when it starts).
+Sched NamedSched(const std::string& name) {
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string n;
+    std::getline(comm, n);
+    if (n == name) return ReadSched(task.path() / "schedstat");
+  }
+  return {};
+}
+// Per benchmark: the decoding thread's time on a core and waiting for one, summed over all runs and batches.
+struct SchedSum {
+  double runMs = 0, waitMs = 0;
+  int64_t batches = 0;
+  void Add(Sched a, Sched b, int64_t n) { runMs += b.runMs - a.runMs, waitMs += b.waitMs - a.waitMs, batches += n; }
+};
+std::map<std::string, SchedSum> gSched;
+
 void BM_Decode_Direct(benchmark::State& state) {
   std::vector<uint8_t> out(size_t(kTile) * kTile * 3);
+  const Sched s0 = SelfSched();
   for (auto _ : state) {
     for (const auto& f : Files()) {
       if (!WebPDecodeRGBInto(f.data(), f.size(), out.data(), out.size(), kTile * 3)) Fail("direct decode failed");
     }
     benchmark::DoNotOptimize(out.data());
   }
+  gSched["direct"].Add(s0, SelfSched(), int64_t(state.iterations()));
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
@@ -110,10 +150,35 @@ void BM_Decode_DirectSlots(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+// The same decodes on a thread of their own, with the main thread polling as below: what running on a second
+// thread costs by itself (waking it, another core's caches), apart from the worker's queue and slots.
+void BM_Decode_DirectThread(benchmark::State& state) {
+  std::vector<std::vector<uint8_t>> out(kFiles, std::vector<uint8_t>(size_t(kTile) * kTile * 3));
+  for (auto _ : state) {
+    std::atomic<int> done{0};
+    std::thread t([&] {
+      const Sched s0 = SelfSched();
+      for (int i = 0; i < kFiles; ++i) {
+        const auto& f = Files()[size_t(i)];
+        auto& o = out[size_t(i)];
+        if (!WebPDecodeRGBInto(f.data(), f.size(), o.data(), o.size(), kTile * 3)) Fail("direct decode failed");
+        if (i + 1 == kFiles) gSched["thread"].Add(s0, SelfSched(), 1);
+        done.store(i + 1, std::memory_order_release);
+      }
+    });
+    while (done.load(std::memory_order_acquire) < kFiles) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    t.join();
+  }
+  state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
 void BM_Decode_Worker(benchmark::State& state) {
   game::WebpLoaderThread::Init();
   std::vector<std::unique_ptr<game::WebPLoader>> slots;
   for (int i = 0; i < kFiles; ++i) slots.push_back(std::make_unique<game::WebPLoader>(kTile, false));
+  // The worker names itself first thing; give it that moment before looking it up.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const Sched s0 = NamedSched("webp-decode");
   for (auto _ : state) {
     for (int i = 0; i < kFiles; ++i) slots[size_t(i)]->BeginLoad(Files()[size_t(i)]);
     // The main thread polls the done flags, as the upload routines do once per frame; between polls it
@@ -126,6 +191,7 @@ void BM_Decode_Worker(benchmark::State& state) {
       }
     }
   }
+  gSched["worker"].Add(s0, NamedSched("webp-decode"), int64_t(state.iterations()));
   for (auto& s : slots) {
     if (s->result() != game::WebPLoader::Result::Decoded) Fail("worker decode failed");
   }
@@ -136,7 +202,64 @@ void BM_Decode_Worker(benchmark::State& state) {
 
 BENCHMARK(BM_Decode_Direct)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Decode_DirectSlots)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Decode_DirectThread)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Decode_Worker)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Batches of the three ways taken in turn, round after round, so that a change in the machine's load (other
+// programs come and go) touches all three alike; the ratios are those of the per-batch medians.
+struct Interleaved {
+  double direct = 0, thread = 0, worker = 0;  // ms per batch of kFiles
+};
+Interleaved DecodeInterleaved(int rounds) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::vector<uint8_t>> out(kFiles, std::vector<uint8_t>(size_t(kTile) * kTile * 3));
+  game::WebpLoaderThread::Init();
+  std::vector<std::unique_ptr<game::WebPLoader>> slots;
+  for (int i = 0; i < kFiles; ++i) slots.push_back(std::make_unique<game::WebPLoader>(kTile, false));
+  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  auto decodeAll = [&] {
+    for (int i = 0; i < kFiles; ++i) {
+      const auto& f = Files()[size_t(i)];
+      auto& o = out[size_t(i)];
+      if (!WebPDecodeRGBInto(f.data(), f.size(), o.data(), o.size(), kTile * 3)) Fail("direct decode failed");
+    }
+  };
+  std::vector<double> d, t, w;
+  for (int r = 0; r < rounds; ++r) {
+    auto t0 = Clock::now();
+    decodeAll();
+    auto t1 = Clock::now();
+    std::atomic<bool> done{false};
+    std::thread th([&] {
+      decodeAll();
+      done.store(true, std::memory_order_release);
+    });
+    while (!done.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    auto t2 = Clock::now();
+    th.join();
+    auto t3 = Clock::now();
+    for (int i = 0; i < kFiles; ++i) slots[size_t(i)]->BeginLoad(Files()[size_t(i)]);
+    for (int i = 0; i < kFiles;) {
+      if (slots[size_t(i)]->isDone()) {
+        ++i;
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+    }
+    auto t4 = Clock::now();
+    if (r == 0) continue;  // warm-up
+    d.push_back(ms(t0, t1));
+    t.push_back(ms(t1, t2));
+    w.push_back(ms(t3, t4));
+  }
+  slots.clear();
+  game::WebpLoaderThread::Destroy();
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(d), median(t), median(w)};
+}
 
 // ---- streaming ----------------------------------------------------------------------------------------------
 
@@ -293,7 +416,27 @@ int main(int argc, char** argv) {
                 "throughput ratio %.3f; into a buffer per tile %.2f ms, ratio %.3f\n",
                 kFiles, kTile, kTile, worker->second, direct->second, direct->second / worker->second, slots->second,
                 slots->second / worker->second);
+    auto thread = reporter.times.find("BM_Decode_DirectThread");
+    if (thread != reporter.times.end()) {
+      std::printf("  the same decodes on a plain thread of their own: %.2f ms, ratio %.3f beside the worker\n",
+                  thread->second, thread->second / worker->second);
+    }
+    // Per batch of 48: time on a core, and time ready to run but waiting for a core (the machine's load).
+    auto per = [](const char* k) {
+      const SchedSum& s = gSched[k];
+      return std::pair{s.batches ? s.runMs / double(s.batches) : 0.0, s.batches ? s.waitMs / double(s.batches) : 0.0};
+    };
+    const auto [dRun, dWait] = per("direct");
+    const auto [tRun, tWait] = per("thread");
+    const auto [wRun, wWait] = per("worker");
+    std::printf("  per batch on a core / waiting for a core: direct %.2f / %.2f ms, own thread %.2f / %.2f ms, "
+                "worker %.2f / %.2f ms; on-core ratio direct : worker %.3f\n",
+                dRun, dWait, tRun, tWait, wRun, wWait, wRun > 0 ? dRun / wRun : 0.0);
   }
+  const Interleaved il = DecodeInterleaved(41);
+  std::printf("interleaved, 40 rounds (per-batch medians): direct %.2f ms, own thread %.2f ms, worker %.2f ms; "
+              "throughput ratio worker : direct %.3f, worker : own thread %.3f\n",
+              il.direct, il.thread, il.worker, il.direct / il.worker, il.thread / il.worker);
   const Flight off = Fly(false);
   const Flight on = Fly(true);
   std::printf("streaming, %zu frames across the demo map and back at 6 units/s:\n", on.frameMs.size());

@@ -17,6 +17,9 @@ class RenderTexture final : public Texture {
   /// A `width` × `height` colour target (RGBA, 8 bits a channel); `depth` 0 gives it no depth or stencil
   /// buffer, any other value (16, 24) a 24-bit depth buffer with 8 stencil bits. Sizes are clamped to 1 … 8192.
   RenderTexture(int32_t width, int32_t height, int32_t depth = 24);
+  /// Releases the frame buffer here, while this is still a RenderTexture (the base's destructor no longer
+  /// knows it was one): temporaries go by their last reference, every frame for some effects.
+  ~RenderTexture() override { ReleaseGpu(); }
 
   [[nodiscard]] int32_t depth() const noexcept { return depth_; }
   /// Changes the size; the GPU copy is made anew at its next use.

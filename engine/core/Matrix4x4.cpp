@@ -41,12 +41,17 @@ void Matrix4x4::SetRow(int i, Vector4 v) noexcept {
 Matrix4x4 Matrix4x4::transpose() const noexcept { return {GetRow(0), GetRow(1), GetRow(2), GetRow(3)}; }
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const noexcept {
+  // On the column-major arrays directly (no checked accessor per element): every drawn element's matrix
+  // comes through here each frame.
   Matrix4x4 r;
+  const float* a = &m00;
+  const float* b = &o.m00;
+  float* out = &r.m00;
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) {
       float s = 0;
-      for (int k = 0; k < 4; ++k) s += Get(row, k) * o.Get(k, col);
-      r.Set(row, col, s);
+      for (int k = 0; k < 4; ++k) s += a[row + k * 4] * b[k + col * 4];
+      out[row + col * 4] = s;
     }
   }
   return r;
@@ -150,11 +155,12 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) noexcept {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) noexcept {
+  // Field by field rather than through columns: every renderer's transform comes through here each frame.
   Matrix4x4 m = Rotate(rotation);
-  m.SetColumn(0, m.GetColumn(0) * scale.x);
-  m.SetColumn(1, m.GetColumn(1) * scale.y);
-  m.SetColumn(2, m.GetColumn(2) * scale.z);
-  m.SetColumn(3, {position.x, position.y, position.z, 1});
+  m.m00 *= scale.x, m.m10 *= scale.x, m.m20 *= scale.x, m.m30 *= scale.x;
+  m.m01 *= scale.y, m.m11 *= scale.y, m.m21 *= scale.y, m.m31 *= scale.y;
+  m.m02 *= scale.z, m.m12 *= scale.z, m.m22 *= scale.z, m.m32 *= scale.z;
+  m.m03 = position.x, m.m13 = position.y, m.m23 = position.z, m.m33 = 1;
   return m;
 }
 

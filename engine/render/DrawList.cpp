@@ -97,12 +97,6 @@ void ApplyStencil(const DrawState& s) {
 
 }  // namespace
 
-bool DrawState::operator==(const DrawState& o) const noexcept {
-  return shader == o.shader && material == o.material && mainTexture == o.mainTexture && clip == o.clip &&
-         (!clip || std::memcmp(clipRect, o.clipRect, sizeof clipRect) == 0) && stencil == o.stencil &&
-         stencilRef == o.stencilRef && colorWrite == o.colorWrite;
-}
-
 void DrawList::Clear() noexcept {
   vertices_.clear();
   indices_.clear();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Color32.h"
@@ -42,7 +43,12 @@ struct DrawState {
   uint8_t stencilRef = 0;
   bool colorWrite = true;
 
-  [[nodiscard]] bool operator==(const DrawState& o) const noexcept;
+  /// Compared for every renderer and element drawn (a run continues while it holds), so kept inline.
+  [[nodiscard]] bool operator==(const DrawState& o) const noexcept {
+    return mainTexture == o.mainTexture && material == o.material && shader == o.shader && clip == o.clip &&
+           stencil == o.stencil && stencilRef == o.stencilRef && colorWrite == o.colorWrite &&
+           (!clip || std::memcmp(clipRect, o.clipRect, sizeof clipRect) == 0);
+  }
 };
 
 class DrawList {
@@ -56,6 +62,13 @@ class DrawList {
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     indices_.push_back(a), indices_.push_back(b), indices_.push_back(c);
     commands_.back().count += 3;
+  }
+  /// Appends the quad `v` (two triangles, 0-1-2 and 2-3-0): what sprites and glyphs are made of.
+  void AddQuad(const DrawVertex (&v)[4]) {
+    const uint32_t b = BaseVertex();
+    for (const DrawVertex& x : v) vertices_.push_back(x);
+    for (uint32_t i : {b, b + 1, b + 2, b + 2, b + 3, b}) indices_.push_back(i);
+    commands_.back().count += 6;
   }
   /// Reserves room for `vertices` more vertices and `indices` more indices.
   void Reserve(size_t vertices, size_t indices);

@@ -31,7 +31,8 @@ struct RenderState {
   bool continuous = false;
   bool requested = false;
   FrameRenderer::Stats stats;
-  DrawList list;
+  DrawList list;        // a camera's opaque renderers, then the overlay canvases
+  DrawList sortedList;  // a camera's transparent renderers and canvases
   // The pictures cameras with image effects draw into, reused frame after frame (GPU targets are dear to
   // make); `nextTarget` counts those taken during this frame.
   std::vector<Ref<RenderTexture>> effectTargets;
@@ -176,10 +177,14 @@ class CanvasWalker {
     const Matrix4x4 toCanvas = toCanvas_ * world;
     const uint32_t base = list_.BaseVertex();
     list_.Reserve(mesh.vertices.size(), mesh.indices.size());
+    // Written out rather than through MultiplyPoint3x4: this runs for every vertex of every element.
+    const Matrix4x4& w = world;
+    const Matrix4x4& c = toCanvas;
     for (const UIVertex& v : mesh.vertices) {
-      const Vector3 p = world.MultiplyPoint3x4(v.position);
-      const Vector3 q = toCanvas.MultiplyPoint3x4(v.position);
-      list_.AddVertex({p.x, p.y, p.z, modulate ? Modulate(v.color, k) : v.color, v.uv0.x, v.uv0.y, q.x, q.y});
+      const float x = v.position.x, y = v.position.y, z = v.position.z;
+      list_.AddVertex({w.m00 * x + w.m01 * y + w.m02 * z + w.m03, w.m10 * x + w.m11 * y + w.m12 * z + w.m13,
+                       w.m20 * x + w.m21 * y + w.m22 * z + w.m23, modulate ? Modulate(v.color, k) : v.color, v.uv0.x,
+                       v.uv0.y, c.m00 * x + c.m01 * y + c.m02 * z + c.m03, c.m10 * x + c.m11 * y + c.m12 * z + c.m13});
     }
     const size_t n = mesh.indices.size() - mesh.indices.size() % 3;
     for (size_t i = 0; i < n; i += 3) {
@@ -201,19 +206,33 @@ struct Item {
   int32_t layer = 0;
   int32_t order = 0;
   float distance = 0;  // larger draws first (back to front)
-  size_t sequence = 0;
+  uint32_t sequence = 0;
   Renderer* renderer = nullptr;
   Canvas* canvas = nullptr;
 };
 
+void DrawItem(const Item& it, DrawList& list) {
+  if (it.renderer) {
+    it.renderer->Draw(list);
+  } else {
+    FrameRenderer::AppendCanvas(*it.canvas, list);
+  }
+}
+
 bool InMask(int32_t mask, int32_t layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
-void ApplyViewport(const Rect& r) {
+// The viewport, and the scissor only when it is a part of the target (clears ignore the viewport): a
+// scissor over the whole target costs Mesa's software rasteriser a slower path for every triangle.
+void ApplyViewport(const Rect& r, int32_t targetWidth, int32_t targetHeight) {
   const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
   const GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
   glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
+  if (x <= 0 && y <= 0 && x + w >= targetWidth && y + h >= targetHeight) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+  }
 }
 
 // Draws what the camera sees into `target` (null: the screen).
@@ -231,7 +250,7 @@ void DrawCamera(Camera& cam, RenderTexture* target, const std::vector<Canvas*>& 
   const float x0 = std::max(r.xMin(), full.xMin()), y0 = std::max(r.yMin(), full.yMin());
   const float x1 = std::min(r.xMax(), full.xMax()), y1 = std::min(r.yMax(), full.yMax());
   if (x1 <= x0 || y1 <= y0) return;
-  ApplyViewport({x0, y0, x1 - x0, y1 - y0});
+  ApplyViewport({x0, y0, x1 - x0, y1 - y0}, cam.targetWidth(), cam.targetHeight());
 
   GLbitfield clear = 0;
   switch (cam.clearFlags()) {
@@ -258,51 +277,71 @@ void DrawCamera(Camera& cam, RenderTexture* target, const std::vector<Canvas*>& 
   const Matrix4x4 view = cam.worldToCameraMatrix();
   const Vector3 eye = cam.transform()->position();
   const Vector3 forward = cam.transform()->forward();
-  // Kept across frames so that a scene of thousands of renderers does not allocate them anew each time.
-  static std::vector<Renderer*> opaque;
-  static std::vector<Item> items;
-  opaque.clear();
+  const Matrix4x4 viewProjection = cam.projectionMatrix() * view;
+
+  // Opaque renderers draw at once, in the order they came. Transparent renderers and canvases sort (layer,
+  // order, back to front); most scenes arrive in that order already, so each draws as it is found while the
+  // order holds, and only what follows the first item out of order draws after the sort. One visit of each
+  // renderer: a scene of thousands of sprites is bound by touching their memory.
+  DrawList& opaque = s.list;
+  DrawList& sorted = s.sortedList;
+  opaque.Clear();
+  sorted.Clear();
+  static std::vector<Item> items;  // kept across frames: no allocation per frame
   items.clear();
-  size_t seq = 0;
+  size_t drawnInOrder = 0;  // items[0, drawnInOrder) are drawn into `sorted` already
+  const auto before = [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.sequence < b.sequence;
+  };
+  const auto add = [&](const Item& it) {
+    const bool inOrder = drawnInOrder == items.size() && (items.empty() || before(items.back(), it));
+    items.push_back(it);
+    if (!inOrder) return;
+    DrawItem(it, sorted);
+    ++drawnInOrder;
+  };
+  uint32_t seq = 0;
+  const int32_t cullingMask = cam.cullingMask();
   for (Renderer* rd : Renderer::all()) {
-    if (!rd->isVisible() || !InMask(cam.cullingMask(), rd->sceneObject()->layer())) continue;
-    const BuiltinShader& sh = BuiltinShaders::Resolve(rd->EffectiveMaterial().shaderName());
-    if (!sh.blend) {
-      opaque.push_back(rd);
+    SceneObject* o = rd->sceneObject();
+    if (!rd->enabled() || rd->IsDestroyed() || !o || !o->activeInHierarchy() || !InMask(cullingMask, o->layer())) {
       continue;
     }
-    const Vector3 p = rd->transform()->position() - eye;
-    items.push_back({rd->sortingLayerID(), rd->sortingOrder(), Vector3::Dot(p, forward), seq++, rd, nullptr});
+    if (!rd->Blends()) {
+      rd->Draw(opaque);
+      continue;
+    }
+    const Vector3 p = o->transform()->position() - eye;
+    add({rd->sortingLayerID(), rd->sortingOrder(), Vector3::Dot(p, forward), seq++, rd, nullptr});
   }
   for (Canvas* c : canvases) {
     const RenderMode mode = c->rootCanvas()->renderMode();
     Camera* owner = c->rootCanvas()->worldCamera();
     const bool mine = (mode == RenderMode::ScreenSpaceCamera && owner == &cam) ||
-                      (mode == RenderMode::WorldSpace && InMask(cam.cullingMask(), c->sceneObject()->layer()));
+                      (mode == RenderMode::WorldSpace && InMask(cullingMask, c->sceneObject()->layer()));
     if (!mine) continue;
     const Vector3 p = c->transform()->position() - eye;
-    items.push_back({0, c->effectiveSortingOrder(), Vector3::Dot(p, forward), seq++, nullptr, c});
+    add({c->effectiveSortingLayerID(), c->effectiveSortingOrder(), Vector3::Dot(p, forward), seq++, nullptr, c});
     ++s.stats.canvases;
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.distance != b.distance) return a.distance > b.distance;
-    return a.sequence < b.sequence;
-  });
-  DrawList& list = s.list;
-  list.Clear();
-  for (Renderer* rd : opaque) rd->Draw(list);
-  for (const Item& it : items) {
-    if (it.renderer) {
-      it.renderer->Draw(list);
-    } else {
-      FrameRenderer::AppendCanvas(*it.canvas, list);
+  if (drawnInOrder < items.size()) {
+    // The sequence makes the order total, so an unstable sort gives the stable order. What was drawn
+    // already stays when the sort leaves it in front.
+    std::sort(items.begin() + static_cast<std::ptrdiff_t>(drawnInOrder), items.end(), before);
+    if (drawnInOrder > 0 && before(items[drawnInOrder], items[drawnInOrder - 1])) {
+      std::sort(items.begin(), items.end(), before);
+      sorted.Clear();
+      drawnInOrder = 0;
     }
+    for (size_t i = drawnInOrder; i < items.size(); ++i) DrawItem(items[i], sorted);
   }
-  s.stats.drawCalls += list.drawCount();
-  s.stats.vertices += list.vertexCount();
-  list.Submit(cam.projectionMatrix() * view);
+  s.stats.drawCalls += opaque.drawCount() + sorted.drawCount();
+  s.stats.vertices += opaque.vertexCount() + sorted.vertexCount();
+  opaque.Submit(viewProjection);
+  sorted.Submit(viewProjection);
   ++s.stats.cameras;
 }
 
@@ -350,6 +389,7 @@ bool FrameRenderer::Render() {
   RenderState& s = R();
   s.requested = false;
   if (!GraphicsDevice::isOpen() || !GraphicsDevice::BindScreenTarget()) return false;
+  (void)GpuObjects::DeleteReleased();
   s.stats = {};
   s.nextTarget = 0;
   // What no camera covers is black, as on a device.
@@ -381,11 +421,13 @@ bool FrameRenderer::Render() {
       overlay.push_back(c);
     }
   }
-  std::stable_sort(overlay.begin(), overlay.end(),
-                   [](Canvas* a, Canvas* b) { return a->effectiveSortingOrder() < b->effectiveSortingOrder(); });
+  std::stable_sort(overlay.begin(), overlay.end(), [](Canvas* a, Canvas* b) {
+    const int32_t la = a->effectiveSortingLayerID(), lb = b->effectiveSortingLayerID();
+    return la != lb ? la < lb : a->effectiveSortingOrder() < b->effectiveSortingOrder();
+  });
   if (!overlay.empty() && GraphicsDevice::BindScreenTarget()) {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    ApplyViewport({0, 0, w, h});
+    ApplyViewport({0, 0, w, h}, Screen::width(), Screen::height());
     glClear(GL_STENCIL_BUFFER_BIT);
     DrawList& list = s.list;
     list.Clear();

@@ -1,6 +1,8 @@
 #include "engine/render/GpuObjects.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,8 +19,16 @@ namespace velmar {
 
 namespace {
 
+// GL names of a texture destroyed on another thread, waiting for the drawing thread.
+struct ReleasedNames {
+  GLuint texture = 0, framebuffer = 0, depthStencil = 0;
+};
+
 struct GpuState {
+  std::thread::id glThread;               // the thread the device was opened on: the context's
+  std::mutex mutex;                       // guards `textures` and `released` (textures die on any thread)
   std::unordered_set<Texture*> textures;  // borrowed: each leaves the set as it is released
+  std::vector<ReleasedNames> released;
   std::unordered_map<const BuiltinShader*, GLuint> programs;
   GLuint white = 0;
 };
@@ -26,6 +36,32 @@ struct GpuState {
 GpuState& G() {
   static GpuState s;
   return s;
+}
+
+void DeleteNames(const ReleasedNames& n) noexcept {
+  if (n.texture) glDeleteTextures(1, &n.texture);
+  if (n.framebuffer) glDeleteFramebuffers(1, &n.framebuffer);
+  if (n.depthStencil) glDeleteRenderbuffers(1, &n.depthStencil);
+}
+
+// Takes the texture's GPU names off it.
+ReleasedNames TakeNames(Texture& t) noexcept {
+  Texture::GpuLink& link = t.gpu();
+  ReleasedNames n{link.name, 0, 0};
+  if (auto* rt = dynamic_cast<RenderTexture*>(&t)) {
+    RenderTexture::GpuTarget& target = rt->gpuTarget();
+    n.framebuffer = target.framebuffer;
+    n.depthStencil = target.depthStencil;
+    target = {};
+  }
+  link = {};
+  return n;
+}
+
+void Track(Texture* t) {
+  GpuState& g = G();
+  std::lock_guard lock(g.mutex);
+  g.textures.insert(t);
 }
 
 GLint GlWrap(TextureWrapMode m) {
@@ -131,24 +167,13 @@ void AllocateTarget(RenderTexture& rt) {
   link.width = rt.width();
   link.height = rt.height();
   link.uploaded = rt.updateCount() == 0 ? 1u : rt.updateCount();
-  G().textures.insert(&rt);
-}
-
-void DeleteNames(Texture& t) noexcept {
-  Texture::GpuLink& link = t.gpu();
-  if (link.name) glDeleteTextures(1, &link.name);
-  if (auto* rt = dynamic_cast<RenderTexture*>(&t)) {
-    RenderTexture::GpuTarget& target = rt->gpuTarget();
-    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
-    if (target.depthStencil) glDeleteRenderbuffers(1, &target.depthStencil);
-    target = {};
-  }
-  link = {};
+  Track(&rt);
 }
 
 }  // namespace
 
 void GpuObjects::OnDeviceOpened() {
+  G().glThread = std::this_thread::get_id();
   Texture::releaseGpu = [](Texture& t) noexcept { GpuObjects::Release(t); };
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &G().white);
@@ -161,8 +186,12 @@ void GpuObjects::OnDeviceOpened() {
 void GpuObjects::OnDeviceClosing() noexcept {
   GpuState& g = G();
   DrawList::ReleaseBuffers();
-  for (Texture* t : g.textures) DeleteNames(*t);
-  g.textures.clear();
+  (void)DeleteReleased();
+  {
+    std::lock_guard lock(g.mutex);
+    for (Texture* t : g.textures) DeleteNames(TakeNames(*t));
+    g.textures.clear();
+  }
   for (auto& [shader, program] : g.programs) {
     if (program) glDeleteProgram(program);
   }
@@ -173,11 +202,34 @@ void GpuObjects::OnDeviceClosing() noexcept {
 }
 
 void GpuObjects::Release(Texture& texture) noexcept {
-  if (G().textures.erase(&texture) == 0) return;
-  DeleteNames(texture);
+  GpuState& g = G();
+  std::unique_lock lock(g.mutex);
+  if (g.textures.erase(&texture) == 0) return;
+  const ReleasedNames names = TakeNames(texture);
+  if (std::this_thread::get_id() != g.glThread) {
+    g.released.push_back(names);  // for the drawing thread's next frame
+    return;
+  }
+  lock.unlock();
+  DeleteNames(names);
 }
 
-int32_t GpuObjects::liveTextureCount() noexcept { return static_cast<int32_t>(G().textures.size()); }
+int32_t GpuObjects::DeleteReleased() noexcept {
+  GpuState& g = G();
+  std::vector<ReleasedNames> names;
+  {
+    std::lock_guard lock(g.mutex);
+    names.swap(g.released);
+  }
+  for (const ReleasedNames& n : names) DeleteNames(n);
+  return static_cast<int32_t>(names.size());
+}
+
+int32_t GpuObjects::liveTextureCount() noexcept {
+  GpuState& g = G();
+  std::lock_guard lock(g.mutex);
+  return static_cast<int32_t>(g.textures.size());
+}
 
 bool GpuObjects::BindTexture(Texture* texture, int32_t unit) {
   if (!GraphicsDevice::isOpen()) return false;
@@ -198,7 +250,7 @@ bool GpuObjects::BindTexture(Texture* texture, int32_t unit) {
     }
     if (link.name == 0) {
       glGenTextures(1, &link.name);
-      G().textures.insert(texture);
+      Track(texture);
     }
     glBindTexture(GL_TEXTURE_2D, link.name);
     const uint32_t want = t2->updateCount() == 0 ? 1u : t2->updateCount();

@@ -1,6 +1,8 @@
 // GpuObjects: the GPU copies of textures and render targets, and the shader programs, while a graphics
 // device is open. Every texture with a GPU copy is known here, so that closing the device releases all of
-// them and destroying a texture releases its own.
+// them and destroying a texture releases its own. A texture may drop its last reference on another thread
+// (an I/O worker's load); its GPU names are then deleted by the drawing thread at its next frame, since GL
+// calls belong to the thread of the context.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,9 @@ class GpuObjects {
 
   /// Textures that hold a GPU copy now (for tests of the release).
   [[nodiscard]] static int32_t liveTextureCount() noexcept;
+  /// Deletes the GPU names of textures destroyed on other threads since the last call (drawing thread;
+  /// each frame does it first). Returns how many textures they were.
+  static int32_t DeleteReleased() noexcept;
 
  private:
   friend class GraphicsDevice;

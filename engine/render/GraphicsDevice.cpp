@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/input/Screen.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuObjects.h"
@@ -24,6 +28,7 @@ struct DeviceState {
   // Windowed
   SDL_Window* window = nullptr;
   SDL_GLContext glContext = nullptr;
+  int32_t windowWidth = 0, windowHeight = 0;  // the window's size as last seen (the screen follows it)
   // The screen: an off-screen colour + depth/stencil target of Screen's size.
   GLuint fbo = 0, color = 0, depthStencil = 0;
   int32_t fboWidth = 0, fboHeight = 0;
@@ -34,6 +39,18 @@ struct DeviceState {
 DeviceState& D() {
   static DeviceState s;
   return s;
+}
+
+// Every frame the driver allocates megabytes and frees them once the frame is drawn (Mesa's software
+// rasteriser bins a frame's triangles in 64 KB blocks). glibc hands the freed top of the heap back to the
+// system each time, so the next frame faults those pages in again: about a thousand page faults and a
+// quarter of the main thread's time in a frame of 10,000 sprites. Keeping up to 64 MB of freed heap
+// stops that; allocations above the mmap threshold still go straight back.
+void KeepFreedHeap() noexcept {
+#if defined(__GLIBC__)
+  static const bool once = [] { return mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1; }();
+  (void)once;
+#endif
 }
 
 bool Fail(std::string* error, std::string text) {
@@ -96,13 +113,15 @@ bool OpenWindow(const GraphicsDevice::Options& o, std::string* error) {
   const int w = o.width > 0 ? o.width : Screen::width();
   const int h = o.height > 0 ? o.height : Screen::height();
   d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!d.window) return Fail(error, std::string("the window could not be opened: ") + SDL_GetError());
   d.glContext = SDL_GL_CreateContext(d.window);
   if (!d.glContext) return Fail(error, std::string("no OpenGL ES 3.0 context for the window: ") + SDL_GetError());
   SDL_GL_MakeCurrent(d.window, d.glContext);
   SDL_GL_SetSwapInterval(0);
   Screen::SetResolution(w, h, false);
+  d.windowWidth = w;
+  d.windowHeight = h;
   return true;
 }
 
@@ -141,6 +160,7 @@ bool GraphicsDevice::Open(const Options& options, std::string* error) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
   d.maxTextureSize = max;
   GpuObjects::OnDeviceOpened();
+  KeepFreedHeap();
   return true;
 }
 
@@ -241,10 +261,23 @@ std::vector<uint8_t> GraphicsDevice::ReadWindow(int32_t& width, int32_t& height)
 bool GraphicsDevice::PumpEvents(const std::function<void(const void*)>& sink) {
   DeviceState& d = D();
   if (!d.open || !d.windowed) return true;
+  // The game changed the screen's size (Screen.SetResolution): the window takes it.
+  if (Screen::width() != d.windowWidth || Screen::height() != d.windowHeight) {
+    d.windowWidth = Screen::width();
+    d.windowHeight = Screen::height();
+    SDL_SetWindowSize(d.window, d.windowWidth, d.windowHeight);
+  }
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) open = false;
+    // The player resized the window: the screen follows (the screen target, cameras and canvases with it).
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 &&
+        e.window.data2 > 0 && (e.window.data1 != d.windowWidth || e.window.data2 != d.windowHeight)) {
+      d.windowWidth = e.window.data1;
+      d.windowHeight = e.window.data2;
+      Screen::SetResolution(d.windowWidth, d.windowHeight, Screen::fullScreen());
+    }
     if (sink) sink(&e);
   }
   return open;

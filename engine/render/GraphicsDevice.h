@@ -3,8 +3,10 @@
 // Headless (tests, CI, `exec`, `run --screenshot`): EGL's surfaceless platform (Mesa; llvmpipe when there
 // is no GPU), the screen being an off-screen frame buffer of Screen's size. Windowed (`run --window`): an
 // SDL2 window with a GLES context; frames are drawn into the same off-screen screen buffer and copied to
-// the window, so a window's frame is the headless frame. Without a device nothing is drawn and the rest
-// of the engine runs as before.
+// the window, so a window's frame is the headless frame. The window can be resized: the screen takes the
+// window's size (and with it the screen buffer, the cameras and the canvases), and a size the game sets
+// through Screen.SetResolution resizes the window. Without a device nothing is drawn and the rest of the
+// engine runs as before.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +51,9 @@ class GraphicsDevice {
   [[nodiscard]] static std::vector<uint8_t> ReadWindow(int32_t& width, int32_t& height);
 
   /// Windowed: the window's events since the last call, handed to `sink` as SDL events (by pointer, to
-  /// keep SDL out of this header). Returns false when the window was closed.
+  /// keep SDL out of this header). Returns false when the window was closed. Keeps the window and the
+  /// screen the same size: first the window takes a size the game set, then the screen a size the window
+  /// was given.
   static bool PumpEvents(const std::function<void(const void* sdlEvent)>& sink);
 };
 

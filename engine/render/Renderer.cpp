@@ -114,8 +114,9 @@ Ref<Material> Renderer::material() {
   return materials_[0];
 }
 
-Material& Renderer::EffectiveMaterial() {
-  if (!materials_.empty() && materials_[0].IsAlive()) return *materials_[0];
+Material& Renderer::EffectiveMaterial(size_t index) {
+  if (index < materials_.size() && materials_[index].IsAlive()) return *materials_[index];
+  if (default_.IsAlive()) return *default_;
   // One default material per shader, shared by every renderer without one, so that they batch.
   static std::map<std::string, Ref<Material>, std::less<>> defaults;
   const char* name = defaultShaderName();
@@ -123,7 +124,16 @@ Material& Renderer::EffectiveMaterial() {
   if (it == defaults.end() || !it->second.IsAlive()) {
     it = defaults.insert_or_assign(name, MakeRef<Material>(Shader::Find(name))).first;
   }
-  return *it->second;
+  default_ = it->second;
+  return *default_;
+}
+
+bool Renderer::Blends() {
+  const size_t n = std::max<size_t>(materials_.size(), 1);
+  for (size_t i = 0; i < n; ++i) {
+    if (BuiltinShaders::Resolve(EffectiveMaterial(i).shaderName()).blend) return true;
+  }
+  return false;
 }
 
 Bounds Renderer::bounds() const {
@@ -155,16 +165,20 @@ void Renderer::DeclareFields(FieldTable& t) {
 }
 
 void Renderer::DrawMesh(DrawList& list, const Mesh& mesh) {
-  Material& m = EffectiveMaterial();
-  DrawState state;
-  state.shader = &BuiltinShaders::Resolve(m.shaderName());
-  state.material = &m;
-  list.SetState(state);
+  // The vertices once; then submesh i with material i. Submeshes beyond the materials draw nothing; more
+  // materials than submeshes draw the last submesh again with each of the others (as passes over it).
+  const size_t materials = std::max<size_t>(materials_.size(), 1);
+  const size_t submeshes = static_cast<size_t>(mesh.subMeshCount());
   const Matrix4x4 world = transform()->localToWorldMatrix();
+  DrawState state;
+  state.shader = &BuiltinShaders::Resolve(EffectiveMaterial(0).shaderName());
+  state.material = &EffectiveMaterial(0);
+  list.SetState(state);  // the vertices belong to the first run
   const uint32_t base = list.BaseVertex();
   const auto& verts = mesh.vertices();
   const auto& colors = mesh.colors32();
   const auto& uvs = mesh.uv();
+  list.Reserve(verts.size(), mesh.triangles().size());
   for (size_t i = 0; i < verts.size(); ++i) {
     const Vector3 p = world.MultiplyPoint3x4(verts[i]);
     const Color32 c = colors.empty() ? Color32{255, 255, 255, 255} : colors[i];
@@ -172,9 +186,17 @@ void Renderer::DrawMesh(DrawList& list, const Mesh& mesh) {
     list.AddVertex({p.x, p.y, p.z, c, uv.x, uv.y, 0, 0});
   }
   const auto& tris = mesh.triangles();
-  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-    list.AddTriangle(base + static_cast<uint32_t>(tris[i]), base + static_cast<uint32_t>(tris[i + 1]),
-                     base + static_cast<uint32_t>(tris[i + 2]));
+  for (size_t m = 0; m < materials; ++m) {
+    const size_t sub = std::min(m, submeshes - 1);
+    Material& material = EffectiveMaterial(m);
+    state.shader = &BuiltinShaders::Resolve(material.shaderName());
+    state.material = &material;
+    list.SetState(state);
+    const auto [first, count] = mesh.SubMeshRange(static_cast<int32_t>(sub));
+    for (size_t i = first; i + 2 < first + count; i += 3) {
+      list.AddTriangle(base + static_cast<uint32_t>(tris[i]), base + static_cast<uint32_t>(tris[i + 1]),
+                       base + static_cast<uint32_t>(tris[i + 2]));
+    }
   }
 }
 

@@ -70,8 +70,11 @@ class Renderer : public Component {
     (void)out;
     return false;
   }
-  /// The material a draw uses: the shared one, else the default of this kind of renderer.
-  [[nodiscard]] Material& EffectiveMaterial();
+  /// The material draw `index` uses (a submesh's): the shared one at that index, else the default of this
+  /// kind of renderer.
+  [[nodiscard]] Material& EffectiveMaterial(size_t index = 0);
+  /// True when any of the materials it draws with blends (it then sorts among the transparent items).
+  [[nodiscard]] bool Blends();
 
   /// Every renderer attached to an object, in the order they were attached. Borrowed pointers, valid until
   /// a renderer is next destroyed.
@@ -98,6 +101,9 @@ class Renderer : public Component {
   std::vector<Ref<Material>> materials_;
   int32_t sortingLayer_ = 0;
   int32_t sortingOrder_ = 0;
+  // The default material of this kind of renderer, held once found: thousands of sprites look it up
+  // every frame.
+  Ref<Material> default_;
 };
 
 }  // namespace velmar

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace velmar {
@@ -32,19 +33,16 @@ void SpriteRenderer::Draw(DrawList& list) {
   state.material = &m;
   state.mainTexture = &tex;
   list.SetState(state);
-  const Matrix4x4 world = transform()->localToWorldMatrix();
+  // The quad lies in the object's xy plane: each corner is the origin plus x and y along the first two
+  // columns of the object's matrix.
+  const Matrix4x4 w = sceneObject()->transform()->localToWorldMatrix();
   const Color32 c = Color32::FromColor(color_);
-  const uint32_t base = list.BaseVertex();
-  auto vert = [&](float x, float y, float u, float v) {
-    const Vector3 p = world.MultiplyPoint3x4({x, y, 0});
-    list.AddVertex({p.x, p.y, p.z, c, u, v, 0, 0});
+  auto corner = [&](float x, float y, float u, float v) -> DrawVertex {
+    return {w.m00 * x + w.m01 * y + w.m03, w.m10 * x + w.m11 * y + w.m13, w.m20 * x + w.m21 * y + w.m23, c, u, v, 0, 0};
   };
-  vert(x0, y0, u0, v0);
-  vert(x0, y1, u0, v1);
-  vert(x1, y1, u1, v1);
-  vert(x1, y0, u1, v0);
-  list.AddTriangle(base, base + 1, base + 2);
-  list.AddTriangle(base + 2, base + 3, base);
+  const DrawVertex quad[4] = {corner(x0, y0, u0, v0), corner(x0, y1, u0, v1), corner(x1, y1, u1, v1),
+                              corner(x1, y0, u1, v0)};
+  list.AddQuad(quad);
 }
 
 void SpriteRenderer::DeclareFields(FieldTable& t) {

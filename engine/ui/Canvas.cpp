@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneObject.h"
@@ -78,15 +79,23 @@ void Canvas::SetPlaneDistance(float d) {
   UpdateDrivenFrame();
 }
 
-int32_t Canvas::effectiveSortingOrder() const {
+const Canvas* Canvas::SortingCanvas() const {
   const Canvas* c = this;
   while (!c->overrideSorting_) {
     const Canvas* p = c->ParentCanvas();
     if (!p) break;
     c = p;
   }
-  return c->sortingOrder_;
+  return c;
 }
+
+int32_t Canvas::effectiveSortingOrder() const { return SortingCanvas()->sortingOrder_; }
+
+int32_t Canvas::effectiveSortingLayerID() const { return SortingCanvas()->sortingLayer_; }
+
+std::string Canvas::sortingLayerName() const { return SortingLayer::IDToName(sortingLayer_); }
+
+void Canvas::SetSortingLayerName(const std::string& name) { sortingLayer_ = SortingLayer::NameToID(name); }
 
 Camera* Canvas::eventCamera() const {
   switch (renderMode_) {
@@ -138,6 +147,7 @@ void Canvas::DeclareFields(FieldTable& t) {
   t.Add("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera);
   t.Add("planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance);
   t.Add("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder);
+  t.Add("sortingLayerID", &Canvas::sortingLayerID, &Canvas::SetSortingLayerID);
   t.Add("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting);
   t.Add("pixelPerfect", &Canvas::pixelPerfect, &Canvas::SetPixelPerfect);
   t.Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit);

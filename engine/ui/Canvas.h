@@ -7,6 +7,8 @@
 // order only with overrideSorting, else it sorts with its parent canvas.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIBehaviour.h"
@@ -42,7 +44,13 @@ class Canvas : public UIBehaviour {
   void SetPlaneDistance(float d);
   [[nodiscard]] int32_t sortingOrder() const noexcept { return sortingOrder_; }
   void SetSortingOrder(int32_t order) noexcept { sortingOrder_ = order; }
-  /// A nested canvas sorts on its own sortingOrder only with this set.
+  /// The sorting layer (as renderers have, see SortingLayer): layers draw in their order, then sortingOrder
+  /// within a layer. An unknown name means "Default".
+  [[nodiscard]] int32_t sortingLayerID() const noexcept { return sortingLayer_; }
+  void SetSortingLayerID(int32_t id) noexcept { sortingLayer_ = id; }
+  [[nodiscard]] std::string sortingLayerName() const;
+  void SetSortingLayerName(const std::string& name);
+  /// A nested canvas sorts on its own sorting layer and order only with this set.
   [[nodiscard]] bool overrideSorting() const noexcept { return overrideSorting_; }
   void SetOverrideSorting(bool on) noexcept { overrideSorting_ = on; }
   [[nodiscard]] bool pixelPerfect() const noexcept { return pixelPerfect_; }
@@ -54,6 +62,8 @@ class Canvas : public UIBehaviour {
   [[nodiscard]] Canvas* rootCanvas();
   /// The order this canvas sorts by: its own for a root or with overrideSorting, else its parent canvas's.
   [[nodiscard]] int32_t effectiveSortingOrder() const;
+  /// The sorting layer it sorts in, taken the same way.
+  [[nodiscard]] int32_t effectiveSortingLayerID() const;
   /// Camera that pointer events on this canvas are seen through: null for overlay (also for a camera canvas
   /// without a camera); a world-space canvas without a camera uses the main camera.
   [[nodiscard]] Camera* eventCamera() const;
@@ -72,6 +82,7 @@ class Canvas : public UIBehaviour {
 
  private:
   [[nodiscard]] const Canvas* ParentCanvas() const;
+  [[nodiscard]] const Canvas* SortingCanvas() const;
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   float scaleFactor_ = 1.0f;
@@ -79,6 +90,7 @@ class Canvas : public UIBehaviour {
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100.0f;
   int32_t sortingOrder_ = 0;
+  int32_t sortingLayer_ = 0;
   bool overrideSorting_ = false;
   bool pixelPerfect_ = false;
   bool registered_ = false;

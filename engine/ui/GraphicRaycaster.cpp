@@ -31,6 +31,7 @@ std::vector<int32_t> HierarchyPath(const SceneObject& o) {
 bool InFront(const Candidate& a, const Candidate& b) {
   if (a.overlay != b.overlay) return a.overlay;
   if (!a.overlay && a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
+  if (a.result.sortingLayer != b.result.sortingLayer) return a.result.sortingLayer > b.result.sortingLayer;
   if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
   // Depth-first drawing order: a descendant (longer path with the same prefix) and a later sibling come later.
   return std::lexicographical_compare(b.path.begin(), b.path.end(), a.path.begin(), a.path.end());
@@ -75,6 +76,7 @@ std::vector<RaycastResult> GraphicRaycaster::RaycastAll(Vector2 screenPoint) {
     c.result.canvas = Ref<Canvas>(canvas);
     c.result.eventCamera = Ref<Camera>(cam);
     c.result.distance = cam ? Vector3::Dot(world - cam->transform()->position(), cam->transform()->forward()) : 0;
+    c.result.sortingLayer = canvas->effectiveSortingLayerID();
     c.result.sortingOrder = canvas->effectiveSortingOrder();
     c.result.worldPosition = world;
     c.result.screenPosition = screenPoint;

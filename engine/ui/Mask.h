@@ -3,6 +3,7 @@
 // hits nothing below it outside its rectangle.
 #pragma once
 
+#include "engine/core/Rect.h"
 #include "engine/ui/CanvasRaycastFilter.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -39,6 +40,9 @@ class RectMask2D : public UIBehaviour, public ICanvasRaycastFilter {
 
  public:
   static void DeclareFields(FieldTable& t);
+  /// Its rectangle in the plane of its canvas (the bounds of its corners there): what it cuts to. Empty
+  /// without a canvas above it.
+  [[nodiscard]] Rect canvasRect() const;
   [[nodiscard]] bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
 
  protected:

@@ -22,6 +22,7 @@ struct RaycastResult {
   float distance = 0;
   /// Draw order over every canvas: larger is drawn later, on top.
   int32_t depth = 0;
+  int32_t sortingLayer = 0;  ///< the canvas's sorting layer (drawing position), then its order in it
   int32_t sortingOrder = 0;
   Vector3 worldPosition;
   Vector2 screenPosition;

@@ -227,6 +227,9 @@ void WebPMapLoader::UpdateBackLayer(Vector3 p) {
 }
 
 void WebPMapLoader::LateUpdate() {
+  // The tiles' upload routines: each uploads its picture in the first frame its decode is done. They run
+  // after UnLoad too (tiles keep their place until the next Load), as a started routine would.
+  for (auto& t : tiles) t->StepUpload();
   if (mapHeight < 0 || !target) return;
   const Vector3 p = target->position();
   if (backLayer) UpdateBackLayer(p);

@@ -99,7 +99,8 @@ class WebPMapLoader : public velmar::ScriptBehaviour {
   /// Pins `asset` into assetList (with `check`, when its path is new), then decodes it on `tile` — or queues
   /// the tile behind the one decoding, with singleWebpLoad.
   void RegisteAsset(bool check, WebPTile& tile, const velmar::Ref<Asset>& asset);
-  /// Re-windows around the target when it moved far enough (the late update).
+  /// Steps the tiles' upload routines, then re-windows around the target when it moved far enough (the late
+  /// update).
   void LateUpdate() override;
   /// Number of re-windows so far (tools and benchmarks).
   [[nodiscard]] int64_t rewindowCount() const noexcept { return rewindowCount_; }

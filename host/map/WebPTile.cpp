@@ -18,8 +18,10 @@ WebPTile::WebPTile(WebPMapLoader& owner, float meshw, float meshh, velmar::Trans
   transform = q.transform;
   material = std::move(q.material);
   webpLoader = std::make_unique<WebPLoader>(owner.cellSize, owner.hasAlpha);
-  texture = velmar::MakeRef<velmar::Texture2D>(owner.cellSize, owner.cellSize);
-  if (!owner.hasAlpha) rgba_.resize(size_t(owner.cellSize) * size_t(owner.cellSize) * 4, 0xFF);
+  texture = velmar::MakeRef<velmar::Texture2D>(
+      owner.cellSize, owner.cellSize, owner.hasAlpha ? velmar::TextureFormat::RGBA32 : velmar::TextureFormat::RGB24,
+      false);
+  texture->SetWrapMode(velmar::TextureWrapMode::Clamp);
   path.reserve(64);
   const Ref<velmar::Shader>& shader = owner.hasAlpha ? owner.alphaShader : owner.normalShader;
   if (shader) material->SetShader(shader);
@@ -65,14 +67,13 @@ void WebPTile::OnLoad(const Ref<Asset>& a) {
 void WebPTile::LoadWebp() {
   if (!asset || uploadRoutine) return;
   webpLoader->BeginLoad(asset->bytes());
-  Ref<velmar::Coroutine> routine = loader->StartCoroutine(Upload());
-  if (routine && routine->IsRunning()) uploadRoutine = std::move(routine);
+  uploadRoutine = true;
 }
 
-velmar::Routine WebPTile::Upload() {
-  while (!webpLoader->isDone()) co_await velmar::NextFrame{};
+void WebPTile::StepUpload() {
+  if (!uploadRoutine || !webpLoader->isDone()) return;
+  uploadRoutine = false;
   UploadPixels();
-  uploadRoutine = nullptr;
 }
 
 void WebPTile::UploadPixels() {
@@ -83,18 +84,9 @@ void WebPTile::UploadPixels() {
                     path);
     return;
   }
-  std::span<const uint8_t> pixels = webpLoader->bytes();
-  // The stored tiles hold their rows bottom-up, so the decoder's first row is the texture's bottom row.
-  if (!loader->hasAlpha) {
-    const size_t n = pixels.size() / 3;
-    for (size_t i = 0; i < n; ++i) {
-      rgba_[i * 4] = pixels[i * 3];
-      rgba_[i * 4 + 1] = pixels[i * 3 + 1];
-      rgba_[i * 4 + 2] = pixels[i * 3 + 2];
-    }
-    pixels = rgba_;
-  }
-  [[maybe_unused]] bool ok = texture->LoadRawTextureData(pixels);
+  // The stored tiles hold their rows bottom-up, so the decoder's first row is the texture's bottom row; the
+  // texture has the decoder's layout (RGB24 or RGBA32), so the buffer goes up as it is.
+  [[maybe_unused]] bool ok = texture->LoadRawTextureData(webpLoader->bytes());
   assert(ok && "tile texture and decode buffer disagree in size");
   texture->Apply();
   SetTexture(texture, 0, 0, 1, 1);
@@ -106,10 +98,7 @@ void WebPTile::EndLoad() {
     request->Abort();
     request = nullptr;
   }
-  if (uploadRoutine) {
-    loader->StopCoroutine(uploadRoutine);
-    uploadRoutine = nullptr;
-  }
+  uploadRoutine = false;
   webpLoader->EndLoad();
   valid = false;
 }

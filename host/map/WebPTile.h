@@ -10,7 +10,6 @@
 #include "engine/assets/Material.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Ref.h"
-#include "engine/loop/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "host/map/WebPLoader.h"
 #include "host/res/Asset.h"
@@ -24,7 +23,8 @@ class WebPMapLoader;
 class WebPTile {
  public:
   /// A quad of world size meshw × meshh under `parent`, with a decode slot and a texture of the loader's
-  /// cellSize (RGBA when the loader hasAlpha).
+  /// cellSize: RGBA32 when the loader hasAlpha, else RGB24 (the decoder's layout, uploaded as it comes), no
+  /// mipmaps, clamped at the edges (a tile's border pixels must not sample the opposite border).
   WebPTile(WebPMapLoader& loader, float meshw, float meshh, velmar::Transform* parent);
   ~WebPTile();
   WebPTile(const WebPTile&) = delete;
@@ -40,6 +40,9 @@ class WebPTile {
   void OnLoad(const velmar::Ref<Asset>& asset);
   /// Starts the decode of the asset's bytes and the upload routine.
   void LoadWebp();
+  /// One step of the upload routine (the loader calls it once per frame while uploadRoutine is set): once the
+  /// decode is done, uploads the picture and ends the routine.
+  void StepUpload();
   /// Stops every piece of work in flight; no longer valid.
   void EndLoad();
   /// EndLoad, then lets go of the quad and the texture.
@@ -59,7 +62,9 @@ class WebPTile {
   velmar::Ref<AssetRequest> request;
   WebPMapLoader* loader;
   std::unique_ptr<WebPLoader> webpLoader;
-  velmar::Ref<velmar::Coroutine> uploadRoutine;
+  /// The upload routine runs. It is a flag that the loader's late update polls (StepUpload) rather than a
+  /// coroutine: a coroutine frame and its handle would be two allocations per placed tile and re-window.
+  bool uploadRoutine = false;
   velmar::Ref<velmar::Texture2D> texture;
   velmar::Ref<Asset> asset;
   /// The resource path of the tile placed here last (its key in the loader's assetList); the string keeps its
@@ -67,11 +72,8 @@ class WebPTile {
   std::string path;
 
  private:
-  velmar::Routine Upload();
   void OnFetched(AssetRequest& r);
   void UploadPixels();
-
-  std::vector<uint8_t> rgba_;  // RGB pictures widened for an RGBA texture; sized once
 };
 
 }  // namespace game

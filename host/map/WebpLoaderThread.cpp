@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 #include "host/map/WebPLoader.h"
 
 namespace game {
@@ -59,6 +63,10 @@ State& S() {
 }
 
 void ThreadDo() {
+#if defined(__linux__)
+  // Named for profilers, debuggers and /proc (the map benchmark reads this thread's scheduler times).
+  pthread_setname_np(pthread_self(), "webp-decode");
+#endif
   State& s = S();
   std::unique_lock guard(s.lock);
   while (!s.stop) {

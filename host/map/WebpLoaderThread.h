@@ -1,6 +1,6 @@
 // WebpLoaderThread: the one worker of the process that decodes map tiles (WebPLoader jobs) in arrival order,
 // from a static job list guarded by one lock. The list outlives the worker: jobs still queued when it stops are
-// decoded by the next worker that Init starts.
+// decoded by the next worker that Init starts. On Linux the worker is the thread named "webp-decode".
 #pragma once
 
 #include <cstddef>

@@ -107,8 +107,23 @@ void ResLoader::ReleaseAll() noexcept {
   // cycles between assets that depend on each other.
   std::unordered_map<std::string, velmar::Ref<Asset>> all = std::move(assets);
   assets.clear();
-  for (auto& [path, asset] : all) asset->Unload();
+  // What depends on an asset goes before it, as a full clean-up releases them: unloading a bundle that others
+  // still depend on warns, and at the program's end that warning would only depend on the map's order. What
+  // is left once no asset is free of dependents is a ring; those go last, in any order.
+  std::vector<velmar::Ref<Asset>> left;
+  left.reserve(all.size());
+  for (auto& [path, asset] : all) left.push_back(std::move(asset));
   all.clear();
+  for (bool progress = true; progress && !left.empty();) {
+    progress = false;
+    std::erase_if(left, [&](velmar::Ref<Asset>& a) {
+      if (!a->linkedAssetList.empty()) return false;
+      a->Unload();
+      progress = true;
+      return true;
+    });
+  }
+  for (auto& asset : left) asset->Unload();
 }
 
 void ResLoader::ResetForTests() noexcept {

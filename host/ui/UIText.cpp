@@ -115,15 +115,39 @@ void UIText::LineBreak(std::vector<LineObject>& line, std::vector<float>& widths
     return;
   }
   lineList_.push_back(std::move(line));
-  line.clear();
+  line = TakeLine();
   widths.push_back(x);
   y = next;
   x = 0;
   b = 0;
 }
 
+std::vector<UIText::LineObject> UIText::TakeLine() {
+  // In order: line k of this pass gets the list of line k of the last one, so that the same text finds every
+  // list the size it needs.
+  if (spareHead_ >= spareLines_.size()) return {};
+  return std::move(spareLines_[spareHead_++]);
+}
+
+namespace {
+// A list kept between passes holds at most about twice what the last pass put in it: the capacity kept stays
+// in proportion to the text shown now, whatever texts came before.
+template <typename T>
+void Trim(std::vector<T>& v) {
+  if (v.capacity() > 2 * v.size() + 32) v.shrink_to_fit();
+}
+}  // namespace
+
 void UIText::ProcessText() {
   needRebuildText_ = false;
+  // The previous layout's line lists go back to the spares with their capacity: once they have grown, a layout
+  // of a text of the same shape allocates nothing.
+  spareLines_.clear();
+  spareHead_ = 0;
+  for (std::vector<LineObject>& l : lineList_) {
+    l.clear();
+    spareLines_.push_back(std::move(l));
+  }
   lineList_.clear();
   textures_.clear();
   velmar::Ref<velmar::Font> f = activeFont();
@@ -142,16 +166,21 @@ void UIText::ProcessText() {
   float y = Fs;  // dynamic font: first baseline at the size, line height the size
   const float L = Fs;
   const float S = spacing * L;
-  std::vector<LineObject> line;
-  std::vector<float> widths;
+  std::vector<LineObject> line = TakeLine();
+  std::vector<float>& widths = widths_;
+  widths.clear();
   float x = 0, b = 0;
-  std::vector<Color> stack;
+  std::vector<Color>& stack = stack_;
+  stack.clear();
   stack.reserve(5);
   bool endParse = false, bold = false, italic = false, underline = false, strike = false, ignoreColor = false;
   int32_t sub = 0;
   FontStyle styles[4];
   for (int k = 0; k < 4; ++k) styles[k] = StyleFor(base, (k & 1) != 0, (k & 2) != 0);
   const bool rich = supportRichText();
+  const int32_t fontSizeNow = fontSize();
+  Color lastColor{-1, -1, -1, -1};
+  Color32 lastColor32{};
   bool stop = false;
 
   int32_t i = 0;
@@ -218,13 +247,19 @@ void UIText::ProcessText() {
     }
     const FontStyle style = styles[(bold ? 1 : 0) | (italic ? 2 : 0)];
     CharacterInfo ci;
-    GetCharInfo(cp, style, ci);
+    // GetCharInfo with the font taken once per pass (the lookup of the active font is not free per glyph).
+    (void)f->GetPlacedCharacter(cp, fontSizeNow, style, ci);
     const auto adv = static_cast<float>(ci.advance);
     if (wrap && x > W - adv) {
       LineBreak(line, widths, y, x, b, S, H, truncate, stop);
       if (stop) break;
     }
-    const Color32 col = Color32::FromColor(current);
+    // The byte colour changes only with the markup; converting it per glyph was a tenth of the pass.
+    if (!(current == lastColor)) {
+      lastColor = current;
+      lastColor32 = Color32::FromColor(current);
+    }
+    const Color32 col = lastColor32;
     LineObject o;
     o.font = true;
     o.index = i;
@@ -239,7 +274,7 @@ void UIText::ProcessText() {
                Vert(mx + gw, my + gh, col, ci.uvTopRight), Vert(mx, my + gh, col, ci.uvTopLeft)};
     if (underline || strike) {
       CharacterInfo li;
-      GetCharInfo(underline ? U'_' : U'-', style, li);
+      (void)f->GetPlacedCharacter(underline ? U'_' : U'-', fontSizeNow, style, li);
       const Vector2 uv{(li.uvBottomLeft.x + li.uvTopRight.x) * 0.5f, (li.uvBottomLeft.y + li.uvTopRight.y) * 0.5f};
       const auto m = static_cast<float>(li.minX), n = static_cast<float>(li.minY);
       const auto h2 = static_cast<float>(li.glyphHeight / 2);
@@ -254,10 +289,19 @@ void UIText::ProcessText() {
     lineList_.push_back(std::move(line));
     widths.push_back(x);
   }
+  // Lists of the last pass that this one did not need go; the rest keep no more than twice their use.
+  spareLines_.clear();
+  spareHead_ = 0;
+  if (spareLines_.capacity() > 2 * lineList_.size() + 32) spareLines_.shrink_to_fit();
+  for (std::vector<LineObject>& l : lineList_) Trim(l);
+  Trim(lineList_);
+  Trim(widths);
+  Trim(stack);
   height_ = y + b;
   width_ = wrap ? W : x;
   renderWidth_ = lineList_.size() >= 2 ? width_ : x;
   Align(R, widths);
+  Trim(textures_);
 }
 
 void UIText::Align(const velmar::Rect& R, const std::vector<float>& widths) {

@@ -86,6 +86,8 @@ class UIText : public velmar::Text, public UITextMarkup {
   void LineBreak(std::vector<LineObject>& line, std::vector<float>& widths, float& y, float& x, float& b, float S,
                  float H, bool truncate, bool& stop);
   void Align(const velmar::Rect& R, const std::vector<float>& widths);
+  /// An empty line list, with the capacity of an earlier layout's line when there is one.
+  std::vector<LineObject> TakeLine();
   void DestroyChildren();
 
   bool needRebuildTexture_ = false;
@@ -94,6 +96,11 @@ class UIText : public velmar::Text, public UITextMarkup {
   float renderWidth_ = 0;
   std::vector<LineObject> textures_;
   std::vector<std::vector<LineObject>> lineList_;
+  // Scratch of the layout pass, kept between passes for their capacity (bounded by the current text's use).
+  std::vector<std::vector<LineObject>> spareLines_;  // the last pass's lists, taken from spareHead_ on
+  size_t spareHead_ = 0;
+  std::vector<float> widths_;
+  std::vector<velmar::Color> stack_;
   float height_ = 0;
   float width_ = 0;
   velmar::Ref<UITextAltas> altas_;

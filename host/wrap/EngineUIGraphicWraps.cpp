@@ -1,8 +1,10 @@
-// The drawing UI elements of module VelmarEngine.UI: Graphic, MaskableGraphic, Text, Image and RawImage.
+// The drawing UI elements of module VelmarEngine.UI: Graphic, MaskableGraphic, Text, Image and RawImage,
+// and the two masks that cut what is below them (Mask, RectMask2D).
 // Like every engine UI class they have no script constructor: scripts add them as components.
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,12 @@ Ref<velmar::Sprite> SpriteGet(Image& i) { return i.sprite(); }
 Ref<velmar::Texture> MainTextureGet(Graphic& g) { return Ref<velmar::Texture>(g.mainTexture()); }
 Ref<velmar::Material> MaterialForRenderingGet(Graphic& g) { return Ref<velmar::Material>(&g.materialForRendering()); }
 Ref<velmar::Texture> TextureGet(RawImage& r) { return r.texture(); }
+bool MaskHits(velmar::Mask& m, velmar::Vector2 screenPoint, velmar::Camera* eventCamera) {
+  return m.IsRaycastLocationValid(screenPoint, eventCamera);
+}
+bool RectMaskHits(velmar::RectMask2D& m, velmar::Vector2 screenPoint, velmar::Camera* eventCamera) {
+  return m.IsRaycastLocationValid(screenPoint, eventCamera);
+}
 
 }  // namespace
 
@@ -90,6 +98,22 @@ void RawImageWrap::Register(zyn_context* ctx) {
   ClassDef<RawImage>("VelmarEngine.UI", "RawImage", "MaskableGraphic")
       .property<&TextureGet, &RawImage::SetTexture>("texture")
       .property<&RawImage::uvRect, &RawImage::SetUvRect>("uvRect")
+      .Register(ctx);
+}
+
+void MaskWrap::Register(zyn_context* ctx) {
+  ClassDef<velmar::Mask>("VelmarEngine.UI", "Mask", "VelmarEngine.UIBehaviour")
+      .property<&velmar::Mask::showMaskGraphic, &velmar::Mask::SetShowMaskGraphic>("showMaskGraphic")
+      .readonly<&velmar::Mask::graphic>("graphic")
+      .method<&velmar::Mask::MaskEnabled>("MaskEnabled")
+      .method<&MaskHits>("IsRaycastLocationValid")
+      .Register(ctx);
+}
+
+void RectMask2DWrap::Register(zyn_context* ctx) {
+  ClassDef<velmar::RectMask2D>("VelmarEngine.UI", "RectMask2D", "VelmarEngine.UIBehaviour")
+      .readonly<&velmar::RectMask2D::canvasRect>("canvasRect")
+      .method<&RectMaskHits>("IsRaycastLocationValid")
       .Register(ctx);
 }
 

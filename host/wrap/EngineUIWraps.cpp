@@ -137,6 +137,11 @@ void PointerEventDataWrap::Register(zyn_context* ctx) {
 
 // The engine's Canvas is a UI behaviour, but the UI behaviour base registers after it: its nearest
 // registered ancestor, the script component base, stands in.
+namespace {
+std::string CanvasSortingLayerName(Canvas& c) { return c.sortingLayerName(); }
+void SetCanvasSortingLayerName(Canvas& c, std::string name) { c.SetSortingLayerName(name); }
+}  // namespace
+
 void CanvasWrap::Register(zyn_context* ctx) {
   ClassDef<Canvas>("VelmarEngine", "Canvas", "ScriptBehaviour")
       .constructor<&New<Canvas>>()
@@ -146,6 +151,8 @@ void CanvasWrap::Register(zyn_context* ctx) {
       .property<&Canvas::worldCamera, &Canvas::SetWorldCamera>("worldCamera")
       .property<&Canvas::planeDistance, &Canvas::SetPlaneDistance>("planeDistance")
       .property<&Canvas::sortingOrder, &Canvas::SetSortingOrder>("sortingOrder")
+      .property<&Canvas::sortingLayerID, &Canvas::SetSortingLayerID>("sortingLayerID")
+      .property<&CanvasSortingLayerName, &SetCanvasSortingLayerName>("sortingLayerName")
       .property<&Canvas::overrideSorting, &Canvas::SetOverrideSorting>("overrideSorting")
       .property<&Canvas::pixelPerfect, &Canvas::SetPixelPerfect>("pixelPerfect")
       .readonly<&Canvas::isRootCanvas>("isRootCanvas")

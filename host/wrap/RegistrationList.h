@@ -103,6 +103,8 @@
   CLASS(EXTRA, UI, CanvasScaler, "VelmarEngine.UIBehaviour")                      \
   CLASS(EXTRA, UI, Toggle, "VelmarEngine.UI.Selectable")                          \
   CLASS(EXTRA, UI, ToggleGroup, "VelmarEngine.UIBehaviour")                       \
+  CLASS(EXTRA, UI, Mask, "VelmarEngine.UIBehaviour")                              \
+  CLASS(EXTRA, UI, RectMask2D, "VelmarEngine.UIBehaviour")                        \
   /* 3. Module Tween. */                                                          \
   CLASS(BUILT, Tween, UITweener, "VelmarEngine.ScriptBehaviour")                  \
   CLASS(BUILT, Tween, TweenAlpha, "Tween.UITweener")                              \

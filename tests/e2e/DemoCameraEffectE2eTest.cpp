@@ -32,11 +32,11 @@ int MostColour(const std::vector<uint8_t>& rgba, int width, int x0, int y0, int 
 TEST(DemoCameraEffectE2e, TheGreyButtonTurnsTheWorldGreyAndLeavesTheUi) {
   testkit::TempDir dir;
   {
-    // Screen pixels, origin bottom-left: the button is centred at (170, 270) of the 1280 × 720 screen.
+    // Screen pixels, origin bottom-left: the button is centred at (130, 270) of the 1280 × 720 screen.
     std::ofstream taps(dir / "taps.jsonl");
-    taps << R"({"t": 9.0, "touch": 0, "phase": "began", "x": 170, "y": 270})"
+    taps << R"({"t": 9.0, "touch": 0, "phase": "began", "x": 130, "y": 270})"
          << "\n"
-         << R"({"t": 9.1, "touch": 0, "phase": "ended", "x": 170, "y": 270})"
+         << R"({"t": 9.1, "touch": 0, "phase": "ended", "x": 130, "y": 270})"
          << "\n";
   }
   const fs::path log = dir / "run.log";
@@ -66,7 +66,7 @@ TEST(DemoCameraEffectE2e, TheGreyButtonTurnsTheWorldGreyAndLeavesTheUi) {
   EXPECT_GT(MostColour(a, w, 100, 480, 300, 560), 20) << "the ground is green before";
   EXPECT_LE(MostColour(b, w, 100, 480, 300, 560), 3) << "and grey after";
   // The motion panel (overlay UI) is not under the camera's effect.
-  EXPECT_GT(MostColour(b, w, 30, 320, 80, 400), 100) << "the panel keeps its yellow";
+  EXPECT_GT(MostColour(b, w, 50, 320, 100, 400), 100) << "the panel keeps its yellow";
 }
 
 }  // namespace

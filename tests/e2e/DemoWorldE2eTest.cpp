@@ -23,11 +23,11 @@ TEST(DemoWorldE2e, TapsWalkThePlayerAlongItsPathsAndATeleportMovesIt) {
   nginx.Start();
   {
     std::ofstream taps(dir / "taps.jsonl");
-    // Screen pixels, origin bottom-left; the view's centre (640, 360) is the player.
+    // Screen pixels, origin bottom-left; the player stands 280 pixels below the view's centre, at (640, 80).
     const struct {
       double t;
       int x, y;
-    } list[] = {{10, 240, 660}, {13, 240, 660}, {16, 240, 660}, {19, 380, 420}};
+    } list[] = {{10, 240, 380}, {13, 240, 380}, {16, 240, 380}, {19, 380, 140}};
     for (const auto& e : list) {
       taps << R"({"t": )" << e.t << R"(, "touch": 0, "phase": "began", "x": )" << e.x << R"(, "y": )" << e.y << "}\n";
       taps << R"({"t": )" << e.t + 0.1 << R"(, "touch": 0, "phase": "ended", "x": )" << e.x << R"(, "y": )" << e.y

@@ -14,6 +14,7 @@ var voice = require('./demo/voice');
 var worldMap = require('./demo/world');
 var motion = require('./demo/motion');
 var widgets = require('./demo/widgets');
+var chat = require('./demo/chat');
 
 // What the platform's SDK tells the game, and the host's teardown, in the log.
 Game.SystemSDK.onMessage = function (msg) { Game.Log.log('SDK 消息：' + msg); };
@@ -28,6 +29,7 @@ timers.run(3, function () {
   panel.load(world, function (ok) {
     if (!ok) return;  // the panel module logged why
     widgets.load(world, function () {});
+    chat.load(world, function (target) { Game.Log.log('demo chat: link ' + target); }, function () {});
     Game.Log.log('demo ready');
     if (Game.MemValueRegister.GetBool('demo.stay')) return;
     new Game.Timer('demoEnd', 1000, 1, function () { VelmarEngine.Application.Quit(0); });

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <thread>
+
 #include "engine/assets/Mesh.h"
 #include "engine/assets/RenderTexture.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GpuObjects.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -104,6 +107,26 @@ TEST_F(SceneDraw, SortingLayerThenOrderThenDistanceDecideWhatIsOnTop) {
   SortingLayer::SetLayers({});
 }
 
+TEST_F(SceneDraw, RenderersDrawInSortedOrderWhateverOrderTheyWereMadeIn) {
+  // Four centred squares, the larger under the smaller when sorted: each ring shows the colour of its order.
+  const Color32 colours[4] = {kRed, kGreen, kBlue, kYellow};
+  const int orders[][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 1, 3}, {0, 1, 3, 2}, {1, 2, 3, 0}, {0, 3, 1, 2}};
+  for (const auto& made : orders) {
+    SCOPED_TRACE(std::to_string(made[0]) + std::to_string(made[1]) + std::to_string(made[2]) + std::to_string(made[3]));
+    Player::Reset();
+    Screen::SetResolution(64, 64, false);
+    MakeCamera("cam", Color::black());
+    for (int order : made) {
+      MakeSquare("s", colours[order], 56 - order * 14)->SetSortingOrder(order * 10 - 15);
+    }
+    Picture p = Draw();
+    EXPECT_PIXEL(p, 32 - 26, 32, kRed);
+    EXPECT_PIXEL(p, 32 - 19, 32, kGreen);
+    EXPECT_PIXEL(p, 32 - 12, 32, kBlue);
+    EXPECT_PIXEL(p, 32, 32, kYellow);
+  }
+}
+
 TEST_F(SceneDraw, SpritesOfOneAtlasDrawInOneCall) {
   MakeCamera("cam", Color::black());
   Ref<Texture2D> atlas = Quadrants(8);
@@ -171,6 +194,50 @@ TEST_F(SceneDraw, WrapModeRepeatsOrClampsBeyondTheTexture) {
   p = Draw();
   EXPECT_PIXEL(p, 40, 8, kGreen);  // the edge texel stretched
   EXPECT_PIXEL(p, 60, 60, kWhite);
+}
+
+TEST_F(SceneDraw, EachSubmeshDrawsWithItsOwnMaterial) {
+  MakeCamera("cam", Color::black());
+  // Two quads over shared vertices: the left half of the screen is submesh 0, the right half submesh 1.
+  Ref<Mesh> mesh = MakeRef<Mesh>();
+  mesh->SetVertices(
+      {{-0.32f, -0.32f, 0}, {-0.32f, 0.32f, 0}, {0, 0.32f, 0}, {0, -0.32f, 0}, {0.32f, 0.32f, 0}, {0.32f, -0.32f, 0}});
+  mesh->SetSubMeshCount(2);
+  EXPECT_TRUE(mesh->SetTriangles({0, 1, 2, 2, 3, 0}, 0));
+  EXPECT_TRUE(mesh->SetTriangles({3, 2, 4, 4, 5, 3}, 1));
+  EXPECT_FALSE(mesh->SetTriangles({0, 1, 2}, 2));
+  EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int32_t>{3, 2, 4, 4, 5, 3}));
+  EXPECT_EQ(mesh->triangles().size(), 12u);
+  auto colour = [](Vector4 c) {
+    Ref<Material> m = MakeRef<Material>(Shader::Find("Unlit/Color"));
+    m->SetColor("_Color", c);
+    return m;
+  };
+  Ref<SceneObject> o = SceneObject::Create("mesh");
+  o->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->SetSharedMaterials({colour({1, 0, 0, 1}), colour({0, 1, 0, 1})});
+  Picture p = Draw();
+  EXPECT_PIXEL(p, 16, 32, kRed);
+  EXPECT_PIXEL(p, 48, 32, kGreen);
+  EXPECT_EQ(FrameRenderer::lastStats().drawCalls, 2u);
+  EXPECT_EQ(FrameRenderer::lastStats().vertices, 6u);  // the vertices once for both
+  // Fewer materials than submeshes: the others draw nothing. More: the last submesh again with each.
+  r->SetSharedMaterials({colour({1, 0, 0, 1})});
+  p = Draw();
+  EXPECT_PIXEL(p, 16, 32, kRed);
+  EXPECT_PIXEL(p, 48, 32, kBlack);
+  r->SetSharedMaterials({colour({1, 0, 0, 1}), colour({0, 1, 0, 1}), colour({0, 0, 1, 1})});
+  EXPECT_PIXEL(Draw(), 48, 32, kBlue);
+  // Replacing a submesh's triangles keeps the others; one list of triangles makes one submesh again.
+  EXPECT_TRUE(mesh->SetTriangles({0, 1, 2}, 0));
+  EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int32_t>{3, 2, 4, 4, 5, 3}));
+  mesh->SetTriangles(std::vector<int32_t>{0, 1, 2});
+  EXPECT_EQ(mesh->subMeshCount(), 1);
+  mesh->SetSubMeshCount(3);
+  EXPECT_TRUE(mesh->GetTriangles(2).empty());
+  mesh->SetSubMeshCount(1);
+  EXPECT_EQ(mesh->triangles().size(), 3u);
 }
 
 TEST_F(SceneDraw, UnknownShaderDrawsMagentaWithAWarning) {
@@ -292,6 +359,42 @@ TEST_F(SceneDraw, GpuCopiesGoWithTheirTexturesAndWithTheDevice) {
   t = nullptr;
   std::string error;
   ASSERT_TRUE(GraphicsDevice::Open({}, &error)) << error;
+}
+
+TEST_F(SceneDraw, ATextureDroppedOnAnotherThreadHasItsGpuCopyDeletedByTheNextFrame) {
+  MakeCamera("cam", Color::black());
+  const int32_t before = GpuObjects::liveTextureCount();
+  Ref<Texture2D> t = Solid(4, 4, kRed);
+  Ref<Material> m = MakeRef<Material>(Shader::Find("Unlit/Texture"));
+  m->SetTexture("_MainTex", t);
+  Ref<SceneObject> quad = MeshQuad(m, 0.32f);
+  EXPECT_PIXEL(Draw(), 32, 32, kRed);
+  const GLuint name = t->gpu().name;
+  ASSERT_NE(name, 0u);
+  m->SetTexture("_MainTex", nullptr);
+  // The last reference goes on a worker (as an I/O load's may): no GL call there, the name waits.
+  std::thread worker([texture = std::move(t)]() mutable { texture = nullptr; });
+  worker.join();
+  EXPECT_EQ(GpuObjects::liveTextureCount(), before);
+  EXPECT_TRUE(glIsTexture(name));
+  Draw();
+  EXPECT_FALSE(glIsTexture(name));
+  EXPECT_EQ(GpuObjects::DeleteReleased(), 0);
+  SceneObject::DestroyImmediate(quad.Get());
+}
+
+TEST_F(SceneDraw, ARenderTextureGoneByItsLastReferenceTakesItsFramebuffer) {
+  Ref<RenderTexture> target = RenderTexture::GetTemporary(16, 16, 24);
+  Camera* offscreen = MakeCamera("offscreen", Color::green(), 1);
+  offscreen->SetTargetTexture(target);
+  Draw();
+  const GLuint framebuffer = target->gpuTarget().framebuffer, depth = target->gpuTarget().depthStencil;
+  ASSERT_NE(framebuffer, 0u);
+  ASSERT_NE(depth, 0u);
+  offscreen->SetTargetTexture(nullptr);
+  target = nullptr;  // not destroyed: dropped
+  EXPECT_FALSE(glIsFramebuffer(framebuffer));
+  EXPECT_FALSE(glIsRenderbuffer(depth));
 }
 
 TEST(ScreenCapturePng, WritesTopRowFirstAndReadsBack) {

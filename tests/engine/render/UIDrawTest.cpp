@@ -3,6 +3,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -32,6 +33,30 @@ TEST_F(UIDraw, OverlayCanvasDrawsOverTheCamerasInSortingOrder) {
   EXPECT_PIXEL(p, 44, 32, kRed);
   front->SetSortingOrder(0);
   EXPECT_PIXEL(Draw(), 34, 32, kRed);
+}
+
+TEST_F(UIDraw, CanvasSortingLayerComesBeforeItsOrderInDrawingAndPointerHits) {
+  SortingLayer::SetLayers({"Front"});
+  Canvas* layered = MakeCanvas("layered", 0);
+  Canvas* ordered = MakeCanvas("ordered", 10);
+  Image* green = Panel(layered->transform(), "green", kGreen, {0, 0}, {16, 16});
+  Panel(ordered->transform(), "red", kRed, {0, 0}, {16, 16});
+  EXPECT_PIXEL(Draw(), 32, 32, kRed);  // one layer: the higher order is on top
+  layered->SetSortingLayerName("Front");
+  EXPECT_EQ(layered->sortingLayerID(), 1);
+  EXPECT_PIXEL(Draw(), 32, 32, kGreen);  // a later layer beats any order
+  std::vector<RaycastResult> hits = GraphicRaycaster::RaycastAll({32, 32});
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().graphic.Get(), green);
+  EXPECT_EQ(hits.front().sortingLayer, 1);
+  // A nested canvas sorts with its parent's layer unless it overrides the sorting.
+  Canvas* nested =
+      MakeElement<Image>(ordered->transform(), "blue", {0, 0}, {8, 8})->sceneObject()->AddComponent<Canvas>();
+  nested->SetSortingLayerName("Front");
+  EXPECT_EQ(nested->effectiveSortingLayerID(), 0);
+  nested->SetOverrideSorting(true);
+  EXPECT_EQ(nested->effectiveSortingLayerID(), 1);
+  SortingLayer::SetLayers({});
 }
 
 TEST_F(UIDraw, SiblingsDrawInHierarchyOrderAndChildrenOverParents) {

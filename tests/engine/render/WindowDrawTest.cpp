@@ -70,6 +70,55 @@ TEST_F(WindowDraw, WindowFrameEqualsTheHeadlessFrame) {
   EXPECT_PIXEL(window, 22, 37, kRed);
 }
 
+TEST_F(WindowDraw, TheScreenCamerasAndCanvasesFollowTheWindowsSize) {
+  std::string error;
+  GraphicsDevice::Options o;
+  o.window = true;
+  o.width = 64;
+  o.height = 64;
+  ASSERT_TRUE(GraphicsDevice::Open(o, &error)) << error;
+  FrameRenderer::SetContinuous(true);
+  // A camera over the whole screen in blue, and a canvas element held in the top-right corner.
+  MakeCamera("cam", Color::blue());
+  Canvas* canvas = MakeCanvas();
+  Image* corner = MakeElement<Image>(canvas->transform(), "corner", {0, 0}, {8, 8});
+  RectFrame* frame = corner->rectFrame();
+  frame->SetAnchorMin({1, 1});
+  frame->SetAnchorMax({1, 1});
+  frame->SetPivot({1, 1});
+  frame->SetAnchoredPosition({0, 0});
+  corner->SetColor(Color::red());
+  auto check = [](int32_t w, int32_t h) {
+    Frames(1);
+    EXPECT_EQ(Screen::width(), w);
+    EXPECT_EQ(Screen::height(), h);
+    Picture p;
+    p.rgba = GraphicsDevice::ReadWindow(p.width, p.height);
+    ASSERT_EQ(p.width, w);
+    ASSERT_EQ(p.height, h);
+    EXPECT_PIXEL(p, w - 4, h - 4, kRed);  // the corner element at the new corner
+    EXPECT_PIXEL(p, w - 12, h - 4, kBlue);
+    EXPECT_PIXEL(p, 2, 2, kBlue);  // the camera covers the new size
+    EXPECT_PIXEL(p, w / 2, h / 2, kBlue);
+  };
+  check(64, 64);
+  // The player resizes the window.
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 120, 80);
+  for (int i = 0; i < 20 && Screen::width() != 120; ++i) Frames(1);
+  check(120, 80);
+  // The game sets another size: the window takes it.
+  Screen::SetResolution(96, 48, false);
+  Frames(1);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+  EXPECT_EQ(w, 96);
+  EXPECT_EQ(h, 48);
+  for (int i = 0; i < 5; ++i) Frames(1);  // the window's own size events change nothing back
+  check(96, 48);
+  FrameRenderer::SetContinuous(false);
+  GraphicsDevice::Close();
+}
+
 TEST_F(WindowDraw, ClosingTheWindowQuitsTheApplication) {
   std::string error;
   GraphicsDevice::Options o;

@@ -55,32 +55,17 @@ class MapFixture : public LoaderFixture {
   /// Writes the map's files and the catalogue. The small map is 2 pixels per tile.
   void UseMap(const MapSpec& m) {
     std::vector<EntrySpec> entries;
-    auto add = [&](const std::string& bundle, const Bytes& file, bool raw, Place place) {
-      const Bytes served = raw ? file : Packed(file);
-      EntrySpec e{bundle, Md5::Hex(served), int32_t(served.size()), 0, {}};
-      if (raw) e.tag |= ResInfo::kTagRaw;
-      if (place == Place::Cache) {
-        Write(cache() / bundle, file);
-        e.tag |= ResInfo::kTagDownloaded;
-      } else {
-        (void)PutOnCdn(bundle, served);
-      }
-      entries.push_back(e);
-    };
-    auto textureBundle = [](const std::string& object, const Bytes& picture) {
-      velmar::BundleWriter w;
-      EXPECT_TRUE(w.Add(std::string(Asset::kObjectPrefix) + object, "Texture2D", std::span<const uint8_t>(picture)));
-      return w.Finish();
-    };
     const std::string id = std::to_string(m.id);
-    add("map/smallmap/" + id + ".ab",
-        textureBundle("map/smallmap/" + id + ".jpg",
-                      EncodeWebP(m.cols * 2, false, [&](int x, int y) { return TileColour(x / 2, y / 2); }, m.rows * 2)),
-        false, Place::Cache);
+    AddFile(entries, "map/smallmap/" + id + ".ab",
+            TextureBundle("map/smallmap/" + id + ".jpg",
+                          EncodeWebP(m.cols * 2, false, [&](int x, int y) { return TileColour(x / 2, y / 2); },
+                                     m.rows * 2)),
+            false, Place::Cache);
     if (m.backLayers) {
       for (int v : {1, 2}) {
         const std::string name = "map/backlayer/" + id + "_" + std::to_string(v);
-        add(name + ".ab", textureBundle(name + ".jpg", SolidWebP(4, false, 0x101010FF * uint32_t(v))), false, m.place);
+        AddFile(entries, name + ".ab", TextureBundle(name + ".jpg", SolidWebP(4, false, 0x101010FF * uint32_t(v))),
+                false, m.place);
       }
     }
     for (int c = 0; c < m.cols; ++c) {
@@ -88,14 +73,40 @@ class MapFixture : public LoaderFixture {
         if (m.missing.contains({c, r})) continue;
         const Bytes file = m.broken.contains({c, r}) ? ToBytes("not a picture")
                                                      : SolidWebP(m.cell, map->hasAlpha, TileColour(c, r));
-        add(TilePath(m.id, c, r), file, true, m.place);
+        AddFile(entries, TilePath(m.id, c, r), file, true, m.place);
       }
     }
+    WriteCatalogue(entries, m.place);
+  }
+
+  /// Puts `file` where `place` says as catalogue entry `bundle` (a raw file, or a bundle packed for the CDN).
+  void AddFile(std::vector<EntrySpec>& entries, const std::string& bundle, const Bytes& file, bool raw, Place place) {
+    const Bytes served = raw ? file : Packed(file);
+    EntrySpec e{bundle, Md5::Hex(served), int32_t(served.size()), 0, {}};
+    if (raw) e.tag |= ResInfo::kTagRaw;
+    if (place == Place::Cache) {
+      Write(cache() / bundle, file);
+      e.tag |= ResInfo::kTagDownloaded;
+    } else {
+      (void)PutOnCdn(bundle, served);
+    }
+    entries.push_back(e);
+  }
+
+  /// A bundle holding one texture object named `object`, decoded from `picture`.
+  static Bytes TextureBundle(const std::string& object, const Bytes& picture) {
+    velmar::BundleWriter w;
+    EXPECT_TRUE(w.Add(std::string(Asset::kObjectPrefix) + object, "Texture2D", std::span<const uint8_t>(picture)));
+    return w.Finish();
+  }
+
+  /// Writes the catalogue of `entries` and makes it the loader's (serving the CDN when the files are there).
+  void WriteCatalogue(const std::vector<EntrySpec>& entries, Place place) {
     Write(cache() / "assetbundleconfiglist.ab", CatalogueBytes::Catalogue(entries));
     Bytes bytes = Read(cache() / "assetbundleconfiglist.ab");
     ResLoader::assetbundlePathDictionary = AssetCaching::ReadABConfigData(bytes, nullptr);
     ASSERT_TRUE(ResLoader::assetbundlePathDictionary.has_value());
-    if (m.place == Place::Cdn) {
+    if (place == Place::Cdn) {
       ServeCdn(CdnKind::File);
       ResLoader::isRemote = true;
     }

@@ -90,6 +90,39 @@ TEST_F(WebPMapLoaderTest, TilesAreFetchedDecodedAndUploadedIntoTheirOwnTextures)
   EXPECT_FALSE(Logged(LogType::Warning, "tile"));
 }
 
+// A tile texture has the decoder's layout (RGB 8 bits per channel, or RGBA with alpha), no mipmaps, and is
+// clamped at its edges so that its border pixels never blend with the opposite border.
+TEST_F(WebPMapLoaderTest, TileTexturesTakeTheDecodersLayoutWithoutMipmapsClampedAtTheEdges) {
+  for (bool alpha : {false, true}) {
+    SCOPED_TRACE(alpha ? "hasAlpha" : "opaque");
+    if (alpha) {
+      velmar::SceneObject::DestroyImmediate(mapObject.Get());
+      WebpLoaderThread::ResetForTests();
+      mapObject = velmar::SceneObject::Create("map");
+      map = mapObject->AddComponent<WebPMapLoader>();
+      map->hasAlpha = true;
+    }
+    const MapSpec m{.id = alpha ? 2 : 1, .cols = 3, .rows = 3};
+    UseMap(m);
+    Show(m, 1, 1);
+    targetObject->transform()->SetPosition(TileCentre(1, 1));
+    ASSERT_TRUE(AllTilesShown());
+    for (auto& t : map->tiles) {
+      EXPECT_EQ(t->texture->format(), alpha ? velmar::TextureFormat::RGBA32 : velmar::TextureFormat::RGB24);
+      EXPECT_EQ(t->texture->width(), m.cell);
+      EXPECT_EQ(t->texture->height(), m.cell);
+      EXPECT_FALSE(t->texture->mipChain());
+      EXPECT_EQ(t->texture->wrapModeU(), velmar::TextureWrapMode::Clamp);
+      EXPECT_EQ(t->texture->wrapModeV(), velmar::TextureWrapMode::Clamp);
+      EXPECT_EQ(t->texture->GetRawTextureData().size(), t->webpLoader->bytes().size());
+      const velmar::Vector4 px = t->texture->GetPixel(m.cell - 1, 0);
+      EXPECT_NEAR(px.x * 255, t->col * 8, 0.5);
+      EXPECT_NEAR(px.z * 255, 0x40, 0.5);
+      EXPECT_NEAR(px.w * 255, 0xFF, 0.5);
+    }
+  }
+}
+
 TEST_F(WebPMapLoaderTest, NoReWindowUnderHalfATileAcrossOrATileUp) {
   const MapSpec m{.cols = 10, .rows = 10};
   UseMap(m);

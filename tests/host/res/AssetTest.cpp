@@ -91,6 +91,22 @@ TEST_F(AssetTest, ReleasingABundleOthersDependOnWarnsAndUnloadsIt) {
   EXPECT_TRUE(Logged(velmar::LogType::Error, "无法释放资源：a.ab 该资源不存在"));
 }
 
+// At the program's end every asset is unloaded; what depends on a bundle goes first, so a bundle shared by
+// many (an atlas under every window) never warns that others still use it, whatever order the loader keeps.
+TEST_F(AssetTest, ReleaseAllUnloadsDependentsBeforeWhatTheyDependOn) {
+  std::vector<testing::TestBundle> bundles{{"atlas.ab"}, {"font.ab", Place::Cache, {"atlas.ab"}}};
+  for (int k = 0; k < 12; ++k) bundles.push_back({"ui/w" + std::to_string(k) + ".ab", Place::Cache, {"font.ab"}});
+  UseCatalogue(bundles);
+  std::vector<Ref<Asset>> held;
+  for (int k = 0; k < 12; ++k) held.push_back(Loaded("ui/w" + std::to_string(k)));
+  Ref<Asset> atlas = ResLoader::LoadAsset("atlas");
+  ASSERT_TRUE(atlas && atlas->loaded());
+  ResLoader::ReleaseAll();
+  EXPECT_FALSE(atlas->loaded());
+  for (auto& a : held) EXPECT_FALSE(a->loaded());
+  EXPECT_FALSE(Logged(velmar::LogType::Warning, "销毁了一个被其他资源引用的对象"));
+}
+
 TEST_F(AssetTest, TheFullCleanUpKeepsPinnedAssetsAndTheirDependencies) {
   UseCatalogue({{"dep.ab"},
                 {"pinned.ab", Place::Cache, {"dep.ab"}},

@@ -236,6 +236,63 @@ TEST_F(UITextTest, EmoticonsMatchFirstNameAndDropTheirLine) {
   EXPECT_TRUE(t->textures().empty());
 }
 
+// A layout keeps its line lists between passes for their capacity: a pass after a longer or a different text
+// must give exactly what a fresh component gives, with nothing of the earlier pass left in a line.
+TEST_F(UITextTest, ALayoutAfterAnotherIsTheSameAsAFreshOne) {
+  UITextAltas* atlas = MakeAtlas();
+  AddEmoticon(*atlas, "#1", 30, 40);
+  const std::string texts[] = {"[b]aaaa bbbb[/b]\ncc #1 dd\n[ff0000]eeeeeeeeeeee[-]\nf\ng\nh", "x#1y", "",
+                               "[u]one[/u]\ntwo", "a\nb\nc\nd\ne\nf\ng\nh\ni"};
+  UIText* reused = Make("", {120, 500});
+  reused->SetAltas(atlas);
+  for (const std::string& s : texts) {
+    SCOPED_TRACE(s);
+    reused->SetText(s);
+    reused->ProcessText();
+    UIText* fresh = Make(s, {120, 500});
+    fresh->SetAltas(atlas);
+    fresh->ProcessText();
+    EXPECT_EQ(Lines(*reused), Lines(*fresh));
+    ASSERT_EQ(reused->lineList().size(), fresh->lineList().size());
+    for (size_t k = 0; k < fresh->lineList().size(); ++k) {
+      ASSERT_EQ(reused->lineList()[k].size(), fresh->lineList()[k].size());
+      for (size_t j = 0; j < fresh->lineList()[k].size(); ++j) {
+        const auto &a = reused->lineList()[k][j], &b = fresh->lineList()[k][j];
+        EXPECT_EQ(a.index, b.index);
+        EXPECT_FLOAT_EQ(a.x, b.x);
+        EXPECT_FLOAT_EQ(a.y, b.y);
+        EXPECT_FLOAT_EQ(a.yOffset, b.yOffset);
+        EXPECT_EQ(a.effects.has_value(), b.effects.has_value());
+        EXPECT_EQ(a.verts[0].color, b.verts[0].color);
+      }
+    }
+    EXPECT_EQ(reused->textures().size(), fresh->textures().size());
+    EXPECT_FLOAT_EQ(reused->preferredHeight(), fresh->preferredHeight());
+    EXPECT_FLOAT_EQ(reused->renderWidth(), fresh->renderWidth());
+    velmar::SceneObject::DestroyImmediate(fresh->sceneObject());
+  }
+}
+
+// Chat lines are outside input: what a layout keeps for the next one is in proportion to the text shown now, so
+// one enormous line or a thousand short ones earlier leave nothing large behind.
+TEST_F(UITextTest, WhatALayoutKeepsFollowsTheCurrentText) {
+  UIText* t = Make("", {100000, 100000});
+  t->SetHorizontalOverflow(velmar::HorizontalWrapMode::Overflow);
+  t->SetVerticalOverflow(velmar::VerticalWrapMode::Overflow);
+  std::string lines, wide(3000, 'w');
+  for (int k = 0; k < 1500; ++k) lines += "a\n";
+  for (const std::string* big : {&lines, &wide}) {
+    t->SetText(*big);
+    t->ProcessText();
+    ASSERT_GE(t->lineList().size() + t->lineList()[0].size(), 1500u);
+    t->SetText("ab");
+    t->ProcessText();
+    ASSERT_EQ(t->lineList().size(), 1u);
+    EXPECT_LE(t->lineList().capacity(), 2 * 1 + 32u);
+    EXPECT_LE(t->lineList()[0].capacity(), 2 * 2 + 32u);
+  }
+}
+
 // The text's own glyph requests grow the atlas in the middle of a layout: by the end of the frame every quad of
 // the mesh points at where its glyph is now.
 TEST_F(UITextTest, AMeshRebuildThatGrowsTheAtlasEndsWithCurrentCoordinates) {

@@ -46,8 +46,9 @@ exports.start = function () {
   canvas.renderMode = E.RenderMode.ScreenSpaceOverlay;
   canvas.sortingOrder = 90;  // above the boot's loading view, below the voice button
 
-  // On the left, clear of the demo panel in the middle, the tab bar above it and the pages on the right.
-  var panel = element('motionPanel', canvasObject.transform, new E.Vector2(300, 100), new E.Vector2(-470, 0),
+  // On the left, clear of the demo panel in the middle, the tab bar above it and the pages on the right, and
+  // narrow enough to leave the ground left of the demo panel free for taps that walk the player.
+  var panel = element('motionPanel', canvasObject.transform, new E.Vector2(180, 100), new E.Vector2(-510, 0),
                       new E.Color(0.95, 0.75, 0.3, 1));
   panel.AddComponent(E.CanvasGroup.GetType()).alpha = 0;
   var fade = Tween.TweenAlpha.Begin(panel, 0.8, 1);
@@ -59,8 +60,8 @@ exports.start = function () {
   label(button, new E.Vector2(160, 60), '按下');
   button.AddComponent(Game.UIButtonScale.GetType());
 
-  // Under the panel: screen (170, 270) on the 1280 × 720 screen.
-  var grey = element('greyButton', canvasObject.transform, new E.Vector2(160, 50), new E.Vector2(-470, -90),
+  // Under the panel: screen (130, 270) on the 1280 × 720 screen.
+  var grey = element('greyButton', canvasObject.transform, new E.Vector2(160, 50), new E.Vector2(-510, -90),
                      new E.Color(0.45, 0.45, 0.5, 1));
   label(grey, new E.Vector2(160, 50), '灰度');
   grey.AddComponent(Game.UIButtonScale.GetType());

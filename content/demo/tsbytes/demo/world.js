@@ -11,6 +11,7 @@ var METER = 100;         // map pixels per world unit across
 var GRID = 'raw/map/1.bytes';
 var SPEED = 480;         // map pixels per second
 var TICK = 20;           // ms between walk steps
+var VIEW_LEAD = 280;     // map pixels from the player up to the view's centre (screen pixels under this camera)
 
 // Map pixels (origin top-left, y down) to the ground plane and back: x across, z up the map, a pixel spanning
 // 2 / METER world units in z.
@@ -39,6 +40,31 @@ function makeCamera(map) {
   return {rig: rig, camera: cam};
 }
 
+// The player's marker: a red disc with a white rim and a dark outline, standing on the player's position and
+// turned to face the camera (tilted as the camera is), drawn over the map.
+function makeMarker(player) {
+  var N = 40, C = VelmarEngine.Color;
+  var tex = new VelmarEngine.Texture2D(N, N);
+  for (var y = 0; y < N; y++) {
+    for (var x = 0; x < N; x++) {
+      var dx = x + 0.5 - N / 2, dy = y + 0.5 - N / 2, d = Math.sqrt(dx * dx + dy * dy);
+      var c = d > 19 ? new C(0, 0, 0, 0) : d > 17 ? new C(0.1, 0.05, 0.05, 1) : d > 13 ? new C(1, 1, 1, 1)
+                                                                                 : new C(0.9, 0.12, 0.1, 1);
+      tex.SetPixel(x, y, c);
+    }
+  }
+  tex.Apply();
+  var marker = new VelmarEngine.SceneObject('PlayerMarker');
+  marker.transform.SetParent(player.transform, false);
+  // Its foot on the ground (pivot at the bottom), a little above it so that the map never covers it.
+  marker.transform.localPosition = new V3(0, 0.05, 0);
+  marker.transform.localEulerAngles = new V3(30, 0, 0);
+  var r = marker.AddComponent(VelmarEngine.SpriteRenderer.GetType());
+  r.sprite = VelmarEngine.Sprite.Create(tex, new VelmarEngine.Rect(0, 0, N, N), new VelmarEngine.Vector2(0.5, 0), METER);
+  r.sortingOrder = 10;
+  return marker;
+}
+
 exports.start = function (ready) {
   if (!R.Exist(GRID)) {
     Game.Log.log('demo world: this pack has no world map');
@@ -54,11 +80,15 @@ exports.start = function (ready) {
   var player = new VelmarEngine.SceneObject('Player');
   player.transform.SetParent(root.transform);
   player.transform.position = toWorld(meta, meta.spawn[0], meta.spawn[1]);
+  makeMarker(player);
 
   var follower = view.rig.AddComponent(Game.UnitFollower.GetType());
   follower.target = player.transform;
   follower.boundaryWidth = meta.width / METER;
   follower.boundaryHeight = meta.height * 2 / METER;
+  // The view's centre runs VIEW_LEAD map pixels up the map from the player, so that the player stands in the
+  // lower part of the screen, clear of the panel in the middle.
+  follower.yOffset = VIEW_LEAD * 2 / METER;
 
   var loader = root.AddComponent(Game.WebPMapLoader.GetType());
   loader.multiLoad = true;
@@ -106,7 +136,11 @@ exports.start = function (ready) {
       var In = VelmarEngine.Input;
       var touching = In.touchCount > 0;
       var down = touching || In.GetMouseButton(0);
-      if (down && !wasDown) {
+      // A press that begins on the UI (a button, the joystick, a panel) is the UI's, not a walk.
+      var events = VelmarEngine.EventSystem.current;
+      var onUi = events && (touching ? events.IsPointerOverGameObject(In.GetTouch(0).fingerId)
+                                     : events.IsPointerOverGameObject());
+      if (down && !wasDown && !onUi) {
         var m = touching ? In.GetTouch(0).position : In.mousePosition;
         var cam = VelmarEngine.Camera.main;
         var p = cam.ScreenToWorldPoint(new V3(m.x, m.y, 0));
