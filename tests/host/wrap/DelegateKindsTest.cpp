@@ -22,12 +22,15 @@
 #include "host/ui/ActiveToggle.h"
 #include "host/ui/InputListener.h"
 #include "host/ui/JoystickListener.h"
+#include "host/voice/KeloVoiceEngine.h"
 #include "tests/host/script/ScriptFixture.h"
 
 namespace game::test {
 namespace {
 
 using velmar::VelmarObject;
+
+KeloVoiceEngine& Voice() { return static_cast<KeloVoiceEngine&>(*IKeloVoiceEngine::GetEngine()); }
 
 struct Kind {
   const char* name;
@@ -101,6 +104,30 @@ TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
       {"action of a scene object and three floats", nullptr,
        "subject = new Game.InputListener(); subject.onClick = record;",
        Fire<InputListener>([&](auto& l) { l.onClick(hero.Get(), 0.5f, 1.0f, 2.0f); }), "SceneObject(hero),0.5,1,2"},
+      {"action of (int, string)", nullptr,
+       "subject = Game.IKeloVoiceEngine.GetEngine(); subject.addJoinCompleteHandler(record);",
+       Fire<KeloVoiceEngine>([](auto& e) { e.onJoinComplete(0, "room 7"); }), "0,room 7"},
+      {"action of (string, int)", nullptr,
+       "subject = Game.IKeloVoiceEngine.GetEngine(); subject.addRecieveMemberVoiceHandler(record);",
+       Fire<KeloVoiceEngine>([](auto& e) { e.OnRecieveMemberVoice({"u1", "u2"}, 1); }), "u1,1|u2,1"},
+      // The voice completion handlers, completed by the engine's events.
+      {"voice play completion", nullptr,
+       "subject = new Game.AudioPlayDelegateImpl(); subject.start('a.silk', record);",
+       Fire<VelmarObject>([](auto&) { Voice().OnPlayRecordFileComplete.Raise(0, "a.silk"); }), "0,a.silk"},
+      // No microphone here: the recording cannot start and completes at once, once.
+      {"voice record completion", nullptr, "subject = new Game.AudioRecordDelegateImpl(); subject.start(record);",
+       Fire<VelmarObject>([](auto&) { Voice().OnRecordFileComplete.Raise(0, "r.silk"); }), "-1,"},
+      {"voice speech-to-text completion", nullptr,
+       "subject = new Game.ConvertTextDelegateImpl(); subject.start('f1', record);",
+       Fire<VelmarObject>([](auto&) { Voice().OnSpeechToTextComplete.Raise(0, "f1", "hello"); }), "0,f1,hello"},
+      {"voice download completion", nullptr,
+       "subject = new Game.FileDownloadDelegateImpl(); subject.start('f2', record);",
+       Fire<VelmarObject>([](auto&) { Voice().OnDownloadRecordFileComplete.Raise(0, "d.silk", "f2"); }),
+       "0,d.silk,f2"},
+      {"voice upload completion", nullptr,
+       "subject = new Game.FileUploadDelegateImpl(); subject.start('u.silk', record);",
+       Fire<VelmarObject>([](auto&) { Voice().OnUploadReccordFileComplete.Raise(0, "u.silk", "f3"); }),
+       "0,u.silk,f3"},
       // A callback with a result: the character the script gives back is the one inserted.
       {"input field character validation", Make<velmar::InputField>(),
        "subject.onValidateInput = function (text, pos, ch) { record(text, pos, ch); return ch + 1; };",
@@ -130,6 +157,8 @@ TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
     k.fire(*subject);
     EXPECT_EQ(Eval("got.join('|')"), k.expected);
   }
+  // The voice engine outlives the VM; its handlers must not reach the next test.
+  IKeloVoiceEngine::ResetForTests();
 }
 
 TEST_F(DelegateKinds, AudioClipSampleReaderAndPositionSetterMakeTheClip) {
