@@ -1,4 +1,6 @@
 // Static engine services of module VelmarEngine: Application, Time, Prefs, SceneManager.
+#include <functional>
+
 #include "engine/loop/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
@@ -53,6 +55,15 @@ void LoadSceneByName(std::string name) {
 velmar::Ref<velmar::Template> ResourcesLoad(std::string name) { return velmar::Resources::Load(name); }
 std::string ActiveSceneName() { return velmar::SceneManager::GetActiveScene().name(); }
 
+/// (advertising id, tracking enabled, error)
+using AdvertisingIdentifierCallback = std::function<void(std::string, bool, std::string)>;
+// This platform has no advertising identifier. The request says so by its result, and the caller's callback
+// hears it at once with the error, so a script waiting for the answer does not wait forever.
+bool RequestAdvertisingIdentifierAsync(AdvertisingIdentifierCallback callback) {
+  if (callback) callback("", false, "no advertising identifier on this platform");
+  return false;
+}
+
 }  // namespace
 
 void ApplicationWrap::Register(zyn_context* ctx) {
@@ -65,6 +76,7 @@ void ApplicationWrap::Register(zyn_context* ctx) {
       .static_property<&AppPlatform>("platform")
       .static_property<&AppMobile>("isMobilePlatform")
       .static_method<&Quit0, &Quit1>("Quit")
+      .static_method<&RequestAdvertisingIdentifierAsync>("RequestAdvertisingIdentifierAsync")
       .Register(ctx);
 }
 

@@ -183,5 +183,13 @@ TEST_F(DelegateKinds, AudioClipSampleReaderAndPositionSetterMakeTheClip) {
   EXPECT_EQ(Eval("VelmarEngine.AudioClip.Create('plain', 4, 1, 8000, false).samples"), "4");
 }
 
+TEST_F(DelegateKinds, TheAdvertisingIdentifierCallbackHearsThatThereIsNone) {
+  EXPECT_EQ(Eval("var answer = null;"
+                 "var supported = VelmarEngine.Application.RequestAdvertisingIdentifierAsync("
+                 "  function (id, tracking, error) { answer = [JSON.stringify(id), tracking, error].join(); });"
+                 "supported + ' ' + answer"),
+            "false \"\",false,no advertising identifier on this platform");
+}
+
 }  // namespace
 }  // namespace game::test
