@@ -191,5 +191,25 @@ TEST_F(DelegateKinds, TheAdvertisingIdentifierCallbackHearsThatThereIsNone) {
             "false \"\",false,no advertising identifier on this platform");
 }
 
+TEST_F(DelegateKinds, TheReflectionFiltersChooseTypesAndMembers) {
+  // The type filter gets each registered class's type and the criteria; what it keeps comes back.
+  EXPECT_EQ(Eval("var base = VelmarEngine.Renderer.GetType(), asked = 0;"
+                 "var kept = VelmarEngine.Type.FindTypes(function (t, c) { asked++;"
+                 "  return t.IsSubclassOf(c); }, base);"
+                 "var names = []; for (var i = 0; i < Game.ArrayHelper.GetArrayLength(kept); i++)"
+                 "  names.push(Game.ArrayHelper.GetArrayValue(kept, i).Name);"
+                 "(asked > 100) + ' ' + names.sort().join(',')"),
+            "true MeshRenderer,SkinnedMeshRenderer,SpriteRenderer");
+  // The member filter gets each member's name; the flags choose which members are asked about.
+  EXPECT_EQ(Eval("var T = VelmarEngine.Vector2.GetType(), B = VelmarEngine.BindingFlags, M = VelmarEngine.MemberTypes;"
+                 "function list(a) { var o = []; for (var i = 0; i < Game.ArrayHelper.GetArrayLength(a); i++)"
+                 "  o.push(Game.ArrayHelper.GetArrayValue(a, i)); return o.sort().join(','); }"
+                 "[list(T.FindMembers(M.Property, B.Public | B.Instance, function (n, c) { return n.length === c; }, 1)),"
+                 " list(T.FindMembers(M.Property, B.Instance, null, null)),"
+                 " list(T.FindMembers(M.Method, B.Public | B.Static, function (n, c) { return n === c; }, 'GetType'))]"
+                 ".join(' | ')"),
+            "x,y |  | GetType");
+}
+
 }  // namespace
 }  // namespace game::test
