@@ -22,6 +22,9 @@ PACKAGES=(
   libopus-dev
   # end-to-end test servers
   nginx-light openssl curl python3
+  # the script API reference: parameter names from the sources (ctags), its declarations checked with
+  # the TypeScript compiler
+  universal-ctags node-typescript
 )
 
 missing=()

@@ -13,6 +13,8 @@
 #include "apps/morlune-pack/TileCutter.h"
 #include "engine/platform/FileUtil.h"
 #include "host/script/ScriptCompiler.h"
+#include "host/wrap/ApiRecorder.h"
+#include "host/wrap/ApiReference.h"
 
 namespace {
 
@@ -33,6 +35,10 @@ commands:
       describe a catalogue, catalogue diff, built-in index, LZMA stream or bundle
   compile IN.js OUT.bytes
       compile one script module to VM bytecode
+  api [--dts OUT.d.ts] [--md OUT.md] [--names TAGS]
+      write the script API reference from the host's registration: TypeScript declarations of every
+      script class, member, enumeration and callback type (OUT.d.ts), and the same as Markdown (OUT.md);
+      parameters are named as the C++ declarations in TAGS (a ctags index) name them, else by type
   tiles IMAGE --cell N --id ID --out CONTENT [--lossless | --quality Q] [--alpha] [--small-scale S]
         [--back-layer IMAGE1 [--back-layer IMAGE2]] [--jobs J] [--quiet]
       cut a map picture (PNG, JPEG, WebP) into N x N WebP tiles for the map background:
@@ -128,6 +134,49 @@ int Compile(int argc, char** argv) {
   if (std::string error = velmar::FileUtil::WriteAtomic(out, compiled.bytes); !error.empty()) {
     std::fprintf(stderr, "morlune-pack: %s: %s\n", out.c_str(), error.c_str());
     return 1;
+  }
+  return 0;
+}
+
+int Api(int argc, char** argv) {
+  std::string dts, md, names;
+  for (int i = 0; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--dts" && i + 1 < argc) {
+      dts = argv[++i];
+    } else if (a == "--md" && i + 1 < argc) {
+      md = argv[++i];
+    } else if (a == "--names" && i + 1 < argc) {
+      names = argv[++i];
+    } else {
+      return Usage(("api: unexpected argument '" + std::string(a) + "'").c_str());
+    }
+  }
+  if (dts.empty() && md.empty()) return Usage("usage: morlune-pack api [--dts OUT.d.ts] [--md OUT.md] [--names TAGS]");
+  game::wrap::CppParamNames paramNames;
+  if (!names.empty()) {
+    std::optional<std::string> tags = velmar::FileUtil::ReadAllText(names);
+    if (!tags) {
+      std::fprintf(stderr, "morlune-pack: %s: cannot be read\n", names.c_str());
+      return 1;
+    }
+    paramNames = game::wrap::CppParamNames::FromCtags(*tags);
+  }
+  game::wrap::ApiReference ref;
+  try {
+    ref =
+        game::wrap::WriteApiReference(game::wrap::RecordApi(), MORLUNE_VERSION, names.empty() ? nullptr : &paramNames);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "morlune-pack: api: registration failed: %s\n", e.what());
+    return 1;
+  }
+  for (const std::string& p : ref.problems) std::fprintf(stderr, "morlune-pack: api: warning: %s\n", p.c_str());
+  for (const auto& [path, text] : {std::pair{dts, &ref.declarations}, std::pair{md, &ref.markdown}}) {
+    if (path.empty()) continue;
+    if (std::string error = velmar::FileUtil::WriteAtomic(path, *text); !error.empty()) {
+      std::fprintf(stderr, "morlune-pack: %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
   }
   return 0;
 }
@@ -244,6 +293,12 @@ constexpr Command kCommands[] = {
     {"compile", &Compile,
      "usage: morlune-pack compile IN.js OUT.bytes\n"
      "  compile one script module to VM bytecode; errors are printed as IN.js:LINE: message\n"},
+    {"api", &Api,
+     "usage: morlune-pack api [--dts OUT.d.ts] [--md OUT.md] [--names TAGS]\n"
+     "  write the script API reference: every registered class, enumeration and callback type with its\n"
+     "  members' types, as TypeScript declarations (OUT.d.ts) and as Markdown (OUT.md); types the host\n"
+     "  cannot name exactly are warned about on stderr. TAGS, a universal-ctags index of the host's\n"
+     "  sources (ctags -R --kinds-C++=+p --fields=+KSZ), gives parameters their C++ names\n"},
     {"tiles", &Tiles,
      "usage: morlune-pack tiles IMAGE --cell N --id ID --out CONTENT [--lossless | --quality Q] [--alpha]\n"
      "                          [--small-scale S] [--back-layer IMAGE1 [--back-layer IMAGE2]] [--jobs J] [--quiet]\n"

@@ -37,6 +37,14 @@ int Usage(const char* error) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// What the GL driver keeps to the end of the process is the driver's, not ours (GraphicsDevice keeps its
+// modules loaded, so their frames are named).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:/dri/\nleak:libgallium\nleak:libLLVM\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(kUsage, stdout);

@@ -1,6 +1,8 @@
 #include "engine/render/GraphicsDevice.h"
 
 #include <EGL/egl.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
@@ -51,6 +53,22 @@ void KeepFreedHeap() noexcept {
   static const bool once = [] { return mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1; }();
   (void)once;
 #endif
+}
+
+// The GL driver's shared objects (Mesa's DRI driver and the LLVM it compiles shaders with) stay loaded to
+// the end of the process. EGL would unload them when the device closes, and what they keep to the end of
+// the process would then show as leaks from an unknown module, which no leak check can tell from ours;
+// loaded, they are named (and the sanitized builds' suppressions name them).
+void PinDriverModules() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) -> int {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "/dri/") || std::strstr(name, "libgallium") || std::strstr(name, "libLLVM"))) {
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
 }
 
 bool Fail(std::string* error, std::string text) {
@@ -153,6 +171,7 @@ bool GraphicsDevice::Open(const Options& options, std::string* error) {
   }
   d.open = true;
   d.windowed = options.window;
+  PinDriverModules();
   d.renderer = GlString(GL_RENDERER);
   d.version = GlString(GL_VERSION);
   d.vendor = GlString(GL_VENDOR);

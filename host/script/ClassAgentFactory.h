@@ -24,6 +24,7 @@ struct UIEventValue {};
 template <>
 struct Marshal<UIEventValue> {
   static void Push(zyn_context* ctx, UIEventValue);
+  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::Nothing, true); }
 };
 
 class ClassAgentFactory {

@@ -93,6 +93,16 @@ struct Marshal<std::function<R(A...)>> {
   }
   // A function reads as nothing in the generic reader, so it matches like null.
   static bool Matches(const VarValue& v) { return v.isNull(); }
+  static ScriptType Script() {
+    ScriptType f = ScriptType::Of(ScriptType::Kind::Function, true);
+    if constexpr (std::is_void_v<R>) {
+      f.items.push_back(ScriptType::Of(ScriptType::Kind::Void));
+    } else {
+      f.items.push_back(Marshal<std::decay_t<R>>::Script());
+    }
+    (f.items.push_back(Marshal<std::decay_t<A>>::Script()), ...);
+    return f;
+  }
 };
 
 }  // namespace game

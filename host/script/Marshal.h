@@ -2,6 +2,7 @@
 //   Stored Read(ctx, index)  the typed reader of a parameter of type T
 //   void Push(ctx, value)    the pusher of a result of type T
 //   bool Matches(value)      the overload test on a generically read argument
+//   ScriptType Script()      what the type is on the script side (the API reference's type)
 // The generated wrappers (wrap/WrapCore.h) pick these by declared type.
 #pragma once
 
@@ -23,6 +24,7 @@
 #include "host/script/Failure.h"
 #include "host/script/HostArray.h"
 #include "host/script/Native.h"
+#include "host/script/ScriptType.h"
 #include "host/script/ValueTypes.h"
 #include "host/script/ZynScriptManager.h"
 
@@ -68,6 +70,7 @@ struct Marshal<bool> {
   static void Push(zyn_context* ctx, bool v) { Native::pushbool(ctx, v); }
   // A script number fits every primitive parameter, booleans included.
   static bool Matches(const VarValue& v) { return v.isBool() || v.isNumber(); }
+  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::Boolean); }
 };
 
 template <>
@@ -76,6 +79,7 @@ struct Marshal<char16_t> {
   static char16_t Read(zyn_context* ctx, int i) { return ZynScriptManager::GetChar(ctx, i); }
   static void Push(zyn_context* ctx, char16_t c) { ZynScriptManager::PushChar(ctx, c); }
   static bool Matches(const VarValue& v) { return v.isNumber(); }
+  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::Number); }
 };
 
 template <typename T>
@@ -106,6 +110,13 @@ struct Marshal<T,
     }
   }
   static bool Matches(const VarValue& v) { return v.isNumber(); }
+  static ScriptType Script() {
+    if constexpr (std::is_enum_v<T>) {
+      return ScriptType::EnumOf(typeid(T));
+    } else {
+      return ScriptType::Of(ScriptType::Kind::Number);
+    }
+  }
 };
 
 // ---- strings ------------------------------------------------------------------------
@@ -138,6 +149,7 @@ struct Marshal<std::string> {
 
   static void Push(zyn_context* ctx, std::string_view s) { Native::pushlstr(ctx, s.data(), s.size()); }
   static bool Matches(const VarValue& v) { return v.isNull() || v.isString(); }
+  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::String); }
 };
 
 template <>
@@ -155,6 +167,7 @@ struct Marshal<std::optional<std::string>> {
     }
   }
   static bool Matches(const VarValue& v) { return v.isNull() || v.isString(); }
+  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::String, true); }
 };
 
 template <>
@@ -162,6 +175,7 @@ struct Marshal<std::optional<std::string_view>> {
   using Stored = std::optional<std::string>;
   static Stored Read(zyn_context* ctx, int i) { return ZynScriptManager::GetString(ctx, i); }
   static bool Matches(const VarValue& v) { return v.isNull() || v.isString(); }
+  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::String, true); }
 };
 
 // ---- value types in boxes -----------------------------------------------------------
@@ -179,6 +193,7 @@ struct Marshal<T> {
   }
   static void Push(zyn_context* ctx, const T& v) { ZynScriptManager::PushAgent(ctx, v); }
   static bool Matches(const VarValue& v) { return v.isObject() && &v.asObject()->GetType() == &Agent<T>::StaticType(); }
+  static ScriptType Script() { return ScriptType::ObjectOf(Agent<T>::StaticType(), false); }
 };
 
 // ---- host classes ---------------------------------------------------------------------
@@ -189,6 +204,7 @@ struct Marshal<velmar::Ref<T>> {
   static Stored Read(zyn_context* ctx, int i) { return detail::ReadClass<T>(ctx, i); }
   static void Push(zyn_context* ctx, const velmar::Ref<T>& o) { ZynScriptManager::PushObject(ctx, o.Get()); }
   static bool Matches(const VarValue& v) { return ZynScriptManager::CompareObject(v, T::StaticType()); }
+  static ScriptType Script() { return ScriptType::ObjectOf(T::StaticType(), true); }
 };
 
 /// Raw pointers to host classes are borrowed for the call; the stored Ref keeps the object alive meanwhile.
@@ -201,6 +217,7 @@ struct Marshal<T*> {
   static Stored Read(zyn_context* ctx, int i) { return {detail::ReadClass<T>(ctx, i)}; }
   static void Push(zyn_context* ctx, const T* o) { ZynScriptManager::PushObject(ctx, o); }
   static bool Matches(const VarValue& v) { return ZynScriptManager::CompareObject(v, T::StaticType()); }
+  static ScriptType Script() { return ScriptType::ObjectOf(T::StaticType(), true); }
 };
 
 /// A host object by reference (callback parameters such as `Timer&`): pushed as
@@ -218,6 +235,7 @@ struct Marshal<T> {
   }
   static void Push(zyn_context* ctx, const T& o) { ZynScriptManager::PushObject(ctx, &o); }
   static bool Matches(const VarValue& v) { return ZynScriptManager::CompareObject(v, T::StaticType()); }
+  static ScriptType Script() { return ScriptType::ObjectOf(T::StaticType(), false); }
 };
 
 // ---- generic values ---------------------------------------------------------------
@@ -229,6 +247,7 @@ struct Marshal<VarValue> {
   static void Push(zyn_context* ctx, const VarValue& v) { ZynScriptManager::PushVarObject(ctx, v); }
   // Numbers match only primitive parameters, arrays only array parameters.
   static bool Matches(const VarValue& v) { return !v.isNumber() && !v.isArray(); }
+  static ScriptType Script() { return ScriptType::Of(ScriptType::Kind::Any, true); }
 };
 
 // ---- arrays ---------------------------------------------------------------------------
@@ -275,6 +294,7 @@ struct Marshal<std::vector<T>> {
     ZynScriptManager::PushObject(ctx, velmar::MakeRef<TypedArray<T>>(v).Get());
   }
   static bool Matches(const VarValue& v) { return detail::ArrayMatches<T>(v); }
+  static ScriptType Script() { return ScriptType::ArrayOf(Marshal<T>::Script(), false); }
 };
 
 /// An absent array result (a search that found nothing) reaches scripts as null.
@@ -293,6 +313,7 @@ struct Marshal<std::optional<std::vector<T>>> {
     }
   }
   static bool Matches(const VarValue& v) { return detail::ArrayMatches<T>(v); }
+  static ScriptType Script() { return ScriptType::ArrayOf(Marshal<T>::Script(), true); }
 };
 
 /// A read-only view parameter takes what an array parameter takes (null gives an
@@ -324,6 +345,7 @@ struct Marshal<std::span<const T>> {
     return s;
   }
   static bool Matches(const VarValue& v) { return detail::ArrayMatches<T>(v); }
+  static ScriptType Script() { return ScriptType::ArrayOf(Marshal<T>::Script(), true); }
 };
 
 /// A host array by reference: a bound one is passed as it is (writes reach the
@@ -341,6 +363,7 @@ struct Marshal<velmar::Ref<TypedArray<T>>> {
   }
   static void Push(zyn_context* ctx, const Stored& a) { ZynScriptManager::PushObject(ctx, a.Get()); }
   static bool Matches(const VarValue& v) { return detail::ArrayMatches<T>(v); }
+  static ScriptType Script() { return ScriptType::ArrayOf(Marshal<T>::Script(), true); }
 };
 
 }  // namespace game

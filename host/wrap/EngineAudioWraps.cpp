@@ -120,61 +120,61 @@ void AudioClipWrap::Register(zyn_context* ctx) {
 
 void AudioRolloffModeEnum(zyn_context* ctx) {
   using velmar::AudioRolloffMode;
-  RegisteEnum(ctx, "AudioRolloffMode",
-              {{"Logarithmic", V(AudioRolloffMode::Logarithmic)},
-               {"Linear", V(AudioRolloffMode::Linear)},
-               {"Custom", V(AudioRolloffMode::Custom)}});
+  RegisteEnum<AudioRolloffMode>(ctx, "AudioRolloffMode",
+                                {{"Logarithmic", V(AudioRolloffMode::Logarithmic)},
+                                 {"Linear", V(AudioRolloffMode::Linear)},
+                                 {"Custom", V(AudioRolloffMode::Custom)}});
 }
 
 void AudioVelocityUpdateModeEnum(zyn_context* ctx) {
   using velmar::AudioVelocityUpdateMode;
-  RegisteEnum(ctx, "AudioVelocityUpdateMode",
-              {{"Auto", V(AudioVelocityUpdateMode::Auto)},
-               {"Fixed", V(AudioVelocityUpdateMode::Fixed)},
-               {"Dynamic", V(AudioVelocityUpdateMode::Dynamic)}});
+  RegisteEnum<AudioVelocityUpdateMode>(ctx, "AudioVelocityUpdateMode",
+                                       {{"Auto", V(AudioVelocityUpdateMode::Auto)},
+                                        {"Fixed", V(AudioVelocityUpdateMode::Fixed)},
+                                        {"Dynamic", V(AudioVelocityUpdateMode::Dynamic)}});
 }
 
 void AudioClipLoadTypeEnum(zyn_context* ctx) {
   using velmar::AudioClipLoadType;
-  RegisteEnum(ctx, "AudioClipLoadType",
-              {{"DecompressOnLoad", V(AudioClipLoadType::DecompressOnLoad)},
-               {"CompressedInMemory", V(AudioClipLoadType::CompressedInMemory)},
-               {"Streaming", V(AudioClipLoadType::Streaming)}});
+  RegisteEnum<AudioClipLoadType>(ctx, "AudioClipLoadType",
+                                 {{"DecompressOnLoad", V(AudioClipLoadType::DecompressOnLoad)},
+                                  {"CompressedInMemory", V(AudioClipLoadType::CompressedInMemory)},
+                                  {"Streaming", V(AudioClipLoadType::Streaming)}});
 }
 
 void AudioDataLoadStateEnum(zyn_context* ctx) {
   using velmar::AudioDataLoadState;
-  RegisteEnum(ctx, "AudioDataLoadState",
-              {{"Unloaded", V(AudioDataLoadState::Unloaded)},
-               {"Loading", V(AudioDataLoadState::Loading)},
-               {"Loaded", V(AudioDataLoadState::Loaded)},
-               {"Failed", V(AudioDataLoadState::Failed)}});
+  RegisteEnum<AudioDataLoadState>(ctx, "AudioDataLoadState",
+                                  {{"Unloaded", V(AudioDataLoadState::Unloaded)},
+                                   {"Loading", V(AudioDataLoadState::Loading)},
+                                   {"Loaded", V(AudioDataLoadState::Loaded)},
+                                   {"Failed", V(AudioDataLoadState::Failed)}});
 }
 
 void AudioCompressionFormatEnum(zyn_context* ctx) {
   using velmar::AudioCompressionFormat;
-  RegisteEnum(ctx, "AudioCompressionFormat",
-              {{"PCM", V(AudioCompressionFormat::PCM)},
-               {"Vorbis", V(AudioCompressionFormat::Vorbis)},
-               {"ADPCM", V(AudioCompressionFormat::ADPCM)},
-               {"MP3", V(AudioCompressionFormat::MP3)},
-               {"VAG", V(AudioCompressionFormat::VAG)},
-               {"HEVAG", V(AudioCompressionFormat::HEVAG)},
-               {"XMA", V(AudioCompressionFormat::XMA)},
-               {"AAC", V(AudioCompressionFormat::AAC)},
-               {"GCADPCM", V(AudioCompressionFormat::GCADPCM)},
-               {"ATRAC9", V(AudioCompressionFormat::ATRAC9)}});
+  RegisteEnum<AudioCompressionFormat>(ctx, "AudioCompressionFormat",
+                                      {{"PCM", V(AudioCompressionFormat::PCM)},
+                                       {"Vorbis", V(AudioCompressionFormat::Vorbis)},
+                                       {"ADPCM", V(AudioCompressionFormat::ADPCM)},
+                                       {"MP3", V(AudioCompressionFormat::MP3)},
+                                       {"VAG", V(AudioCompressionFormat::VAG)},
+                                       {"HEVAG", V(AudioCompressionFormat::HEVAG)},
+                                       {"XMA", V(AudioCompressionFormat::XMA)},
+                                       {"AAC", V(AudioCompressionFormat::AAC)},
+                                       {"GCADPCM", V(AudioCompressionFormat::GCADPCM)},
+                                       {"ATRAC9", V(AudioCompressionFormat::ATRAC9)}});
 }
 
 void FFTWindowEnum(zyn_context* ctx) {
   using velmar::FFTWindow;
-  RegisteEnum(ctx, "FFTWindow",
-              {{"Rectangular", V(FFTWindow::Rectangular)},
-               {"Triangle", V(FFTWindow::Triangle)},
-               {"Hamming", V(FFTWindow::Hamming)},
-               {"Hanning", V(FFTWindow::Hanning)},
-               {"Blackman", V(FFTWindow::Blackman)},
-               {"BlackmanHarris", V(FFTWindow::BlackmanHarris)}});
+  RegisteEnum<FFTWindow>(ctx, "FFTWindow",
+                         {{"Rectangular", V(FFTWindow::Rectangular)},
+                          {"Triangle", V(FFTWindow::Triangle)},
+                          {"Hamming", V(FFTWindow::Hamming)},
+                          {"Hanning", V(FFTWindow::Hanning)},
+                          {"Blackman", V(FFTWindow::Blackman)},
+                          {"BlackmanHarris", V(FFTWindow::BlackmanHarris)}});
 }
 
 }  // namespace game::wrap

@@ -2,6 +2,8 @@
 // scripts store them); nested enumerations go into a module named after their class, so that scripts
 // reach them as members of it (VelmarEngine.UI.Image.Type).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
@@ -41,8 +43,8 @@ void RuntimePlatformEnum(zyn_context* ctx) {
 /// KeyCode's letter, digit, keypad, function and mouse keys are runs of codes; the names are the engine's.
 void KeyCodeEnum(zyn_context* ctx) {
   using velmar::KeyCode;
-  Native::reg_enum_start(ctx, "KeyCode");
-  auto field = [ctx](const std::string& name, int value) { Native::reg_enum_field(ctx, name.c_str(), value); };
+  std::vector<std::pair<std::string, int>> keys;
+  auto field = [&keys](const std::string& name, int value) { keys.emplace_back(name, value); };
   auto run = [&field](const std::string& prefix, KeyCode first, int count, int firstNumber) {
     for (int i = 0; i < count; ++i) field(prefix + std::to_string(firstNumber + i), V(first) + i);
   };
@@ -77,139 +79,143 @@ void KeyCodeEnum(zyn_context* ctx) {
   field("LeftAlt", V(KeyCode::LeftAlt));
   field("Menu", V(KeyCode::Menu));
   run("Mouse", KeyCode::Mouse0, 7, 0);
-  Native::reg_enum_end(ctx);
+  RegisteEnum(ctx, "KeyCode", keys);
+  LinkEnum<KeyCode>();
 }
 
 void RenderModeEnum(zyn_context* ctx) {
   using velmar::RenderMode;
-  RegisteEnum(ctx, "RenderMode",
-              {{"ScreenSpaceOverlay", V(RenderMode::ScreenSpaceOverlay)},
-               {"ScreenSpaceCamera", V(RenderMode::ScreenSpaceCamera)},
-               {"WorldSpace", V(RenderMode::WorldSpace)}});
+  RegisteEnum<RenderMode>(ctx, "RenderMode",
+                          {{"ScreenSpaceOverlay", V(RenderMode::ScreenSpaceOverlay)},
+                           {"ScreenSpaceCamera", V(RenderMode::ScreenSpaceCamera)},
+                           {"WorldSpace", V(RenderMode::WorldSpace)}});
 }
 
 void TouchPhaseEnum(zyn_context* ctx) {
   using velmar::TouchPhase;
-  RegisteEnum(ctx, "TouchPhase",
-              {{"Began", V(TouchPhase::Began)},
-               {"Moved", V(TouchPhase::Moved)},
-               {"Stationary", V(TouchPhase::Stationary)},
-               {"Ended", V(TouchPhase::Ended)},
-               {"Canceled", V(TouchPhase::Canceled)}});
+  RegisteEnum<TouchPhase>(ctx, "TouchPhase",
+                          {{"Began", V(TouchPhase::Began)},
+                           {"Moved", V(TouchPhase::Moved)},
+                           {"Stationary", V(TouchPhase::Stationary)},
+                           {"Ended", V(TouchPhase::Ended)},
+                           {"Canceled", V(TouchPhase::Canceled)}});
 }
 
 void RectFrame_AxisEnum(zyn_context* ctx) {
   using Axis = velmar::RectFrame::Axis;
-  RegisteEnum(ctx, "Axis", {{"Horizontal", V(Axis::Horizontal)}, {"Vertical", V(Axis::Vertical)}});
+  RegisteEnum<Axis>(ctx, "Axis", {{"Horizontal", V(Axis::Horizontal)}, {"Vertical", V(Axis::Vertical)}});
 }
 
 void RectFrame_EdgeEnum(zyn_context* ctx) {
   using Edge = velmar::RectFrame::Edge;
-  RegisteEnum(ctx, "Edge",
-              {{"Left", V(Edge::Left)}, {"Right", V(Edge::Right)}, {"Top", V(Edge::Top)}, {"Bottom", V(Edge::Bottom)}});
+  RegisteEnum<Edge>(
+      ctx, "Edge",
+      {{"Left", V(Edge::Left)}, {"Right", V(Edge::Right)}, {"Top", V(Edge::Top)}, {"Bottom", V(Edge::Bottom)}});
 }
 
 void PointerEventData_InputButtonEnum(zyn_context* ctx) {
   using Button = velmar::PointerEventData::InputButton;
-  RegisteEnum(ctx, "InputButton",
-              {{"Left", V(Button::Left)}, {"Right", V(Button::Right)}, {"Middle", V(Button::Middle)}});
+  RegisteEnum<Button>(ctx, "InputButton",
+                      {{"Left", V(Button::Left)}, {"Right", V(Button::Right)}, {"Middle", V(Button::Middle)}});
 }
 
 void TextAnchorEnum(zyn_context* ctx) {
   using velmar::TextAnchor;
-  RegisteEnum(ctx, "TextAnchor",
-              {{"UpperLeft", V(TextAnchor::UpperLeft)},
-               {"UpperCenter", V(TextAnchor::UpperCenter)},
-               {"UpperRight", V(TextAnchor::UpperRight)},
-               {"MiddleLeft", V(TextAnchor::MiddleLeft)},
-               {"MiddleCenter", V(TextAnchor::MiddleCenter)},
-               {"MiddleRight", V(TextAnchor::MiddleRight)},
-               {"LowerLeft", V(TextAnchor::LowerLeft)},
-               {"LowerCenter", V(TextAnchor::LowerCenter)},
-               {"LowerRight", V(TextAnchor::LowerRight)}});
+  RegisteEnum<TextAnchor>(ctx, "TextAnchor",
+                          {{"UpperLeft", V(TextAnchor::UpperLeft)},
+                           {"UpperCenter", V(TextAnchor::UpperCenter)},
+                           {"UpperRight", V(TextAnchor::UpperRight)},
+                           {"MiddleLeft", V(TextAnchor::MiddleLeft)},
+                           {"MiddleCenter", V(TextAnchor::MiddleCenter)},
+                           {"MiddleRight", V(TextAnchor::MiddleRight)},
+                           {"LowerLeft", V(TextAnchor::LowerLeft)},
+                           {"LowerCenter", V(TextAnchor::LowerCenter)},
+                           {"LowerRight", V(TextAnchor::LowerRight)}});
 }
 
 void HorizontalWrapModeEnum(zyn_context* ctx) {
   using velmar::HorizontalWrapMode;
-  RegisteEnum(ctx, "HorizontalWrapMode",
-              {{"Wrap", V(HorizontalWrapMode::Wrap)}, {"Overflow", V(HorizontalWrapMode::Overflow)}});
+  RegisteEnum<HorizontalWrapMode>(
+      ctx, "HorizontalWrapMode",
+      {{"Wrap", V(HorizontalWrapMode::Wrap)}, {"Overflow", V(HorizontalWrapMode::Overflow)}});
 }
 
 void VerticalWrapModeEnum(zyn_context* ctx) {
   using velmar::VerticalWrapMode;
-  RegisteEnum(ctx, "VerticalWrapMode",
-              {{"Truncate", V(VerticalWrapMode::Truncate)}, {"Overflow", V(VerticalWrapMode::Overflow)}});
+  RegisteEnum<VerticalWrapMode>(
+      ctx, "VerticalWrapMode",
+      {{"Truncate", V(VerticalWrapMode::Truncate)}, {"Overflow", V(VerticalWrapMode::Overflow)}});
 }
 
 void FontStyleEnum(zyn_context* ctx) {
   using velmar::FontStyle;
-  RegisteEnum(ctx, "FontStyle",
-              {{"Normal", V(FontStyle::Normal)},
-               {"Bold", V(FontStyle::Bold)},
-               {"Italic", V(FontStyle::Italic)},
-               {"BoldAndItalic", V(FontStyle::BoldAndItalic)}});
+  RegisteEnum<FontStyle>(ctx, "FontStyle",
+                         {{"Normal", V(FontStyle::Normal)},
+                          {"Bold", V(FontStyle::Bold)},
+                          {"Italic", V(FontStyle::Italic)},
+                          {"BoldAndItalic", V(FontStyle::BoldAndItalic)}});
 }
 
 void Selectable_TransitionEnum(zyn_context* ctx) {
   using Transition = velmar::Selectable::Transition;
-  RegisteEnum(ctx, "Transition",
-              {{"None", V(Transition::None)},
-               {"ColorTint", V(Transition::ColorTint)},
-               {"SpriteSwap", V(Transition::SpriteSwap)},
-               {"Animation", V(Transition::Animation)}});
+  RegisteEnum<Transition>(ctx, "Transition",
+                          {{"None", V(Transition::None)},
+                           {"ColorTint", V(Transition::ColorTint)},
+                           {"SpriteSwap", V(Transition::SpriteSwap)},
+                           {"Animation", V(Transition::Animation)}});
 }
 
 void ScrollView_MovementTypeEnum(zyn_context* ctx) {
   using MovementType = velmar::ScrollView::MovementType;
-  RegisteEnum(ctx, "MovementType",
-              {{"Unrestricted", V(MovementType::Unrestricted)},
-               {"Elastic", V(MovementType::Elastic)},
-               {"Clamped", V(MovementType::Clamped)}});
+  RegisteEnum<MovementType>(ctx, "MovementType",
+                            {{"Unrestricted", V(MovementType::Unrestricted)},
+                             {"Elastic", V(MovementType::Elastic)},
+                             {"Clamped", V(MovementType::Clamped)}});
 }
 
 void Image_TypeEnum(zyn_context* ctx) {
   using ImageType = velmar::Image::Type;
-  RegisteEnum(ctx, "Type",
-              {{"Simple", V(ImageType::Simple)},
-               {"Sliced", V(ImageType::Sliced)},
-               {"Tiled", V(ImageType::Tiled)},
-               {"Filled", V(ImageType::Filled)}});
+  RegisteEnum<ImageType>(ctx, "Type",
+                         {{"Simple", V(ImageType::Simple)},
+                          {"Sliced", V(ImageType::Sliced)},
+                          {"Tiled", V(ImageType::Tiled)},
+                          {"Filled", V(ImageType::Filled)}});
 }
 
 void Image_FillMethodEnum(zyn_context* ctx) {
   using FillMethod = velmar::Image::FillMethod;
-  RegisteEnum(ctx, "FillMethod",
-              {{"Horizontal", V(FillMethod::Horizontal)},
-               {"Vertical", V(FillMethod::Vertical)},
-               {"Radial90", V(FillMethod::Radial90)},
-               {"Radial180", V(FillMethod::Radial180)},
-               {"Radial360", V(FillMethod::Radial360)}});
+  RegisteEnum<FillMethod>(ctx, "FillMethod",
+                          {{"Horizontal", V(FillMethod::Horizontal)},
+                           {"Vertical", V(FillMethod::Vertical)},
+                           {"Radial90", V(FillMethod::Radial90)},
+                           {"Radial180", V(FillMethod::Radial180)},
+                           {"Radial360", V(FillMethod::Radial360)}});
 }
 
 void CanvasScaler_ScaleModeEnum(zyn_context* ctx) {
   using ScaleMode = velmar::CanvasScaler::ScaleMode;
-  RegisteEnum(ctx, "ScaleMode",
-              {{"ConstantPixelSize", V(ScaleMode::ConstantPixelSize)},
-               {"ScaleWithScreenSize", V(ScaleMode::ScaleWithScreenSize)},
-               {"ConstantPhysicalSize", V(ScaleMode::ConstantPhysicalSize)}});
+  RegisteEnum<ScaleMode>(ctx, "ScaleMode",
+                         {{"ConstantPixelSize", V(ScaleMode::ConstantPixelSize)},
+                          {"ScaleWithScreenSize", V(ScaleMode::ScaleWithScreenSize)},
+                          {"ConstantPhysicalSize", V(ScaleMode::ConstantPhysicalSize)}});
 }
 
 void CanvasScaler_ScreenMatchModeEnum(zyn_context* ctx) {
   using MatchMode = velmar::CanvasScaler::ScreenMatchMode;
-  RegisteEnum(ctx, "ScreenMatchMode",
-              {{"MatchWidthOrHeight", V(MatchMode::MatchWidthOrHeight)},
-               {"Expand", V(MatchMode::Expand)},
-               {"Shrink", V(MatchMode::Shrink)}});
+  RegisteEnum<MatchMode>(ctx, "ScreenMatchMode",
+                         {{"MatchWidthOrHeight", V(MatchMode::MatchWidthOrHeight)},
+                          {"Expand", V(MatchMode::Expand)},
+                          {"Shrink", V(MatchMode::Shrink)}});
 }
 
 void CanvasScaler_UnitEnum(zyn_context* ctx) {
   using Unit = velmar::CanvasScaler::Unit;
-  RegisteEnum(ctx, "Unit",
-              {{"Centimeters", V(Unit::Centimeters)},
-               {"Millimeters", V(Unit::Millimeters)},
-               {"Inches", V(Unit::Inches)},
-               {"Points", V(Unit::Points)},
-               {"Picas", V(Unit::Picas)}});
+  RegisteEnum<Unit>(ctx, "Unit",
+                    {{"Centimeters", V(Unit::Centimeters)},
+                     {"Millimeters", V(Unit::Millimeters)},
+                     {"Inches", V(Unit::Inches)},
+                     {"Points", V(Unit::Points)},
+                     {"Picas", V(Unit::Picas)}});
 }
 
 }  // namespace game::wrap

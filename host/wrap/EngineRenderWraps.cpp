@@ -308,46 +308,46 @@ void ScreenCaptureWrap::Register(zyn_context* ctx) {
 
 void TextureFormatEnum(zyn_context* ctx) {
   using velmar::TextureFormat;
-  RegisteEnum(
+  RegisteEnum<TextureFormat>(
       ctx, "TextureFormat",
       {{"Alpha8", V(TextureFormat::Alpha8)}, {"RGB24", V(TextureFormat::RGB24)}, {"RGBA32", V(TextureFormat::RGBA32)}});
 }
 
 void FilterModeEnum(zyn_context* ctx) {
   using velmar::FilterMode;
-  RegisteEnum(ctx, "FilterMode",
-              {{"Point", V(FilterMode::Point)},
-               {"Bilinear", V(FilterMode::Bilinear)},
-               {"Trilinear", V(FilterMode::Trilinear)}});
+  RegisteEnum<FilterMode>(ctx, "FilterMode",
+                          {{"Point", V(FilterMode::Point)},
+                           {"Bilinear", V(FilterMode::Bilinear)},
+                           {"Trilinear", V(FilterMode::Trilinear)}});
 }
 
 void TextureWrapModeEnum(zyn_context* ctx) {
   using velmar::TextureWrapMode;
-  RegisteEnum(ctx, "TextureWrapMode",
-              {{"Repeat", V(TextureWrapMode::Repeat)},
-               {"Clamp", V(TextureWrapMode::Clamp)},
-               {"Mirror", V(TextureWrapMode::Mirror)},
-               {"MirrorOnce", V(TextureWrapMode::MirrorOnce)}});
+  RegisteEnum<TextureWrapMode>(ctx, "TextureWrapMode",
+                               {{"Repeat", V(TextureWrapMode::Repeat)},
+                                {"Clamp", V(TextureWrapMode::Clamp)},
+                                {"Mirror", V(TextureWrapMode::Mirror)},
+                                {"MirrorOnce", V(TextureWrapMode::MirrorOnce)}});
 }
 
 void CameraClearFlagsEnum(zyn_context* ctx) {
   using velmar::CameraClearFlags;
-  RegisteEnum(ctx, "CameraClearFlags",
-              {{"Skybox", V(CameraClearFlags::Skybox)},
-               {"SolidColor", V(CameraClearFlags::SolidColor)},
-               {"Color", V(CameraClearFlags::Color)},
-               {"Depth", V(CameraClearFlags::Depth)},
-               {"Nothing", V(CameraClearFlags::Nothing)}});
+  RegisteEnum<CameraClearFlags>(ctx, "CameraClearFlags",
+                                {{"Skybox", V(CameraClearFlags::Skybox)},
+                                 {"SolidColor", V(CameraClearFlags::SolidColor)},
+                                 {"Color", V(CameraClearFlags::Color)},
+                                 {"Depth", V(CameraClearFlags::Depth)},
+                                 {"Nothing", V(CameraClearFlags::Nothing)}});
 }
 
 void GraphicsDeviceTypeEnum(zyn_context* ctx) {
   using velmar::GraphicsDeviceType;
-  RegisteEnum(ctx, "GraphicsDeviceType",
-              {{"OpenGL2", V(GraphicsDeviceType::OpenGL2)},
-               {"Null", V(GraphicsDeviceType::Null)},
-               {"OpenGLES2", V(GraphicsDeviceType::OpenGLES2)},
-               {"OpenGLES3", V(GraphicsDeviceType::OpenGLES3)},
-               {"OpenGLCore", V(GraphicsDeviceType::OpenGLCore)}});
+  RegisteEnum<GraphicsDeviceType>(ctx, "GraphicsDeviceType",
+                                  {{"OpenGL2", V(GraphicsDeviceType::OpenGL2)},
+                                   {"Null", V(GraphicsDeviceType::Null)},
+                                   {"OpenGLES2", V(GraphicsDeviceType::OpenGLES2)},
+                                   {"OpenGLES3", V(GraphicsDeviceType::OpenGLES3)},
+                                   {"OpenGLCore", V(GraphicsDeviceType::OpenGLCore)}});
 }
 
 }  // namespace game::wrap

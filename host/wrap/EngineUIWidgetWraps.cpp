@@ -35,14 +35,10 @@ using velmar::ToggleGroup;
 
 namespace {
 
-/// Registers enumeration E under `name` with the names templates use.
+/// Registers enumeration E under `name` with the names templates use (and E's type for the API reference).
 template <typename E>
 void RegisterNamed(zyn_context* ctx, const char* name) {
-  Native::reg_enum_start(ctx, name);
-  for (const auto& [value, field] : velmar::EnumNames<E>::values) {
-    Native::reg_enum_field(ctx, field, static_cast<int>(value));
-  }
-  Native::reg_enum_end(ctx);
+  RegisteEnum<E>(ctx, name);
 }
 
 // Accessors whose engine form scripts cannot take as it is.
@@ -195,7 +191,7 @@ void ToggleGroupWrap::Register(zyn_context* ctx) {
 
 void CanvasUpdateEnum(zyn_context* ctx) {
   using velmar::CanvasUpdate;
-  RegisteEnum(ctx, "CanvasUpdate",
+  RegisteEnum<CanvasUpdate>(ctx, "CanvasUpdate",
               {{"Prelayout", static_cast<int>(CanvasUpdate::Prelayout)},
                {"Layout", static_cast<int>(CanvasUpdate::Layout)},
                {"PostLayout", static_cast<int>(CanvasUpdate::PostLayout)},

@@ -270,14 +270,17 @@ void SpecialAnimationPlayerWrap::Register(zyn_context* ctx) {
 }
 
 void UITweener_MethodEnum(zyn_context* ctx) {
-  RegisteEnum(ctx, "Method",
-              {{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}, {"BounceIn", 4}, {"BounceOut", 5}});
+  RegisteEnum<UITweener::Method>(
+      ctx, "Method",
+      {{"Linear", 0}, {"EaseIn", 1}, {"EaseOut", 2}, {"EaseInOut", 3}, {"BounceIn", 4}, {"BounceOut", 5}});
 }
 
-void UITweener_StyleEnum(zyn_context* ctx) { RegisteEnum(ctx, "Style", {{"Once", 0}, {"Loop", 1}, {"PingPong", 2}}); }
+void UITweener_StyleEnum(zyn_context* ctx) {
+  RegisteEnum<UITweener::Style>(ctx, "Style", {{"Once", 0}, {"Loop", 1}, {"PingPong", 2}});
+}
 
 void DirectionEnum(zyn_context* ctx) {
-  RegisteEnum(ctx, "Direction", {{"Reverse", -1}, {"Toggle", 0}, {"Forward", 1}});
+  RegisteEnum<AnimationOrTween::Direction>(ctx, "Direction", {{"Reverse", -1}, {"Toggle", 0}, {"Forward", 1}});
 }
 
 // The tweens themselves use only Direction; scripts that drive tweens from UI events read these.

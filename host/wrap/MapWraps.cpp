@@ -140,7 +140,7 @@ void WebPMapLoaderWrap::Register(zyn_context* ctx) {
 }
 
 void QuakeDirectionEnum(zyn_context* ctx) {
-  RegisteEnum(ctx, "QuakeDirection",
+  RegisteEnum<QuakeDirection>(ctx, "QuakeDirection",
               {{"Left", 0},
                {"Right", 1},
                {"Up", 2},

@@ -40,6 +40,7 @@ struct Marshal<RangeLoader::Callback> {
     return cb;
   }
   static bool Matches(const VarValue& v) { return v.isNull(); }
+  static ScriptType Script() { return Marshal<std::function<void(bool)>>::Script(); }
 };
 
 /// Lists of bundle paths that are null while there is no catalogue.
@@ -58,6 +59,7 @@ struct Marshal<std::optional<std::vector<std::string>>> {
     Marshal<std::vector<std::string>>::Push(ctx, *v);
   }
   static bool Matches(const VarValue& v) { return v.isNull() || Marshal<std::vector<std::string>>::Matches(v); }
+  static ScriptType Script() { return ScriptType::ArrayOf(ScriptType::Of(ScriptType::Kind::String), true); }
 };
 
 namespace wrap {
@@ -282,19 +284,19 @@ void RangeLoaderWrap::Register(zyn_context* ctx) {
 }
 
 void AssetPriorityEnum(zyn_context* ctx) {
-  RegisteEnum(ctx, "AssetPriority",
-              {{"Low1", 0},
-               {"Low2", 1},
-               {"Low3", 2},
-               {"BelowNormal1", 3},
-               {"BelowNormal2", 4},
-               {"BelowNormal3", 5},
-               {"Normal1", 6},
-               {"Normal2", 7},
-               {"Normal3", 8},
-               {"High1", 9},
-               {"High2", 10},
-               {"High3", 11}});
+  RegisteEnum<AssetPriority>(ctx, "AssetPriority",
+                             {{"Low1", 0},
+                              {"Low2", 1},
+                              {"Low3", 2},
+                              {"BelowNormal1", 3},
+                              {"BelowNormal2", 4},
+                              {"BelowNormal3", 5},
+                              {"Normal1", 6},
+                              {"Normal2", 7},
+                              {"Normal3", 8},
+                              {"High1", 9},
+                              {"High2", 10},
+                              {"High3", 11}});
 }
 
 }  // namespace wrap

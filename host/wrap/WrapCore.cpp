@@ -14,9 +14,17 @@ void RegisteClass(zyn_context* ctx, const char* moduleName, const char* classNam
 }
 
 void RegisteEnum(zyn_context* ctx, const char* name, std::initializer_list<std::pair<const char*, int>> values) {
+  std::vector<std::pair<std::string, int>> named;
+  named.reserve(values.size());
+  for (const auto& [field, value] : values) named.emplace_back(field, value);
+  RegisteEnum(ctx, name, named);
+}
+
+void RegisteEnum(zyn_context* ctx, const char* name, const std::vector<std::pair<std::string, int>>& values) {
   Native::reg_enum_start(ctx, name);
-  for (const auto& [field, value] : values) Native::reg_enum_field(ctx, field, value);
+  for (const auto& [field, value] : values) Native::reg_enum_field(ctx, field.c_str(), value);
   Native::reg_enum_end(ctx);
+  if (ApiRecorder* recorder = ApiRecorder::Active()) recorder->AddEnum(name, values);
 }
 
 }  // namespace game::wrap

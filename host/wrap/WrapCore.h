@@ -17,6 +17,9 @@
 // by-reference parameter is written into the box that was passed. Any host
 // failure becomes the script error "throw" + its text; a wrong argument count
 // or no matching overload is "参数数量不匹配".
+//
+// While an ApiRecorder is alive, the same declarations also note each member's C++ signature as script
+// types (Marshal<T>::Script()) for the API reference.
 #pragma once
 
 #include <array>
@@ -27,6 +30,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -40,6 +44,7 @@
 #include "host/script/Marshal.h"
 #include "host/script/Native.h"
 #include "host/script/ZynScriptManager.h"
+#include "host/wrap/ApiRecorder.h"
 
 namespace game::wrap {
 
@@ -439,6 +444,92 @@ int Setter(zyn_context* ctx) {
   });
 }
 
+// ---- the API record --------------------------------------------------------------------
+
+/// What T is on the script side, as its Marshal says.
+template <typename T>
+ScriptType ScriptTypeOf() {
+  static_assert(
+      requires { Marshal<T>::Script(); },
+      "this Marshal<T> does not say what T is on the script side: add `static ScriptType Script()`");
+  return Marshal<T>::Script();
+}
+
+template <typename P>
+ApiParam DescribeParam() {
+  ApiParam p{ScriptTypeOf<Bare<P>>(), ApiParam::Pass::In};
+  if constexpr (IsOutScalar<P>) p.pass = ApiParam::Pass::Out;
+  if constexpr (IsBoxRef<P>) p.pass = ApiParam::Pass::Box;
+  return p;
+}
+
+template <typename R>
+ScriptType DescribeResult() {
+  if constexpr (std::is_void_v<R>) {
+    return ScriptType::Of(ScriptType::Kind::Void);
+  } else {
+    return ScriptTypeOf<Bare<R>>();
+  }
+}
+
+/// F as the compiler prints it in this function's name: the one way to learn which function a pointer
+/// template argument is (GCC "[with auto F = &game::Timer::ResetTimer; …]", Clang "[F = …]").
+template <auto F>
+std::string_view CppNameOf() {
+  std::string_view s = __PRETTY_FUNCTION__;
+  const size_t at = s.find("F = ");
+  if (at == std::string_view::npos) return {};
+  s.remove_prefix(at + 4);
+  return s.substr(0, s.find_first_of(";]"));
+}
+
+template <typename Self, bool Instance, auto F, size_t... I>
+ApiSignature DescribeWith(std::index_sequence<I...>) {
+  using SP = ScriptParams<decltype(F), Self, Instance>;
+  ApiSignature s;
+  s.result = DescribeResult<typename FnTraits<decltype(F)>::Result>();
+  s.cppName = CppNameOf<F>();  // "0" for the null pointers that only carry a signature
+  s.selfParams = SP::dropFirst ? 1 : 0;
+  (s.params.push_back(DescribeParam<typename SP::template At<I>>()), ...);
+  return s;
+}
+
+/// The script signatures of an overload set, in the order Dispatch tries them.
+template <typename Self, bool Instance, auto... Fs>
+std::vector<ApiSignature> DescribeOverloads() {
+  return {DescribeWith<Self, Instance, Fs>(
+      std::make_index_sequence<ScriptParams<decltype(Fs), Self, Instance>::count>{})...};
+}
+
+/// The script type a getter gives.
+template <auto G>
+ScriptType DescribeGetter() {
+  using GT = decltype(G);
+  if constexpr (std::is_member_object_pointer_v<GT>) {
+    return ScriptTypeOf<Bare<typename DataTraits<GT>::Value>>();
+  } else if constexpr (std::is_pointer_v<GT> && !std::is_function_v<std::remove_pointer_t<GT>>) {
+    return ScriptTypeOf<Bare<std::remove_pointer_t<GT>>>();
+  } else {
+    return ScriptTypeOf<Bare<typename FnTraits<GT>::Result>>();
+  }
+}
+
+/// The script type a setter takes.
+template <auto S>
+ScriptType DescribeSetter() {
+  using ST = decltype(S);
+  if constexpr (std::is_member_object_pointer_v<ST>) {
+    return ScriptTypeOf<Bare<typename DataTraits<ST>::Value>>();
+  } else if constexpr (std::is_pointer_v<ST> && !std::is_function_v<std::remove_pointer_t<ST>>) {
+    return ScriptTypeOf<Bare<std::remove_pointer_t<ST>>>();
+  } else {
+    using Params = typename FnTraits<ST>::Params;
+    // A free setter taking the object first takes the value second.
+    constexpr size_t at = (!FnTraits<ST>::member && std::tuple_size_v<Params> == 2) ? 1 : 0;
+    return DescribeParam<std::tuple_element_t<at, Params>>().type;
+  }
+}
+
 // ---- factories for constructors --------------------------------------------------------
 
 /// Constructor factory: a new C for host classes, a new value for value types.
@@ -503,43 +594,53 @@ class ClassDef {
  public:
   /// `base` is the script path of the registered base class ("" for none).
   ClassDef(const char* moduleName, const char* className, const char* base = "")
-      : module_(moduleName), name_(className), base_(base) {
+      : module_(moduleName), name_(className), base_(base), recorder_(ApiRecorder::Active()) {
     statics_.push_back({"GetType", &GetTypeThunk<C>});
+    if (recorder_) {
+      api_ = ApiClass{moduleName, className, base, &RegisteredType<C>(), false, {}, {}};
+      Note(ApiMember::Kind::StaticMethod, "GetType",
+           {ApiSignature{{}, ScriptType::ObjectOf(velmar::Type::StaticType(), true)}});
+    }
   }
 
   template <auto... Fs>
   ClassDef& constructor() {
     ctor_ = &Constructor<C, Fs...>;
+    if (recorder_) {
+      api_.constructible = true;
+      api_.constructors = DescribeOverloads<C, false, Fs...>();
+    }
     return *this;
   }
   /// A data member read and written by scripts.
   template <auto D>
   ClassDef& field(const char* name) {
-    return Add(name, &Getter<C, D>, &Setter<C, D>);
+    return Add(name, &Getter<C, D>, &Setter<C, D>, ApiMember::Kind::Field, [] { return DescribeGetter<D>(); });
   }
   /// A getter only (data member, member function, or a free function taking C&).
   template <auto G>
   ClassDef& readonly(const char* name) {
-    return Add(name, &Getter<C, G>, nullptr);
+    return Add(name, &Getter<C, G>, nullptr, ApiMember::Kind::Field, [] { return DescribeGetter<G>(); });
   }
   /// A getter and a setter (member functions, or free functions taking C& first).
   template <auto G, auto S>
   ClassDef& property(const char* name) {
-    return Add(name, &Getter<C, G>, &Setter<C, S>);
+    return Add(name, &Getter<C, G>, &Setter<C, S>, ApiMember::Kind::Field, [] { return DescribeSetter<S>(); });
   }
   /// A static variable or a pair of static functions; the setter may be left out.
   template <auto G, auto S = nullptr>
   ClassDef& static_property(const char* name) {
     if constexpr (std::is_null_pointer_v<decltype(S)>) {
-      return Add(name, &Getter<C, G>, nullptr);
+      return Add(name, &Getter<C, G>, nullptr, ApiMember::Kind::StaticField, [] { return DescribeGetter<G>(); });
     } else {
-      return Add(name, &Getter<C, G>, &Setter<C, S>);
+      return Add(name, &Getter<C, G>, &Setter<C, S>, ApiMember::Kind::StaticField, [] { return DescribeSetter<S>(); });
     }
   }
   template <auto... Fs>
   ClassDef& method(const char* name) {
     Check(name);
     methods_.push_back({name, &InstanceMethod<C, Fs...>});
+    if (recorder_) Note(ApiMember::Kind::Method, name, DescribeOverloads<C, true, Fs...>());
     return *this;
   }
   /// The class's text form: the method "ToString" that scripts call by name, and the same function as
@@ -548,24 +649,51 @@ class ClassDef {
   ClassDef& text_form() {
     method<F>("ToString");
     methods_.push_back({"toString", &InstanceMethod<C, F>});
+    if (recorder_) Note(ApiMember::Kind::Method, "toString", DescribeOverloads<C, true, F>());
     return *this;
   }
   template <auto... Fs>
   ClassDef& static_method(const char* name) {
     Check(name);
     statics_.push_back({name, &StaticMethod<C, Fs...>});
+    if (recorder_) Note(ApiMember::Kind::StaticMethod, name, DescribeOverloads<C, false, Fs...>());
+    return *this;
+  }
+
+  /// Leaves out the static GetType every class otherwise has (for a class the scripts know without one).
+  ClassDef& without_get_type() {
+    std::erase_if(statics_, [](const ZynMethod& m) { return std::string_view(m.name) == "GetType"; });
+    if (recorder_) {
+      std::erase_if(api_.members, [](const ApiMember& m) { return m.name == "GetType"; });
+    }
+    return *this;
+  }
+  /// A static function that reads the script stack itself, for argument lists the overload sets cannot
+  /// say. `Sigs` are C++ function types that only tell the API reference what it takes and gives.
+  template <cs_function F, typename... Sigs>
+  ClassDef& static_thunk(const char* name) {
+    Check(name);
+    statics_.push_back({name, F});
+    if (recorder_)
+      Note(ApiMember::Kind::StaticMethod, name, DescribeOverloads<C, false, static_cast<Sigs*>(nullptr)...>());
     return *this;
   }
 
   void Register(zyn_context* ctx) {
     RegisteClass(ctx, module_, name_, RegisteredType<C>(), base_, ctor_, fields_, methods_, statics_);
+    if (recorder_) recorder_->AddClass(std::move(api_));
   }
 
  private:
-  ClassDef& Add(const char* name, cs_function g, cs_function s) {
+  template <typename TypeOf>
+  ClassDef& Add(const char* name, cs_function g, cs_function s, ApiMember::Kind kind, TypeOf typeOf) {
     Check(name);
     fields_.push_back({name, g, s});
+    if (recorder_) api_.members.push_back(ApiMember{kind, name, s == nullptr, typeOf(), {}});
     return *this;
+  }
+  void Note(ApiMember::Kind kind, const char* name, std::vector<ApiSignature> overloads) {
+    api_.members.push_back(ApiMember{kind, name, false, {}, std::move(overloads)});
   }
   static void Check(std::string_view name) {
     for (std::string_view hidden : DonotWrap<C>::members) {
@@ -580,20 +708,39 @@ class ClassDef {
   std::vector<ZynField> fields_;
   std::vector<ZynMethod> methods_;
   std::vector<ZynMethod> statics_;
+  ApiRecorder* recorder_;
+  ApiClass api_;
 };
 
 /// Registers an enumeration by its short name in the open module.
 void RegisteEnum(zyn_context* ctx, const char* name, std::initializer_list<std::pair<const char*, int>> values);
+/// The same for names made at run time (runs of numbered keys).
+void RegisteEnum(zyn_context* ctx, const char* name, const std::vector<std::pair<std::string, int>>& values);
+
+/// Registers the enumeration that stands for the C++ enumeration E (RegisteEnum<E>(ctx, "Name", {...})):
+/// the API reference then types E's parameters and results as it.
+template <typename E>
+requires std::is_enum_v<E>
+void RegisteEnum(zyn_context* ctx, const char* name, std::initializer_list<std::pair<const char*, int>> values) {
+  RegisteEnum(ctx, name, values);
+  if (ApiRecorder* recorder = ApiRecorder::Active()) recorder->LinkEnum(typeid(E));
+}
+/// Links the C++ enumeration E to the enumeration registered last, for one whose values are made at run
+/// time or whose script numbers are not E's own.
+template <typename E>
+requires std::is_enum_v<E>
+void LinkEnum() {
+  if (ApiRecorder* recorder = ApiRecorder::Active()) recorder->LinkEnum(typeid(E));
+}
 
 /// Registers enumeration E by its short name with the names and numbers of its EnumNames table.
 template <typename E>
 requires requires { velmar::EnumNames<E>::values; }
 void RegisteEnum(zyn_context* ctx, const char* name) {
-  Native::reg_enum_start(ctx, name);
-  for (const auto& [value, field] : velmar::EnumNames<E>::values) {
-    Native::reg_enum_field(ctx, field, static_cast<int>(value));
-  }
-  Native::reg_enum_end(ctx);
+  std::vector<std::pair<std::string, int>> values;
+  for (const auto& [value, field] : velmar::EnumNames<E>::values) values.emplace_back(field, static_cast<int>(value));
+  RegisteEnum(ctx, name, values);
+  LinkEnum<E>();
 }
 
 }  // namespace game::wrap

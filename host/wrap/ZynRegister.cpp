@@ -8,6 +8,7 @@
 #include "host/HostTypes.h"
 #include "host/script/Native.h"
 #include "host/script/ZynScriptManager.h"
+#include "host/wrap/ApiRecorder.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using Kind = RegistrationEntry::Kind;
 using State = RegistrationEntry::State;
+using wrap::ApiRecorder;
 
 #define MORLUNE_REG_STATE_BUILT State::Built
 #define MORLUNE_REG_STATE_PENDING State::Pending
@@ -96,7 +98,9 @@ void RegisterEntries(zyn_context* ctx, std::span<const RegistrationEntry> entrie
     // Every module of the list exists, even while none of its entries is built.
     for (const RegistrationEntry& e : entries) {
       modules.Open(ModulePath(e));
-      if (e.registerFn) e.registerFn(ctx);
+      if (!e.registerFn) continue;
+      if (ApiRecorder* recorder = wrap::ApiRecorder::Active()) recorder->AtEntry(e);
+      e.registerFn(ctx);
     }
   }
   Native::reg_end(ctx);

@@ -1,10 +1,11 @@
 // Every command of both programs answers --help with its usage and --version with the version, on
-// standard output with status 0; inspect knows compiled scripts.
+// standard output with status 0; inspect knows compiled scripts; api writes the files it is given.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ TEST(CommandLine, EveryCommandAnswersHelpAndVersionOnStandardOutput) {
       {{MORLUNE_PACK_EXE, "build"}, "usage: morlune-pack build "},
       {{MORLUNE_PACK_EXE, "inspect"}, "usage: morlune-pack inspect "},
       {{MORLUNE_PACK_EXE, "compile"}, "usage: morlune-pack compile "},
+      {{MORLUNE_PACK_EXE, "api"}, "usage: morlune-pack api "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.usage);
@@ -70,6 +72,20 @@ TEST(CommandLine, InspectKnowsCompiledScripts) {
   EXPECT_EQ(described.out.rfind("compiled script (bytecode format 1, ", 0), 0u) << described.out;
   const std::string damaged = dir.Write("damaged.bytes", std::string("\xFF\x01\xBF\x00\x01", 5)).string();
   EXPECT_EQ(RunProgram({MORLUNE_PACK_EXE, "inspect", damaged}).status, 1);
+}
+
+TEST(CommandLine, ApiWritesWhatItIsAskedForAndNeedsAnOutput) {
+  testkit::TempDir dir;
+  // Nothing to write is a usage error; either file alone is written without the other.
+  EXPECT_EQ(RunProgram({MORLUNE_PACK_EXE, "api"}).status, 2);
+  EXPECT_EQ(RunProgram({MORLUNE_PACK_EXE, "api", "--dts"}).status, 2);
+  ASSERT_EQ(RunProgram({MORLUNE_PACK_EXE, "api", "--md", (dir / "api.md").string()}).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "api.md"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "api.d.ts"));
+  ASSERT_EQ(RunProgram({MORLUNE_PACK_EXE, "api", "--dts", (dir / "api.d.ts").string()}).status, 0);
+  EXPECT_GT(std::filesystem::file_size(dir / "api.d.ts"), 10000u);
+  // A path that cannot be written (its folder is a file) is an error, not a silent nothing.
+  EXPECT_EQ(RunProgram({MORLUNE_PACK_EXE, "api", "--md", (dir / "api.md" / "again.md").string()}).status, 1);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ const std::map<std::string, std::vector<std::string>>& AllowedEdges() {
       {"host/wrap", {"engine/", "platform/", "zyn", "host/"}},
       // The programs.
       {"apps/morlune", {"engine/", "platform/", "zyn", "host/"}},
-      {"apps/morlune-pack", {"engine/", "zyn", "host/", "!host/wrap", "!host/boot"}},
+      // The pack tool reads the registration (host/wrap) only to write the script API reference.
+      {"apps/morlune-pack", {"engine/", "zyn", "host/", "!host/boot"}},
       {"apps/morlune-voice-server", {"engine/", "platform/", "host/base"}},
   };
   return table;
