@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/particles/ParticleRenderer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
@@ -54,6 +56,8 @@ void RegisterEngineTypes() {
     FieldRegistry::Ensure<MeshFilter>();
     FieldRegistry::Ensure<MeshRenderer>();
     FieldRegistry::Ensure<SkinnedMeshRenderer>();
+    FieldRegistry::Ensure<ParticleSystem>();
+    FieldRegistry::Ensure<ParticleRenderer>();
     FieldRegistry::Ensure<AudioSource>();
     // Physics layer, bases first.
     FieldRegistry::Ensure<Collider>();

@@ -22,7 +22,10 @@
 #include "host/script/CustomBehaviour.h"
 #include "host/script/ElementsMapper.h"
 #include "host/script/UserData.h"
+#include "host/fx/AfterImageEffects.h"
 #include "host/fx/Besizer.h"
+#include "host/fx/EffectBinder.h"
+#include "host/fx/ParticleFollower.h"
 #include "host/fx/CameraEffect.h"
 #include "host/fx/SpecialAnimationPlayer.h"
 #include "host/fx/TweenAlpha.h"
@@ -118,6 +121,10 @@ void RegisterHostTypes() {
     FieldRegistry::Ensure<TweenTarget>();
     FieldRegistry::Ensure<Besizer>();
     FieldRegistry::Ensure<SpecialAnimationPlayer>();
+    // The unit effects of templates: after-images, bound effects, particle followers.
+    FieldRegistry::Ensure<AfterImageEffects>();
+    FieldRegistry::Ensure<EffectBinder>();
+    FieldRegistry::Ensure<ParticleFollower>();
     FieldRegistry::Ensure<CameraEffect>();
     // The small UI helpers and the list markers the templates carry.
     FieldRegistry::Ensure<UGUIAltas>();

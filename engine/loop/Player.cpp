@@ -12,7 +12,9 @@
 #include "engine/loop/IoWorker.h"
 #include "engine/loop/Time.h"
 #include "engine/net/WebRequest.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/FrameMeshes.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -84,6 +86,7 @@ void Player::Reset(std::unique_ptr<Clock> clock) {
   SceneManager::Reset();
   Input::Reset();
   UIUpdates::Reset();
+  FrameMeshes::Clear();
   s.destroyQueue.clear();
   s.delayed.clear();
   s.pendingStarts.clear();
@@ -290,6 +293,9 @@ void Player::RunFrame() {
   t.deltaTime = std::min(raw, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
   t.time += t.deltaTime;
 
+  // What the last frame drew without renderers is its own; this frame's updates draw anew.
+  FrameMeshes::Clear();
+
   // 1. Input and platform messages; finished I/O hands its results over here.
   squeeze();
   if (s.deterministicIo) {
@@ -379,6 +385,8 @@ void Player::RunFrame() {
     }
     std::erase_if(s.delayed, [](const DelayedCall& d) { return d.target->IsDestroyed(); });
   }
+  // Particles move after every behaviour moved their emitters and changed their settings this frame.
+  ParticleSystem::SimulateAll(static_cast<float>(t.deltaTime), static_cast<float>(t.unscaledDeltaTime));
   runHooks(Phase::PostLateUpdate);
   // Sound keeps real time whatever the time scale, as players expect of music and effects.
   AudioMixer::Update(t.unscaledDeltaTime);

@@ -25,6 +25,11 @@ std::vector<BuiltinShader> MakeAll() {
       {"Unlit/Transparent", C::TextureOnly, true, true, false, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
   list.push_back(
       {"Unlit/Color", C::ColorOnly, false, true, true, false, {{"_Color", ShaderPropertyType::Color, {1, 1, 1, 1}}}});
+  std::vector<ShaderProperty> fade = TextureAndColor();
+  fade.push_back({"_Alpha", ShaderPropertyType::Float, {1, 0, 0, 0}});
+  list.push_back({"Unlit/Fade", C::TextureTimesVertex, true, false, false, false, fade, false, true});
+  list.push_back({"Particles/Alpha Blended", C::TextureTimesVertex, true, false, false, false, TextureAndColor()});
+  list.push_back({"Particles/Additive", C::TextureTimesVertex, true, false, false, false, TextureAndColor(), true});
   list.push_back(
       {"Hidden/BlitCopy", C::TextureOnly, false, false, false, false, {{"_MainTex", ShaderPropertyType::Texture, {}}}});
   list.push_back(
@@ -96,7 +101,9 @@ uniform vec4 _Color;
 uniform vec4 _ClipRect;
 uniform float u_clipOn;
 uniform float u_alphaClip;
-in vec4 v_color;
+)";
+  if (fades) s += "uniform float _Alpha;\n";
+  s += R"(in vec4 v_color;
 in vec2 v_uv;
 in highp vec2 v_clip;
 out vec4 fragColor;
@@ -125,6 +132,7 @@ out vec4 fragColor;
       s += "  vec4 c = vec4(1.0, 0.0, 1.0, 1.0);\n";
       break;
   }
+  if (fades) s += "  c.a *= _Alpha;\n";
   if (clips) {
     // Outside the rectangle is cut; the edge itself is inside, as for the pointer.
     s += "  if (u_clipOn > 0.5 && (v_clip.x < _ClipRect.x || v_clip.y < _ClipRect.y || v_clip.x > _ClipRect.z ||"

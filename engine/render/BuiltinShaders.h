@@ -6,6 +6,10 @@
 //   "Unlit/Texture"       opaque texture, depth tested and written
 //   "Unlit/Transparent"   texture with alpha blending, depth tested, not written
 //   "Unlit/Color"         one opaque colour (_Color)
+//   "Unlit/Fade"          texture × vertex colour × _Color, its alpha × _Alpha, alpha blended: units' bodies and
+//                         their after-images, which effects fade through "_Alpha"
+//   "Particles/Alpha Blended"  particles: texture × vertex colour × _Color, alpha blended
+//   "Particles/Additive"  particles: texture × vertex colour × _Color added to what is there (glows, sparks)
 //   "Hidden/BlitCopy"     full-screen passes: the texture as it is, opaque, no depth
 //   "Hidden/Grayscale"    full-screen passes: the texture towards its luminance by _Amount (0 … 1), opaque
 //   "Hidden/InternalErrorShader"  magenta, what a material with an unknown shader name draws with
@@ -34,6 +38,8 @@ struct BuiltinShader {
   bool depthWrite = false;
   bool clips = false;  // honours the clipping rectangle of RectMask2D
   std::vector<ShaderProperty> properties;
+  bool additive = false;  // blends by adding (source × alpha + destination) instead of over
+  bool fades = false;     // multiplies alpha by the float "_Alpha"
 
   [[nodiscard]] std::string VertexSource() const;
   [[nodiscard]] std::string FragmentSource() const;

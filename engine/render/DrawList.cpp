@@ -178,7 +178,10 @@ void DrawList::Submit(const Matrix4x4& viewProjection) {
       current = program;
     }
     if (!last || last->shader != s.shader) {
-      if (shader.blend) {
+      if (shader.blend && shader.additive) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      } else if (shader.blend) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       } else {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Color32.h"
 #include "engine/core/Matrix4x4.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 
 namespace velmar {
@@ -73,6 +74,11 @@ class DrawList {
   /// Reserves room for `vertices` more vertices and `indices` more indices.
   void Reserve(size_t vertices, size_t indices);
 
+  /// Where the camera of this pass stands and how it is turned: what camera-facing quads (particles) face.
+  void SetView(Vector3 position, Quaternion rotation) noexcept { viewPosition_ = position, viewRotation_ = rotation; }
+  [[nodiscard]] Vector3 viewPosition() const noexcept { return viewPosition_; }
+  [[nodiscard]] Quaternion viewRotation() const noexcept { return viewRotation_; }
+
   /// Uploads everything once and issues the draws, with `viewProjection` for every program. Needs a device.
   void Submit(const Matrix4x4& viewProjection);
 
@@ -91,6 +97,8 @@ class DrawList {
   std::vector<DrawVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<Command> commands_;
+  Vector3 viewPosition_{};
+  Quaternion viewRotation_{};
 };
 
 }  // namespace velmar

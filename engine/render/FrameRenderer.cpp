@@ -9,6 +9,7 @@
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameMeshes.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuObjects.h"
 #include "engine/render/GraphicsDevice.h"
@@ -209,11 +210,21 @@ struct Item {
   uint32_t sequence = 0;
   Renderer* renderer = nullptr;
   Canvas* canvas = nullptr;
+  const FrameMeshes::Entry* mesh = nullptr;  // a mesh drawn for this frame without a renderer
 };
+
+void AppendFrameMesh(DrawList& list, const FrameMeshes::Entry& e) {
+  // Destroyed since it was queued (an effect switched off later in the frame): nothing to show.
+  if (e.mesh.IsAlive() && e.material.IsAlive() && e.mesh->IsValid()) {
+    Renderer::AppendMesh(list, *e.mesh, e.matrix, *e.material);
+  }
+}
 
 void DrawItem(const Item& it, DrawList& list) {
   if (it.renderer) {
     it.renderer->Draw(list);
+  } else if (it.mesh) {
+    AppendFrameMesh(list, *it.mesh);
   } else {
     FrameRenderer::AppendCanvas(*it.canvas, list);
   }
@@ -287,6 +298,9 @@ void DrawCamera(Camera& cam, RenderTexture* target, const std::vector<Canvas*>& 
   DrawList& sorted = s.sortedList;
   opaque.Clear();
   sorted.Clear();
+  // What camera-facing quads (particles) face.
+  opaque.SetView(eye, cam.transform()->rotation());
+  sorted.SetView(eye, cam.transform()->rotation());
   static std::vector<Item> items;  // kept across frames: no allocation per frame
   items.clear();
   size_t drawnInOrder = 0;  // items[0, drawnInOrder) are drawn into `sorted` already
@@ -316,6 +330,16 @@ void DrawCamera(Camera& cam, RenderTexture* target, const std::vector<Canvas*>& 
     }
     const Vector3 p = o->transform()->position() - eye;
     add({rd->sortingLayerID(), rd->sortingOrder(), Vector3::Dot(p, forward), seq++, rd, nullptr});
+  }
+  // Meshes drawn for this frame (Graphics::DrawMesh) sort as renderers of layer 0 and order 0 at their place.
+  for (const FrameMeshes::Entry& e : FrameMeshes::entries()) {
+    if (!InMask(cullingMask, e.layer)) continue;
+    if (!BuiltinShaders::Resolve(e.material->shaderName()).blend) {
+      AppendFrameMesh(opaque, e);
+      continue;
+    }
+    const Vector3 at{e.matrix[12], e.matrix[13], e.matrix[14]};
+    add({0, 0, Vector3::Dot(at - eye, forward), seq++, nullptr, nullptr, &e});
   }
   for (Canvas* c : canvases) {
     const RenderMode mode = c->rootCanvas()->renderMode();

@@ -200,4 +200,28 @@ void Renderer::DrawMesh(DrawList& list, const Mesh& mesh) {
   }
 }
 
+void Renderer::AppendMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& world, const Material& m) {
+  // One material over the whole mesh, every submesh: a ghost of the whole pose.
+  DrawState state;
+  state.shader = &BuiltinShaders::Resolve(m.shaderName());
+  state.material = &m;
+  list.SetState(state);
+  const uint32_t base = list.BaseVertex();
+  const auto& verts = mesh.vertices();
+  const auto& colors = mesh.colors32();
+  const auto& uvs = mesh.uv();
+  const auto& tris = mesh.triangles();
+  list.Reserve(verts.size(), tris.size());
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const Vector3 p = world.MultiplyPoint3x4(verts[i]);
+    const Color32 c = colors.empty() ? Color32{255, 255, 255, 255} : colors[i];
+    const Vector2 uv = uvs.empty() ? Vector2{} : uvs[i];
+    list.AddVertex({p.x, p.y, p.z, c, uv.x, uv.y, 0, 0});
+  }
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    list.AddTriangle(base + static_cast<uint32_t>(tris[i]), base + static_cast<uint32_t>(tris[i + 1]),
+                     base + static_cast<uint32_t>(tris[i + 2]));
+  }
+}
+
 }  // namespace velmar

@@ -10,6 +10,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -79,6 +80,10 @@ class Renderer : public Component {
   /// Every renderer attached to an object, in the order they were attached. Borrowed pointers, valid until
   /// a renderer is next destroyed.
   [[nodiscard]] static const std::vector<Renderer*>& all() noexcept;
+
+  /// Appends `mesh` transformed by `world` with `material`: the one mesh draw of renderers and of meshes
+  /// drawn without one (Graphics::DrawMesh).
+  static void AppendMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& world, const Material& material);
 
  protected:
   void OnAttached() override;

@@ -15,6 +15,9 @@ class SkinnedMeshRenderer final : public Renderer {
  public:
   [[nodiscard]] const Ref<Mesh>& sharedMesh() const noexcept { return mesh_; }
   void SetSharedMesh(Ref<Mesh> m) { mesh_ = std::move(m); }
+  /// Writes the pose drawn now into `into` (in the renderer's local space): the mesh as it stands, since
+  /// nothing is skinned. Without a mesh, `into` is left empty.
+  void BakeMesh(Mesh& into) const;
   void Draw(DrawList& list) override;
   [[nodiscard]] bool GetLocalBounds(Bounds& out) const override;
 

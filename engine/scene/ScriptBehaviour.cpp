@@ -138,20 +138,27 @@ void ScriptBehaviour::ResumeWaitersOf(const Coroutine& ended) {
   const int32_t frame = Time::frameCount();
   for (size_t i = 0; i < routines_.size(); ++i) {
     if (IsDestroyed() || destroying_) return;
-    Ref<Coroutine> w = routines_[i];
-    if (!w->handle_ || w->stopRequested_ || w->running_) continue;
-    const RoutineWait& wait = w->handle_.promise().wait;
+    // Looked at in place: ResumeOne holds its own reference to the one it resumes.
+    const Coroutine& w = *routines_[i];
+    if (!w.handle_ || w.stopRequested_ || w.running_) continue;
+    const RoutineWait& wait = w.handle_.promise().wait;
     if (wait.kind != RoutineWait::Kind::Predicate || wait.awaited != &ended || wait.frame >= frame) continue;
-    ResumeOne(w);
+    ResumeOne(routines_[i]);
   }
 }
 
 void ScriptBehaviour::StepRoutines() {
-  std::vector<Ref<Coroutine>> snapshot = routines_;
+  // The routines listed when the step begins, in place rather than copied: a copy took and dropped a reference
+  // to each routine every frame (two atomic operations apiece, most of a frame with thousands waiting). While
+  // the step runs the list only grows (routines started now wait for the next frame); a routine stopped
+  // meanwhile stays in its place until the step ends, so none moves under the loop.
+  const size_t count = routines_.size();
   const int32_t frame = Time::frameCount();
-  for (const Ref<Coroutine>& c : snapshot) {
-    if (!c->handle_ || c->stopRequested_) continue;
-    RoutineWait& w = c->handle_.promise().wait;
+  ++stepping_;
+  for (size_t i = 0; i < count && i < routines_.size(); ++i) {
+    Coroutine& c = *routines_[i];
+    if (!c.handle_ || c.stopRequested_) continue;
+    RoutineWait& w = c.handle_.promise().wait;
     if (w.frame >= frame) continue;  // never resumed in the frame it suspended in
     bool ready = true;
     switch (w.kind) {
@@ -168,9 +175,11 @@ void ScriptBehaviour::StepRoutines() {
         ready = !w.ready || w.ready();
         break;
     }
-    if (ready && c->handle_ && !c->stopRequested_) ResumeOne(c);
+    if (ready && c.handle_ && !c.stopRequested_) ResumeOne(routines_[i]);
     if (IsDestroyed() || destroying_) break;
   }
+  --stepping_;
+  if (stepping_ > 0) return;
   std::erase_if(routines_, [](const Ref<Coroutine>& c) { return !c->handle_; });
   if (routines_.empty() && routineSlot_ >= 0) Player::RemoveRoutineOwner(this);
 }
@@ -183,8 +192,9 @@ void ScriptBehaviour::StopCoroutine(const Ref<Coroutine>& routine) {
   Ref<Coroutine> c = *it;
   c->stopRequested_ = true;
   if (!c->running_) c->FreeFrame();
-  // A running routine stays listed until its current step suspends (ResumeOne frees it).
-  if (!c->running_) routines_.erase(std::find(routines_.begin(), routines_.end(), c));
+  // A running routine stays listed until its current step suspends (ResumeOne frees it); during a step of the
+  // list, a stopped one stays until the step ends (StepRoutines drops it).
+  if (!c->running_ && stepping_ == 0) routines_.erase(std::find(routines_.begin(), routines_.end(), c));
 }
 
 void ScriptBehaviour::StopAllCoroutines() {

@@ -79,6 +79,7 @@ class ScriptBehaviour : public Behaviour {
   bool destroying_ = false;
   int32_t updateSlot_ = -1;   // index in the player's update list, -1 when not in it
   int32_t routineSlot_ = -1;  // index in the player's routine-owner list
+  int32_t stepping_ = 0;      // StepRoutines is running over routines_ (which then only grows)
   std::vector<Ref<Coroutine>> routines_;
 };
 

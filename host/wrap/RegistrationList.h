@@ -36,13 +36,13 @@
   CLASS(BUILT, Engine, RenderTexture, "VelmarEngine.Texture")                     \
   CLASS(BUILT, Engine, MeshRenderer, "VelmarEngine.Renderer")                     \
   CLASS(BUILT, Engine, SkinnedMeshRenderer, "VelmarEngine.Renderer")              \
-  CLASS(PENDING, Engine, ParticleRenderer, "VelmarEngine.Renderer")               \
+  CLASS(BUILT, Engine, ParticleRenderer, "VelmarEngine.Renderer")                 \
   CLASS(BUILT, Engine, SceneObject, "VelmarEngine.VelmarObject")                  \
   CLASS(BUILT, Engine, Transform, "VelmarEngine.Component")                       \
   CLASS(BUILT, Engine, Animator, "VelmarEngine.Behaviour")                        \
   CLASS(BUILT, Engine, Camera, "VelmarEngine.Behaviour")                          \
   CLASS(BUILT, Engine, RectFrame, "VelmarEngine.Transform")                       \
-  CLASS(PENDING, Engine, ParticleSystem, "VelmarEngine.Component")                \
+  CLASS(BUILT, Engine, ParticleSystem, "VelmarEngine.Component")                  \
   CLASS(BUILT, Engine, AudioSource, "VelmarEngine.Behaviour")                     \
   CLASS(BUILT, Engine, AudioClip, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, PointerEventData, "")                                      \
@@ -129,7 +129,7 @@
   CLASS(BUILT, Game, ArrayHelper, "")                                             \
   CLASS(BUILT, Game, ByteArray, "")                                               \
   CLASS(BUILT, Game, UnitFollower, "VelmarEngine.ScriptBehaviour")                \
-  CLASS(PENDING, Game, ParticleFollower, "VelmarEngine.ScriptBehaviour")          \
+  CLASS(BUILT, Game, ParticleFollower, "VelmarEngine.ScriptBehaviour")            \
   CLASS(BUILT, Game, ResLoader, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, Asset, "")                                                   \
   CLASS(BUILT, Game, RequestBase, "")                                             \
@@ -150,7 +150,7 @@
   CLASS(BUILT, Game, SystemSDK, "VelmarEngine.ScriptBehaviour")                   \
   CLASS(BUILT, Game, FixedMessageBox, "")                                         \
   CLASS(BUILT, Game, BuildDefines, "")                                            \
-  CLASS(PENDING, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")         \
+  CLASS(BUILT, Game, AfterImageEffects, "VelmarEngine.ScriptBehaviour")           \
   CLASS(BUILT, Game, CameraEffect, "VelmarEngine.ScriptBehaviour")                \
   CLASS(BUILT, Game, WebPMapLoader, "VelmarEngine.ScriptBehaviour")               \
   CLASS(BUILT, Game, IosSdk, "VelmarEngine.ScriptBehaviour")                      \
@@ -193,12 +193,12 @@
   ENUM(BUILT, Engine, SpritePackingRotation)                                      \
   ENUM(BUILT, Engine, SpriteMeshType)                                             \
   ENUM(BUILT, Engine, SpriteDrawMode)                                             \
-  ENUM(PENDING, Engine, ParticleSystemSimulationSpace)                            \
-  ENUM(PENDING, Engine, ParticleSystemScalingMode)                                \
-  ENUM(PENDING, Engine, ParticleSystemStopBehavior)                               \
-  ENUM(PENDING, Engine, ParticleSystemRenderMode)                                 \
-  ENUM(PENDING, Engine, ParticleSystemSortMode)                                   \
-  ENUM(PENDING, Engine, ParticleSystemCurveMode)                                  \
+  ENUM(BUILT, Engine, ParticleSystemSimulationSpace)                              \
+  ENUM(BUILT, Engine, ParticleSystemScalingMode)                                  \
+  ENUM(BUILT, Engine, ParticleSystemStopBehavior)                                 \
+  ENUM(BUILT, Engine, ParticleSystemRenderMode)                                   \
+  ENUM(BUILT, Engine, ParticleSystemSortMode)                                     \
+  ENUM(BUILT, Engine, ParticleSystemCurveMode)                                    \
   ENUM(BUILT, Engine, AnimatorCullingMode)                                        \
   ENUM(BUILT, Engine, AnimatorUpdateMode)                                         \
   ENUM(BUILT, Engine, AnimatorRecorderMode)                                       \

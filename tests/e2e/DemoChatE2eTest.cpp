@@ -75,8 +75,8 @@ TEST(DemoChatE2e, TheChatLineShowsItsColoursEmoticonAndLinkAndATapOnTheLinkIsLog
   // The link 月光剑 in [55ccff] at the right end; none of its colour left of it.
   EXPECT_GE(Count(s, 760, 860, y0, y1, 0x55, 0xCC, 0xFF, 40), 40) << "link colour; screenshot " << shot;
   EXPECT_EQ(Count(s, 360, 740, y0, y1, 0x55, 0xCC, 0xFF, 40), 0) << "link colour outside the link";
-  // Below the panel the player's marker stands on the map: its red disc 280 pixels below the view's centre.
-  EXPECT_GE(Count(s, 620, 660, 80, 120, 230, 31, 26, 30), 300) << "player marker; screenshot " << shot;
+  // Below the panel the player's figure stands on the map: its red coat 280 pixels below the view's centre.
+  EXPECT_GE(Count(s, 620, 660, 80, 120, 217, 51, 89, 30), 250) << "player figure; screenshot " << shot;
   // Plain text (the line's own colour) between the name and the emoticon: 欢迎来到 Morlune.
   EXPECT_GE(Count(s, 500, 680, y0, y1, 242, 235, 209, 40), 80) << "plain text; screenshot " << shot;
 }

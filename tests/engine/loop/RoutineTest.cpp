@@ -224,6 +224,54 @@ TEST_F(RoutineTest, RoutineThatStopsAllFromInsideEndsAtItsNextSuspension) {
   EXPECT_TRUE(*freed);
 }
 
+// Routines stopped or started by another routine during a frame's step: a stopped one is not resumed again (its
+// frame is freed at once), every other one listed when the step began is resumed exactly once, and a new one waits
+// for the next frame.
+TEST_F(RoutineTest, StoppingAndStartingRoutinesDuringAStepKeepsTheOthersInStep) {
+  struct Counts {
+    int x = 0, y = 0, z = 0, d = 0;
+    Ref<Coroutine> xRoutine, yRoutine, dRoutine;
+  };
+  auto loop = [](int& n, std::shared_ptr<bool> f) -> Routine {
+    FrameGuard g{f};
+    for (;;) {
+      co_await NextFrame{};
+      ++n;
+    }
+  };
+  // Listed second: stops the one before it (already resumed this frame) and the one after it (not yet).
+  auto stopper = [](Host* h, Counts& k, decltype(loop)& body, std::shared_ptr<bool> freedD) -> Routine {
+    co_await NextFrame{};
+    h->StopCoroutine(k.xRoutine);
+    h->StopCoroutine(k.yRoutine);
+    k.dRoutine = h->StartCoroutine(body(k.d, freedD));
+    for (;;) co_await NextFrame{};
+  };
+  Counts k;
+  auto freedX = std::make_shared<bool>(false), freedY = std::make_shared<bool>(false),
+       freedZ = std::make_shared<bool>(false), freedD = std::make_shared<bool>(false);
+  k.xRoutine = host->StartCoroutine(loop(k.x, freedX));
+  host->StartCoroutine(stopper(host, k, loop, freedD));
+  k.yRoutine = host->StartCoroutine(loop(k.y, freedY));
+  host->StartCoroutine(loop(k.z, freedZ));
+  Frames(1);
+  EXPECT_EQ(k.x, 1);  // had its turn before it was stopped
+  EXPECT_TRUE(*freedX);
+  EXPECT_EQ(k.y, 0);  // stopped before its turn
+  EXPECT_TRUE(*freedY);
+  EXPECT_EQ(k.z, 1);  // the ones after the stopped ones still had their turn
+  EXPECT_EQ(k.d, 0);  // started during the step: waits for the next frame
+  EXPECT_EQ(host->RunningCoroutineCount(), 3u);
+  Frames(2);
+  EXPECT_EQ(k.x, 1);
+  EXPECT_EQ(k.y, 0);
+  EXPECT_EQ(k.z, 3);
+  EXPECT_EQ(k.d, 2);
+  host->StopCoroutine(k.dRoutine);  // outside a step, at once
+  EXPECT_TRUE(*freedD);
+  EXPECT_EQ(host->RunningCoroutineCount(), 2u);
+}
+
 TEST_F(RoutineTest, RoutineThatDestroysItsOwnerImmediatelyIsSafe) {
   auto body = [](SceneObject* o) -> Routine {
     co_await NextFrame{};

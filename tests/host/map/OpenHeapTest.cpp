@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -71,6 +73,69 @@ TEST(OpenHeap, InsertOverwritesASlot) {
   EXPECT_EQ(f.Cells(), (std::vector<int32_t>{3, 1, 2}));
   EXPECT_EQ(f.slots[3], 0);
   EXPECT_EQ(f.slots[1], 1);
+}
+
+// The heap's descent takes several levels a step on large heaps. Its pops must stay those of the one-level
+// descent below, with many equal keys and keys lowered in place, at every heap size the steps meet.
+TEST(OpenHeap, LargeHeapsPopAsTheOneLevelDescentDoes) {
+  struct Plain {
+    std::vector<std::pair<int32_t, int32_t>> items;  // (F, cell)
+    void Insert(int32_t cell, int32_t f, std::size_t pos) {
+      if (pos == items.size()) items.push_back({f, cell});
+      items[pos] = {f, cell};
+      while (pos > 0 && items[pos].first < items[(pos - 1) / 2].first) {
+        std::swap(items[pos], items[(pos - 1) / 2]);
+        pos = (pos - 1) / 2;
+      }
+    }
+    int32_t Pop() {
+      if (items.empty()) return -1;
+      const int32_t root = items[0].second;
+      std::size_t hole = 0;
+      while (2 * hole + 2 < items.size()) {
+        const std::size_t l = 2 * hole + 1;
+        const std::size_t child = items[l].first < items[l + 1].first ? l : l + 1;
+        items[hole] = items[child];
+        hole = child;
+      }
+      const auto last = items.back();
+      items.pop_back();
+      if (hole != items.size()) Insert(last.second, last.first, hole);
+      return root;
+    }
+  };
+  for (const int32_t keyRange : {3, 40, 100000}) {
+    std::mt19937 rng{uint32_t(keyRange)};
+    constexpr int32_t kCells = 5000;
+    std::vector<int32_t> slots(kCells, -1);
+    OpenHeap heap;
+    heap.Clear(slots.data());
+    Plain plain;
+    int32_t next = 0;
+    for (int step = 0; step < 40000; ++step) {
+      const uint32_t op = rng() % 8;
+      if (op < 4 && next < kCells) {  // grow more often than shrink, so sizes pass through every depth
+        const int32_t f = int32_t(rng() % uint32_t(keyRange));
+        heap.InsertHeap(next, f, heap.size());
+        plain.Insert(next, f, plain.items.size());
+        ++next;
+      } else if (op < 6 && !plain.items.empty()) {
+        const std::size_t pos = rng() % plain.items.size();
+        const int32_t cell = plain.items[pos].second;
+        const int32_t f = plain.items[pos].first - int32_t(rng() % 3);
+        ASSERT_EQ(std::size_t(slots[std::size_t(cell)]), pos);
+        heap.LowerKey(pos, f);
+        plain.items[pos].first = f;
+      } else {
+        const int32_t expected = plain.Pop();
+        const OpenHeap::Entry got = heap.popHeap();
+        ASSERT_EQ(got.cell, expected) << "key range " << keyRange << ", step " << step;
+      }
+      ASSERT_EQ(heap.size(), plain.items.size());
+    }
+    while (!plain.items.empty()) ASSERT_EQ(heap.popHeap().cell, plain.Pop());
+    EXPECT_EQ(heap.popHeap().cell, -1);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The demo's world: the generated map (40 × 30 tiles of 128 pixels) streamed around the camera, its grid in a
-// TileMap, a player that walks to where the player taps along GetPathInPixel, the camera following it through
-// UnitFollower, and two teleports that move it across the map. Without the generated map in the pack (a pack
-// of content/demo alone) the world stays off and says so.
+// TileMap, a player that walks to where the player taps along GetPathInPixel (with TweenPath, a hop per leg,
+// footprints left behind it), the camera following it through UnitFollower, and two teleports that move it
+// across the map. Without the generated map in the pack (a pack of content/demo alone) the world stays off and
+// says so.
 var R = Game.ResLoader;
 var V3 = VelmarEngine.Vector3;
 
@@ -10,7 +11,9 @@ var CELL = 128;          // tile side in map pixels
 var METER = 100;         // map pixels per world unit across
 var GRID = 'raw/map/1.bytes';
 var SPEED = 480;         // map pixels per second
-var TICK = 20;           // ms between walk steps
+var TICK = 20;           // ms between checks of taps and teleports
+var HOP = 0.2;           // world units a hop rises on each leg of a walk
+var HERO = 'unit/Hero.prefab';  // the player's effects: footprints bound under its feet
 var VIEW_LEAD = 280;     // map pixels from the player up to the view's centre (screen pixels under this camera)
 
 // Map pixels (origin top-left, y down) to the ground plane and back: x across, z up the map, a pixel spanning
@@ -22,6 +25,32 @@ function toPixel(map, pos) { return [Math.round(pos.x * METER), Math.round(map.h
 function fetch(paths, done) {
   var request = R.CreateAssetsRequest(Game.AssetPriority.Low3, paths);
   R.BeginAssetRequest(request, function (r) { done(r.error); });
+}
+
+// The player's looks: a flat figure standing on the player's position, tilted as the camera is so that it faces
+// it, drawn over the map; and beside it the object that turns to each leg of a walk and hops (TweenPath's
+// rotating object). The figure never turns (a flat picture seen edge-on would vanish); it rises with the hop.
+function makeBody(player) {
+  var E = VelmarEngine, W = 30, H = 48;
+  var tex = new E.Texture2D(W, H);
+  var skin = new E.Color(0.98, 0.82, 0.68, 1), coat = new E.Color(0.85, 0.2, 0.35, 1), clear = new E.Color(0, 0, 0, 0);
+  for (var y = 0; y < H; y++) {
+    for (var x = 0; x < W; x++) {
+      var dx = x - W / 2 + 0.5, head = (y - 38) * (y - 38) + dx * dx <= 64;
+      var body = y < 31 && Math.abs(dx) <= 6 + y / 5;
+      tex.SetPixel(x, y, head ? skin : body ? coat : clear);
+    }
+  }
+  tex.Apply();
+  var figure = new E.SceneObject('body');
+  figure.transform.SetParent(player.transform, false);
+  figure.transform.localEulerAngles = new V3(30, 0, 0);
+  var sprite = figure.AddComponent(E.SpriteRenderer.GetType());
+  sprite.sprite = E.Sprite.Create(tex, new E.Rect(0, 0, W, H), new E.Vector2(0.5, 0));
+  sprite.sortingOrder = 2;  // over the footprints
+  var facing = new E.SceneObject('facing');
+  facing.transform.SetParent(player.transform, false);
+  return {figure: figure, facing: facing};
 }
 
 // The camera rig: UnitFollower moves the rig in the ground plane; the camera sits above and behind it, tilted
@@ -40,31 +69,6 @@ function makeCamera(map) {
   return {rig: rig, camera: cam};
 }
 
-// The player's marker: a red disc with a white rim and a dark outline, standing on the player's position and
-// turned to face the camera (tilted as the camera is), drawn over the map.
-function makeMarker(player) {
-  var N = 40, C = VelmarEngine.Color;
-  var tex = new VelmarEngine.Texture2D(N, N);
-  for (var y = 0; y < N; y++) {
-    for (var x = 0; x < N; x++) {
-      var dx = x + 0.5 - N / 2, dy = y + 0.5 - N / 2, d = Math.sqrt(dx * dx + dy * dy);
-      var c = d > 19 ? new C(0, 0, 0, 0) : d > 17 ? new C(0.1, 0.05, 0.05, 1) : d > 13 ? new C(1, 1, 1, 1)
-                                                                                 : new C(0.9, 0.12, 0.1, 1);
-      tex.SetPixel(x, y, c);
-    }
-  }
-  tex.Apply();
-  var marker = new VelmarEngine.SceneObject('PlayerMarker');
-  marker.transform.SetParent(player.transform, false);
-  // Its foot on the ground (pivot at the bottom), a little above it so that the map never covers it.
-  marker.transform.localPosition = new V3(0, 0.05, 0);
-  marker.transform.localEulerAngles = new V3(30, 0, 0);
-  var r = marker.AddComponent(VelmarEngine.SpriteRenderer.GetType());
-  r.sprite = VelmarEngine.Sprite.Create(tex, new VelmarEngine.Rect(0, 0, N, N), new VelmarEngine.Vector2(0.5, 0), METER);
-  r.sortingOrder = 10;
-  return marker;
-}
-
 exports.start = function (ready) {
   if (!R.Exist(GRID)) {
     Game.Log.log('demo world: this pack has no world map');
@@ -80,7 +84,7 @@ exports.start = function (ready) {
   var player = new VelmarEngine.SceneObject('Player');
   player.transform.SetParent(root.transform);
   player.transform.position = toWorld(meta, meta.spawn[0], meta.spawn[1]);
-  makeMarker(player);
+  var look = makeBody(player);
 
   var follower = view.rig.AddComponent(Game.UnitFollower.GetType());
   follower.target = player.transform;
@@ -115,7 +119,7 @@ exports.start = function (ready) {
     var listener = player.AddComponent(Game.UnitStateListener.GetType());
     listener.SetTileMap(tileMap);
     var inTeleport = false, seenTeleport = 0;
-    var path = null, step = 0;
+    var walk = null;
     listener.BindCheckTeleportAction(function (id) {
       seenTeleport = id;
     });
@@ -129,9 +133,30 @@ exports.start = function (ready) {
                    (Game.ArrayHelper.GetArrayLength(res) - 1) + ' 块地图在视野里');
       if (ready) ready(true);
     });
+    // The player's effects come from a template: its binder loads the footprints and hangs them under the feet.
+    fetch([HERO], function (err) {
+      if (err) {
+        Game.Log.logWarning('demo world: ' + err);
+        return;
+      }
+      R.LoadAsset(HERO).Instantiate(player.transform, false);
+    });
+    var footprints = null, trail = null;
 
     var wasDown = false;
     new Game.Timer('demoWalk', TICK, 0, function () {
+      // Footprints point the way the player faces, once the binder has put them in place.
+      if (!footprints) {
+        var t = player.transform.Find('Hero/feet/Footprints');
+        if (t) {
+          footprints = t.sceneObject.GetComponent(Game.ParticleFollower.GetType());
+          footprints.target = look.facing.transform;
+          trail = t.sceneObject.GetComponent(VelmarEngine.ParticleSystem.GetType());
+        }
+      }
+      // The figure rises with the hop of the turning object.
+      look.figure.transform.localPosition = new V3(0, look.facing.transform.localPosition.y, 0);
+
       // A tap: the first frame of a press. The ground point under it is where the camera's ray meets y = 0.
       var In = VelmarEngine.Input;
       var touching = In.touchCount > 0;
@@ -145,45 +170,46 @@ exports.start = function (ready) {
         var cam = VelmarEngine.Camera.main;
         var p = cam.ScreenToWorldPoint(new V3(m.x, m.y, 0));
         var f = cam.transform.forward;
-        var t = -p.y / f.y;
-        var goal = toPixel(meta, new V3(p.x + f.x * t, 0, p.z + f.z * t));
+        var k = -p.y / f.y;
+        var goal = toPixel(meta, new V3(p.x + f.x * k, 0, p.z + f.z * k));
         var from = toPixel(meta, player.transform.position);
         var target = tileMap.SearchValidGrid(from[0], from[1], goal[0], goal[1], false, true);
-        path = target.x >= 0 ? tileMap.GetPathInPixel(from[0], from[1], Math.floor(target.x), Math.floor(target.y)) : null;
-        step = 0;
-        if (!path) Game.Log.log('demo world: no way to ' + goal[0] + ', ' + goal[1]);
+        var path = target.x >= 0 ? tileMap.GetPathInPixel(from[0], from[1], Math.floor(target.x), Math.floor(target.y)) : null;
+        if (!path) {
+          Game.Log.log('demo world: no way to ' + goal[0] + ', ' + goal[1]);
+        } else {
+          var points = [];
+          for (var i = 0; i < Game.ArrayHelper.GetArrayLength(path); i++) {
+            var wp = Game.ArrayHelper.GetArrayValue(path, i);
+            points.push(toWorld(meta, wp.x, wp.y));
+          }
+          // At SPEED map pixels a second: a leg's length in world units (its z counted at half) is its pixels / METER.
+          walk = Tween.TweenPath.Begin(player, look.facing, METER / SPEED, points, HOP, 0, 0);
+          walk.onFinished = function () {
+            var at = toPixel(meta, player.transform.position);
+            Game.Log.log('demo world: player at ' + at[0] + ', ' + at[1]);
+          };
+        }
       }
       wasDown = down;
-      // A teleport while the player stands in another's range moves it to the other end; it works again
-      // once the player has walked out of range.
+      // A teleport while the player stands in another's range moves it to the other end, ending the walk; it works
+      // again once the player has walked out of range.
       if (seenTeleport > 0 && !inTeleport) {
         var to = byId[byId[seenTeleport].to];
+        if (walk) walk.enabled = false;
+        look.facing.transform.localPosition = new V3(0, 0, 0);
         player.transform.position = toWorld(meta, to.pos[0], to.pos[1]);
-        path = null;
+        // No footprints across the map: the trail starts again where the player lands.
+        if (trail) {
+          trail.Stop(true, VelmarEngine.ParticleSystemStopBehavior.StopEmittingAndClear);
+          trail.Play();
+        }
         inTeleport = true;
         Game.Log.log('demo world: teleport ' + seenTeleport + ' → ' + to.id);
       } else if (seenTeleport === 0) {
         inTeleport = false;
       }
       seenTeleport = 0;
-      if (!path) return;
-      var n = Game.ArrayHelper.GetArrayLength(path);
-      if (step >= n) {
-        var at = toPixel(meta, player.transform.position);
-        Game.Log.log('demo world: player at ' + at[0] + ', ' + at[1]);
-        path = null;
-        return;
-      }
-      var wp = Game.ArrayHelper.GetArrayValue(path, step);
-      var cur = toPixel(meta, player.transform.position);
-      var dx = wp.x - cur[0], dy = wp.y - cur[1];
-      var dist = Math.sqrt(dx * dx + dy * dy), move = SPEED * TICK / 1000;
-      if (dist <= move) {
-        player.transform.position = toWorld(meta, wp.x, wp.y);
-        step++;
-      } else {
-        player.transform.position = toWorld(meta, cur[0] + dx / dist * move, cur[1] + dy / dist * move);
-      }
     });
   });
 };
