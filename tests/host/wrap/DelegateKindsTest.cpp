@@ -193,13 +193,13 @@ TEST_F(DelegateKinds, TheAdvertisingIdentifierCallbackHearsThatThereIsNone) {
 
 TEST_F(DelegateKinds, TheReflectionFiltersChooseTypesAndMembers) {
   // The type filter gets each registered class's type and the criteria; what it keeps comes back.
-  EXPECT_EQ(Eval("var base = VelmarEngine.Renderer.GetType(), asked = 0;"
+  EXPECT_EQ(Eval("var base = Game.CustomBehaviour.GetType(), asked = 0;"
                  "var kept = VelmarEngine.Type.FindTypes(function (t, c) { asked++;"
                  "  return t.IsSubclassOf(c); }, base);"
                  "var names = []; for (var i = 0; i < Game.ArrayHelper.GetArrayLength(kept); i++)"
                  "  names.push(Game.ArrayHelper.GetArrayValue(kept, i).Name);"
                  "(asked > 100) + ' ' + names.sort().join(',')"),
-            "true MeshRenderer,SkinnedMeshRenderer,SpriteRenderer");
+            "true UIFixedList,UIGroupList,UIGroupListItem,UIList,UIListItem");
   // The member filter gets each member's name; the flags choose which members are asked about.
   EXPECT_EQ(Eval("var T = VelmarEngine.Vector2.GetType(), B = VelmarEngine.BindingFlags, M = VelmarEngine.MemberTypes;"
                  "function list(a) { var o = []; for (var i = 0; i < Game.ArrayHelper.GetArrayLength(a); i++)"
