@@ -2,6 +2,7 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/audio/AudioEnums.h"
 #include "engine/audio/AudioSource.h"
+#include "host/script/HostArray.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
 
@@ -45,6 +46,31 @@ Ref<AudioClip> CreateClip(std::string name, int32_t lengthSamples, int32_t chann
   return AudioClip::Create(std::move(name), lengthSamples, channels, frequency);
 }
 
+/// The sample reader fills the array it is given (interleaved samples); the position setter hears where the
+/// next read starts, in samples per channel.
+using PCMReaderCallback = std::function<void(Ref<TypedArray<float>>)>;
+using PCMSetPositionCallback = std::function<void(int32_t)>;
+
+// The clip is made from the script's samples: the engine keeps decoded sound only, so a streamed clip is
+// read whole, at once, like one that is not streamed. The reader is told position 0 and then fills every
+// sample in one call; what it leaves untouched stays silent.
+Ref<AudioClip> CreateClipRead(std::string name, int32_t lengthSamples, int32_t channels, int32_t frequency,
+                              bool stream, PCMReaderCallback reader, PCMSetPositionCallback setPosition) {
+  Ref<AudioClip> clip = CreateClip(std::move(name), lengthSamples, channels, frequency, stream);
+  if (setPosition) setPosition(0);
+  if (reader && lengthSamples > 0) {
+    auto data = velmar::MakeRef<TypedArray<float>>(
+        std::vector<float>(static_cast<size_t>(lengthSamples) * static_cast<size_t>(channels), 0.0f));
+    reader(data);
+    if (!clip->SetData(data->data, 0)) throw std::logic_error("AudioClip.Create: the samples do not fit the clip");
+  }
+  return clip;
+}
+Ref<AudioClip> CreateClipReader(std::string name, int32_t lengthSamples, int32_t channels, int32_t frequency,
+                                bool stream, PCMReaderCallback reader) {
+  return CreateClipRead(std::move(name), lengthSamples, channels, frequency, stream, std::move(reader), nullptr);
+}
+
 }  // namespace
 
 void AudioSourceWrap::Register(zyn_context* ctx) {
@@ -78,6 +104,7 @@ void AudioSourceWrap::Register(zyn_context* ctx) {
 
 void AudioClipWrap::Register(zyn_context* ctx) {
   ClassDef<AudioClip>("VelmarEngine", "AudioClip", "VelmarObject")
+      .constructor<&New<AudioClip>>()
       .readonly<&AudioClip::length>("length")
       .readonly<&AudioClip::samples>("samples")
       .readonly<&AudioClip::channels>("channels")
@@ -87,7 +114,7 @@ void AudioClipWrap::Register(zyn_context* ctx) {
       .readonly<&PreloadAudioData>("preloadAudioData")
       .method<&LoadAudioData>("LoadAudioData")
       .method<&UnloadAudioData>("UnloadAudioData")
-      .static_method<&CreateClip>("Create")
+      .static_method<&CreateClip, &CreateClipReader, &CreateClipRead>("Create")
       .Register(ctx);
 }
 

@@ -10,7 +10,6 @@ namespace game::wrap {
 using velmar::Bounds;
 using velmar::Color;
 using velmar::Color32;
-using velmar::Matrix4x4;
 using velmar::Quaternion;
 using velmar::Rect;
 using velmar::RectOffset;
@@ -212,15 +211,6 @@ void BoundsWrap::Register(zyn_context* ctx) {
       .constructor<&New<Bounds>, &New<Bounds, Vector3, Vector3>>()
       .field<&Bounds::center>("center")
       .field<&Bounds::extents>("extents")
-      .Register(ctx);
-}
-
-void Matrix4x4Wrap::Register(zyn_context* ctx) {
-  ClassDef<Matrix4x4>("VelmarEngine", "Matrix4x4")
-      .constructor<&New<Matrix4x4>>()
-      .method<&Matrix4x4::MultiplyPoint>("MultiplyPoint")
-      .method<&Matrix4x4::MultiplyVector>("MultiplyVector")
-      .static_method<&Matrix4x4::TRS>("TRS")
       .Register(ctx);
 }
 

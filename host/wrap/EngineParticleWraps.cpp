@@ -69,6 +69,7 @@ void Simulate3(ParticleSystem& s, float t, bool children, bool restart) { s.Simu
 void ParticleSystemWrap::Register(zyn_context* ctx) {
   using M = ParticleSystem::MainModule;
   ClassDef<ParticleSystem>("VelmarEngine", "ParticleSystem", "Component")
+      .constructor<&New<ParticleSystem>>()
       .readonly<&ParticleSystem::isPlaying>("isPlaying")
       .readonly<&ParticleSystem::isEmitting>("isEmitting")
       .readonly<&ParticleSystem::isStopped>("isStopped")
@@ -109,6 +110,7 @@ void ParticleSystemWrap::Register(zyn_context* ctx) {
 void ParticleRendererWrap::Register(zyn_context* ctx) {
   using velmar::ParticleRenderer;
   ClassDef<ParticleRenderer>("VelmarEngine", "ParticleRenderer", "Renderer")
+      .constructor<&New<ParticleRenderer>>()
       .property<&ParticleRenderer::renderMode, &ParticleRenderer::SetRenderMode>("renderMode")
       .property<&ParticleRenderer::sortMode, &ParticleRenderer::SetSortMode>("sortMode")
       .Register(ctx);

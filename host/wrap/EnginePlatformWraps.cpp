@@ -1,4 +1,6 @@
 // Static engine services of module VelmarEngine: Application, Time, Prefs, SceneManager.
+#include <functional>
+
 #include "engine/loop/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
@@ -53,10 +55,20 @@ void LoadSceneByName(std::string name) {
 velmar::Ref<velmar::Template> ResourcesLoad(std::string name) { return velmar::Resources::Load(name); }
 std::string ActiveSceneName() { return velmar::SceneManager::GetActiveScene().name(); }
 
+/// (advertising id, tracking enabled, error)
+using AdvertisingIdentifierCallback = std::function<void(std::string, bool, std::string)>;
+// This platform has no advertising identifier. The request says so by its result, and the caller's callback
+// hears it at once with the error, so a script waiting for the answer does not wait forever.
+bool RequestAdvertisingIdentifierAsync(AdvertisingIdentifierCallback callback) {
+  if (callback) callback("", false, "no advertising identifier on this platform");
+  return false;
+}
+
 }  // namespace
 
 void ApplicationWrap::Register(zyn_context* ctx) {
   ClassDef<ApplicationClass>("VelmarEngine", "Application")
+      .constructor<&New<ApplicationClass>>()
       .static_property<&PersistentPath>("persistentDataPath")
       .static_property<&StreamingPath>("streamingAssetsPath")
       .static_property<&AppVersion>("version")
@@ -64,11 +76,13 @@ void ApplicationWrap::Register(zyn_context* ctx) {
       .static_property<&AppPlatform>("platform")
       .static_property<&AppMobile>("isMobilePlatform")
       .static_method<&Quit0, &Quit1>("Quit")
+      .static_method<&RequestAdvertisingIdentifierAsync>("RequestAdvertisingIdentifierAsync")
       .Register(ctx);
 }
 
 void TimeWrap::Register(zyn_context* ctx) {
   ClassDef<TimeClass>("VelmarEngine", "Time")
+      .constructor<&New<TimeClass>>()
       .static_property<&Time::time>("time")
       .static_property<&Time::deltaTime>("deltaTime")
       .static_property<&Time::unscaledTime>("unscaledTime")
@@ -82,6 +96,7 @@ void TimeWrap::Register(zyn_context* ctx) {
 
 void PrefsWrap::Register(zyn_context* ctx) {
   ClassDef<PrefsClass>("VelmarEngine", "Prefs")
+      .constructor<&New<PrefsClass>>()
       .static_method<&PrefsGetInt1, &PrefsGetInt2>("GetInt")
       .static_method<&PrefsGetFloat1, &PrefsGetFloat2>("GetFloat")
       .static_method<&PrefsGetString1, &PrefsGetString2>("GetString")
@@ -97,6 +112,7 @@ void PrefsWrap::Register(zyn_context* ctx) {
 
 void SceneManagerWrap::Register(zyn_context* ctx) {
   ClassDef<SceneManagerClass>("VelmarEngine", "SceneManager")
+      .constructor<&New<SceneManagerClass>>()
       .static_method<&LoadSceneByName>("LoadScene")
       .static_method<&ActiveSceneName>("GetActiveSceneName")
       .Register(ctx);

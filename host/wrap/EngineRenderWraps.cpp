@@ -156,6 +156,7 @@ Ref<Texture2D> CaptureTexture1(int32_t superSize) {
 
 void TextureWrap::Register(zyn_context* ctx) {
   ClassDef<Texture>("VelmarEngine", "Texture", "VelmarObject")
+      .constructor<&New<Texture>>()
       .readonly<&Texture::width>("width")
       .readonly<&Texture::height>("height")
       .property<&Texture::filterMode, &Texture::SetFilterMode>("filterMode")
@@ -170,6 +171,7 @@ void TextureWrap::Register(zyn_context* ctx) {
 
 void RendererWrap::Register(zyn_context* ctx) {
   ClassDef<Renderer>("VelmarEngine", "Renderer", "Component")
+      .constructor<&NewAbstract<Renderer>>()
       .property<&Renderer::enabled, &Renderer::SetEnabled>("enabled")
       .readonly<&Renderer::isVisible>("isVisible")
       .property<&RendererMaterial, &Renderer::SetMaterial>("material")
@@ -183,6 +185,7 @@ void RendererWrap::Register(zyn_context* ctx) {
 
 void SpriteWrap::Register(zyn_context* ctx) {
   ClassDef<Sprite>("VelmarEngine", "Sprite", "VelmarObject")
+      .constructor<&New<Sprite>>()
       .readonly<&SpriteTexture>("texture")
       .readonly<&SpriteRect>("rect")
       .readonly<&Sprite::pivot>("pivot")
@@ -194,6 +197,7 @@ void SpriteWrap::Register(zyn_context* ctx) {
 
 void TextAssetWrap::Register(zyn_context* ctx) {
   ClassDef<velmar::TextAsset>("VelmarEngine", "TextAsset", "VelmarObject")
+      .constructor<&New<velmar::TextAsset>>()
       .readonly<&TextOf>("text")
       .readonly<&BytesOf>("bytes")
       .Register(ctx);
@@ -251,11 +255,13 @@ void RenderTextureWrap::Register(zyn_context* ctx) {
 }
 
 void MeshRendererWrap::Register(zyn_context* ctx) {
-  ClassDef<velmar::MeshRenderer>("VelmarEngine", "MeshRenderer", "Renderer").Register(ctx);
+  ClassDef<velmar::MeshRenderer>("VelmarEngine", "MeshRenderer", "Renderer")
+      .constructor<&New<velmar::MeshRenderer>>().Register(ctx);
 }
 
 void SkinnedMeshRendererWrap::Register(zyn_context* ctx) {
-  ClassDef<velmar::SkinnedMeshRenderer>("VelmarEngine", "SkinnedMeshRenderer", "Renderer").Register(ctx);
+  ClassDef<velmar::SkinnedMeshRenderer>("VelmarEngine", "SkinnedMeshRenderer", "Renderer")
+      .constructor<&New<velmar::SkinnedMeshRenderer>>().Register(ctx);
 }
 
 void SpriteRendererWrap::Register(zyn_context* ctx) {
@@ -271,6 +277,7 @@ void SpriteRendererWrap::Register(zyn_context* ctx) {
 void SystemInfoWrap::Register(zyn_context* ctx) {
   using velmar::SystemInfo;
   ClassDef<SystemInfoClass>("VelmarEngine", "SystemInfo")
+      .constructor<&New<SystemInfoClass>>()
       .static_property<&SystemInfo::graphicsDeviceName>("graphicsDeviceName")
       .static_property<&SystemInfo::graphicsDeviceVendor>("graphicsDeviceVendor")
       .static_property<&SystemInfo::graphicsDeviceVersion>("graphicsDeviceVersion")
@@ -288,7 +295,8 @@ void SystemInfoWrap::Register(zyn_context* ctx) {
 }
 
 void GraphicsWrap::Register(zyn_context* ctx) {
-  ClassDef<GraphicsClass>("VelmarEngine", "Graphics").static_method<&Blit2, &Blit3>("Blit").Register(ctx);
+  ClassDef<GraphicsClass>("VelmarEngine", "Graphics")
+      .constructor<&New<GraphicsClass>>().static_method<&Blit2, &Blit3>("Blit").Register(ctx);
 }
 
 void ScreenCaptureWrap::Register(zyn_context* ctx) {

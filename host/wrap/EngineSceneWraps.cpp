@@ -1,6 +1,13 @@
 // Core engine classes of module VelmarEngine: objects, types, components,
 // scene objects and transforms.
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/assets/Template.h"
+#include "engine/core/ReflectionEnums.h"
 #include "engine/core/Type.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
@@ -8,6 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/scene/Transform.h"
+#include "host/script/Engine.h"
 #include "host/script/Failure.h"
 #include "host/wrap/WrapCore.h"
 #include "host/wrap/Wraps.h"
@@ -78,6 +86,103 @@ bool TypeIsSubclassOf(velmar::Type& t, velmar::Type* other) {
   return other && &t != other && t.IsOrDerivesFrom(*other);
 }
 bool TypeIsAssignableFrom(velmar::Type& t, velmar::Type* other) { return other && other->IsOrDerivesFrom(t); }
+// The reflection lookups answer with what the scripts see: a small script run in the VM lists the
+// registered classes or one class's members, and the host filters them with the caller's callback.
+VarArray ListInScripts(const std::string& src) {
+  zyn_context* ctx = Engine::engine ? Engine::engine->ctx : nullptr;
+  if (!ctx) throw NullReference("the script engine is shut down");
+  Native::pushstr(ctx, "reflection");
+  int rc = Native::compilelstr(ctx, 0, src.data(), src.size());
+  if (rc == 0) rc = Native::pcall(ctx, 0);
+  if (rc != 0) {
+    std::string error = Native::tostr(ctx, -1);
+    Native::pop(ctx);
+    throw std::runtime_error("reflection lookup failed: " + error);
+  }
+  VarValue list = Bind::GetVarObject(ctx, -1);
+  Native::pop(ctx);
+  return list.isArray() ? list.asArray() : VarArray{};
+}
+
+/// (type, criteria) → keep it
+using TypeFilter = std::function<bool(Ref<velmar::Type>, VarValue)>;
+/// (member name, criteria) → keep it; scripts know members by name
+using MemberFilter = std::function<bool(std::string, VarValue)>;
+
+/// The runtime types of every registered script class, in registration order, that `filter` keeps
+/// (all of them without a filter).
+std::vector<Ref<velmar::Type>> TypeFindTypes(TypeFilter filter, VarValue criteria) {
+  const VarArray found = ListInScripts(
+      "(function () {"
+      "  var out = [], seen = [];"
+      "  function walk(v) {"
+      "    if (seen.indexOf(v) >= 0) return;"
+      "    seen.push(v);"
+      "    Object.keys(v).forEach(function (k) {"
+      "      var m = v[k];"
+      "      if (typeof m === 'function' && m.prototype) {"
+      "        try { var t = m.GetType(); if (t) out.push(t); } catch (e) {}"
+      "        walk(m);"
+      "      } else if (m !== null && typeof m === 'object') walk(m);"
+      "    });"
+      "  }"
+      "  walk(VelmarEngine); walk(Tween); walk(Game);"
+      "  return out;"
+      "})()");
+  std::vector<Ref<velmar::Type>> out;
+  for (const VarValue& v : found) {
+    auto* t = v.isObject() ? dynamic_cast<velmar::Type*>(v.asObject()) : nullptr;
+    if (!t) continue;
+    bool known = false;
+    for (const auto& o : out) known = known || o.Get() == t;
+    if (!known && (!filter || filter(Ref<velmar::Type>(t), criteria))) out.emplace_back(t);
+  }
+  return out;
+}
+
+/// The script-visible members of the class registered for `t` that `memberType` and `bindingAttr` ask
+/// for (methods and properties; instance and static; inherited unless DeclaredOnly; script members are
+/// all public) and that `filter` keeps, by name, each name once.
+std::vector<std::string> TypeFindMembers(velmar::Type& t, velmar::MemberTypes memberType,
+                                         velmar::BindingFlags bindingAttr, MemberFilter filter, VarValue criteria) {
+  const std::string* path = ZynScriptManager::GetZynType(t);
+  if (!path) return {};
+  const VarArray found = ListInScripts(
+      "(function () {"
+      "  var out = [];"
+      "  function add(o, isStatic, declared) {"
+      "    Object.getOwnPropertyNames(o).forEach(function (k) {"
+      "      if (k === 'constructor' || k === 'prototype' || k === 'name' || k === 'length') return;"
+      "      var d = Object.getOwnPropertyDescriptor(o, k);"
+      "      var prop = !!(d.get || d.set);"
+      "      if (prop || typeof d.value === 'function') out.push([k, isStatic, prop, declared]);"
+      "    });"
+      "  }"
+      "  for (var c = " + *path + ", declared = true; typeof c === 'function' && c.prototype;"
+      "       c = Object.getPrototypeOf(c), declared = false) {"
+      "    add(c.prototype, false, declared);"
+      "    add(c, true, declared);"
+      "  }"
+      "  return out;"
+      "})()");
+  const auto flags = static_cast<int32_t>(bindingAttr);
+  const auto kinds = static_cast<int32_t>(memberType);
+  auto has = [](int32_t set, auto bit) { return (set & static_cast<int32_t>(bit)) != 0; };
+  std::vector<std::string> out;
+  if (!has(flags, velmar::BindingFlags::Public)) return out;
+  for (const VarValue& v : found) {
+    const VarArray& m = v.asArray();
+    const std::string& name = m[0].asString();
+    const bool isStatic = m[1].asBool(), isProperty = m[2].asBool(), declared = m[3].asBool();
+    if (!has(flags, isStatic ? velmar::BindingFlags::Static : velmar::BindingFlags::Instance)) continue;
+    if (!declared && has(flags, velmar::BindingFlags::DeclaredOnly)) continue;
+    if (!has(kinds, isProperty ? velmar::MemberTypes::Property : velmar::MemberTypes::Method)) continue;
+    if (std::find(out.begin(), out.end(), name) != out.end()) continue;
+    if (!filter || filter(name, criteria)) out.push_back(name);
+  }
+  return out;
+}
+
 Ref<velmar::Type> TypeFind(std::string path) {
   const velmar::Type* t = ZynScriptManager::GetCsType(path);
   if (!t) t = velmar::Type::Find(path);
@@ -200,7 +305,9 @@ void TypeWrap::Register(zyn_context* ctx) {
       .readonly<&TypeIsComponent>("IsComponent")
       .method<&TypeIsSubclassOf>("IsSubclassOf")
       .method<&TypeIsAssignableFrom>("IsAssignableFrom")
+      .method<&TypeFindMembers>("FindMembers")
       .static_method<&TypeFind>("GetType")
+      .static_method<&TypeFindTypes>("FindTypes")
       .Register(ctx);
 }
 

@@ -20,7 +20,6 @@ using velmar::Selectable;
 void ScrollViewWrap::Register(zyn_context* ctx) {
   using OnValueChanged = UIEventProperty<&ScrollView::onValueChanged>;
   ClassDef<ScrollView>("VelmarEngine.UI", "ScrollView", "VelmarEngine.UIBehaviour")
-      .constructor<&New<ScrollView>>()
       .field<&ScrollView::content>("content")
       .field<&ScrollView::horizontal>("horizontal")
       .field<&ScrollView::vertical>("vertical")

@@ -27,7 +27,7 @@
   CLASS(BUILT, Engine, Prefs, "")                                                 \
   CLASS(BUILT, Engine, Sprite, "VelmarEngine.VelmarObject")                       \
   CLASS(BUILT, Engine, AnimationCurve, "")                                        \
-  CLASS(PENDING, Engine, AsyncOperation, "")                                      \
+  CLASS(BUILT, Engine, AsyncOperation, "")                                        \
   CLASS(BUILT, Engine, BoxCollider, "VelmarEngine.Collider")                      \
   CLASS(BUILT, Engine, TextAsset, "VelmarEngine.VelmarObject")                    \
   CLASS(BUILT, Engine, Shader, "VelmarEngine.VelmarObject")                       \
@@ -71,13 +71,12 @@
   CLASS(BUILT, Engine, Keyframe, "")                                              \
   CLASS(BUILT, Engine, JavaObject, "")                                            \
   CLASS(BUILT, Engine, JavaClass, "VelmarEngine.JavaObject")                      \
-  /* Scripts need these too: pointer events, input, the matrix of cameras and */  \
-  /* transforms, the application's own templates loaded by name, fonts, sprite */ \
-  /* renderers and the screen capture that script tests read pixels through. */   \
+  /* Scripts need these too: pointer events, input and its touches, the */       \
+  /* application's own templates loaded by name, fonts, sprite renderers and */   \
+  /* the screen capture that script tests read pixels through. */                 \
   CLASS(EXTRA, Engine, EventSystem, "VelmarEngine.UIBehaviour")                   \
   CLASS(EXTRA, Engine, Input, "")                                                 \
   CLASS(EXTRA, Engine, Touch, "")                                                 \
-  CLASS(EXTRA, Engine, Matrix4x4, "")                                             \
   CLASS(EXTRA, Engine, Resources, "")                                             \
   CLASS(EXTRA, Engine, SpriteRenderer, "VelmarEngine.Renderer")                   \
   CLASS(EXTRA, Engine, ScreenCapture, "")                                         \

@@ -66,6 +66,14 @@ namespace wrap {
 
 namespace {
 
+// A script-made RequestBase: nothing to load, so it is done at once. It is a RequestBase to the scripts
+// (its type is its base's); only the lane has to be chosen, and scripts start at the normal one.
+class PlainRequest final : public RequestBase {
+ public:
+  PlainRequest() noexcept : RequestBase(AssetPriority::Normal1) {}
+};
+velmar::Ref<RequestBase> NewPlainRequest() { return velmar::MakeRef<PlainRequest>(); }
+
 using velmar::Ref;
 using Paths = std::vector<std::optional<std::string>>;
 
@@ -231,6 +239,7 @@ void AssetWrap::Register(zyn_context* ctx) {
 
 void RequestBaseWrap::Register(zyn_context* ctx) {
   ClassDef<RequestBase>("Game", "RequestBase")
+      .constructor<&NewPlainRequest>()
       .readonly<&Priority>("priority")
       .readonly<&RequestBase::loadCount>("loadCount")
       .readonly<&Error>("error")

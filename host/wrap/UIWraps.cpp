@@ -107,7 +107,6 @@ void ActiveToggleWrap::Register(zyn_context* ctx) {
   using OnValueChanged = UIEventProperty<&ActiveToggle::onValueChanged>;
   // The pointer-click and submit handlers stay visible: scripts switch a tab by hand through them.
   ClassDef<ActiveToggle>("VelmarEngine.UI", "ActiveToggle", "VelmarEngine.UIBehaviour")
-      .constructor<&New<ActiveToggle>>()
       .field<&ActiveToggle::interactable>("interactable")
       .field<&ActiveToggle::normalState>("normalState")
       .field<&ActiveToggle::selectedState>("selectedState")
@@ -125,7 +124,6 @@ void ActiveToggleWrap::Register(zyn_context* ctx) {
 
 void ActiveToggleGroupWrap::Register(zyn_context* ctx) {
   ClassDef<ActiveToggleGroup>("VelmarEngine.UI", "ActiveToggleGroup", "VelmarEngine.UIBehaviour")
-      .constructor<&New<ActiveToggleGroup>>()
       .field<&ActiveToggleGroup::onValueChanged>("onValueChanged")
       .property<&ActiveToggleGroup::allowSwitchOff, &ActiveToggleGroup::SetAllowSwitchOff>("allowSwitchOff")
       .property<&ActiveToggleGroup::Selected, &ActiveToggleGroup::SetSelected>("Selected")

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -539,6 +540,13 @@ auto New(A... args) {
   } else {
     return velmar::MakeRef<C>(std::move(args)...);
   }
+}
+
+/// Constructor factory of an abstract engine class: the script constructor exists, as on every engine
+/// class, but making one is a clear failure that names the class.
+template <typename C>
+velmar::Ref<C> NewAbstract() {
+  throw std::logic_error(RegisteredType<C>().Name() + " is abstract: make one of its concrete classes");
 }
 
 // ---- static utility classes --------------------------------------------------------

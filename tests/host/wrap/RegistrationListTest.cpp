@@ -92,6 +92,57 @@ TEST_F(RegistrationList, EachClassHasTheBaseTheListNames) {
   }
 }
 
+TEST_F(RegistrationList, ScriptConstructorsExactlyWhereTheGameHasThem) {
+  // Only these listed classes are made by the host alone; every other listed class has a script
+  // constructor, the static utility classes included.
+  static const std::set<std::string> kNone = {
+      "VelmarEngine.Type", "VelmarEngine.Transform", "VelmarEngine.UIBehaviour", "VelmarEngine.RectFrameUtility",
+      "Tween.UITweener", "Game.ArrayHelper", "Game.Asset", "Game.AssetRequest", "Game.DownloadRequest", "Game.Tools",
+      "Game.Profiler", "Game.DonotDestroyManager", "Game.IKeloVoiceEngine", "Game.IKeloContext",
+      // The data component of CustomRegister is only ever made by the host.
+      "Game.UserData"};
+  for (const Entry& e : AllEntries()) {
+    if (e.kind != Entry::Kind::Class || e.state != Entry::State::Built) continue;
+    const std::string full = PathOf(e) + "." + e.name;
+    // Of module VelmarEngine.UI only the two text classes of the game's own have one.
+    const bool none = kNone.count(full) != 0 ||
+                      (PathOf(e) == "VelmarEngine.UI" && full != "VelmarEngine.UI.UIText" &&
+                       full != "VelmarEngine.UI.UITextUrl");
+    const std::string made =
+        Eval("(function() { try { new " + full + "(); return 'made'; } catch (e) { return String(e.message); } })()");
+    const bool hasNone = made.find("has no constructor") != std::string::npos;
+    EXPECT_EQ(hasNone, none) << full << (none ? " must have no script constructor" : " needs a script constructor")
+                             << " (new " << full << "() gave: " << made << ")";
+  }
+}
+
+TEST_F(RegistrationList, AScriptWalkingTheFourModulesFindsEveryListedName) {
+  // The script side sees the modules only by walking them: modules and classes are followed into their own
+  // members (a nested enumeration is a member of its class), each object once.
+  std::string wanted = "[";
+  for (const Entry& e : AllEntries()) {
+    if (e.state != Entry::State::Pending) wanted += "'" + PathOf(e) + "." + e.name + "',";
+  }
+  wanted += "]";
+  const std::string missing = Eval(
+      "(function () {"
+      "  var found = {}, seen = [];"
+      "  function walk(path, v) {"
+      "    if (seen.indexOf(v) >= 0) return;"
+      "    seen.push(v);"
+      "    Object.keys(v).forEach(function (k) {"
+      "      var m = v[k];"
+      "      found[path + '.' + k] = true;"
+      "      if (m !== null && (typeof m === 'object' || typeof m === 'function')) walk(path + '.' + k, m);"
+      "    });"
+      "  }"
+      "  walk('VelmarEngine', VelmarEngine); walk('Tween', Tween); walk('Game', Game);"
+      "  found['VelmarEngine'] = found['Tween'] = found['Game'] = true;"
+      "  return " + wanted + ".filter(function (n) { return !found[n]; }).join(' ');"
+      "})()");
+  EXPECT_EQ(missing, "") << "names the walk did not find";
+}
+
 TEST_F(RegistrationList, ReportsWhatIsNotBuiltYet) {
   int classes = 0, classesPending = 0, enums = 0, enumsPending = 0;
   for (const Entry& e : ZynRegister::Entries()) {
