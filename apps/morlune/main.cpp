@@ -42,6 +42,11 @@ int Usage(const char* error) {
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:/dri/\nleak:libgallium\nleak:libLLVM\n";
 }
+// Read by ThreadSanitizer: the software rasteriser draws on threads of its own, uninstrumented, whose locks
+// the sanitizer cannot see; its reports there are the driver's, not ours.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:swrast_dri.so\nrace:/dri/\nrace:libgallium\nrace:libLLVM\n";
+}
 
 int main(int argc, char** argv) {
   if (argc < 2) {

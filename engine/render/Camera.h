@@ -7,6 +7,7 @@
 // point's z is the distance in world units in front of the camera, along its forward (+z) axis.
 #pragma once
 
+#include <functional>
 #include <vector>
 #include "engine/assets/RenderTexture.h"
 #include "engine/core/Color.h"
@@ -96,6 +97,13 @@ class Camera : public Behaviour {
 
   /// The first enabled camera on an active object tagged "MainCamera", or null.
   [[nodiscard]] static Camera* main();
+
+  /// Called with each camera as its frame begins (before it culls), right before it draws, and after it
+  /// drew (its image effects included); scripts set them (Camera.onPreCull, onPreRender, onPostRender).
+  using CameraCallback = std::function<void(Camera*)>;
+  static inline CameraCallback onPreCull;
+  static inline CameraCallback onPreRender;
+  static inline CameraCallback onPostRender;
 
  protected:
   void OnAttached() override;

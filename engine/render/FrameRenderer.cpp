@@ -434,7 +434,16 @@ bool FrameRenderer::Render() {
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
   // Cameras with a target texture first, so that what shows those textures this frame shows this frame's.
   std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture() != nullptr; });
-  for (Camera* cam : cameras) RenderCamera(*cam, canvases, s);
+  for (Camera* cam : cameras) {
+    // A callback may destroy the camera (or switch it off); what it draws is then left out.
+    Ref<Camera> keep(cam);
+    // Copies: a callback may replace the callbacks while it runs.
+    if (Camera::CameraCallback f = Camera::onPreCull) f(cam);
+    if (Camera::CameraCallback f = Camera::onPreRender) f(cam);
+    if (!keep->isActiveAndEnabled()) continue;
+    RenderCamera(*cam, canvases, s);
+    if (Camera::CameraCallback f = Camera::onPostRender) f(cam);
+  }
 
   // Overlay canvases (and camera canvases without a camera) over everything, in sorting order.
   std::vector<Canvas*> overlay;

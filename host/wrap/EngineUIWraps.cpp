@@ -65,6 +65,9 @@ void CameraSetTarget(Camera& c, velmar::Ref<velmar::RenderTexture> t) { c.SetTar
 void CameraWrap::Register(zyn_context* ctx) {
   ClassDef<Camera>("VelmarEngine", "Camera", "Behaviour")
       .constructor<&New<Camera>>()
+      .static_property<&Camera::onPreCull, &Camera::onPreCull>("onPreCull")
+      .static_property<&Camera::onPreRender, &Camera::onPreRender>("onPreRender")
+      .static_property<&Camera::onPostRender, &Camera::onPostRender>("onPostRender")
       .property<&Camera::orthographic, &Camera::SetOrthographic>("orthographic")
       .property<&Camera::orthographicSize, &Camera::SetOrthographicSize>("orthographicSize")
       .property<&Camera::fieldOfView, &Camera::SetFieldOfView>("fieldOfView")

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/Mesh.h"
 #include "engine/assets/RenderTexture.h"
@@ -66,6 +68,27 @@ TEST_F(SceneDraw, CamerasDrawInDepthOrderWithTheirClearFlags) {
     // The lower camera's red square survives only where the upper one did not clear.
     EXPECT_PIXEL(p, 20, 20, c.atCorner == kBlue ? kRed : kGreen);
   }
+}
+
+TEST_F(SceneDraw, CameraCallbacksRunAroundEachCameraAndCanSwitchOneOff) {
+  Camera* lower = MakeCamera("lower", Color::blue(), 0);
+  Camera* upper = MakeCamera("upper", Color::green(), 1);
+  std::vector<std::string> heard;
+  auto note = [&heard](const char* when) {
+    return [&heard, when](Camera* c) { heard.push_back(std::string(when) + " " + c->sceneObject()->GetName()); };
+  };
+  Camera::onPreCull = note("cull");
+  Camera::onPreRender = [&](Camera* c) {
+    note("pre")(c);
+    if (c == upper) upper->SetEnabled(false);  // the upper camera switched off right before it draws
+  };
+  Camera::onPostRender = note("post");
+  Picture p = Draw();
+  Camera::onPreCull = Camera::onPreRender = Camera::onPostRender = nullptr;
+  EXPECT_EQ(heard, (std::vector<std::string>{"cull lower", "pre lower", "post lower", "cull upper", "pre upper"}));
+  // The switched-off camera drew nothing over the lower one.
+  EXPECT_PIXEL(p, 32, 32, kBlue);
+  (void)lower;
 }
 
 TEST_F(SceneDraw, ViewportRectPlacesTheCameraOnItsPartOfTheScreen) {

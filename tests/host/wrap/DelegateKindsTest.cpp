@@ -9,6 +9,7 @@
 
 #include "engine/assets/AudioClip.h"
 #include "engine/core/Vector.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
@@ -128,6 +129,9 @@ TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
        "subject = new Game.FileUploadDelegateImpl(); subject.start('u.silk', record);",
        Fire<VelmarObject>([](auto&) { Voice().OnUploadReccordFileComplete.Raise(0, "u.silk", "f3"); }),
        "0,u.silk,f3"},
+      // The camera callbacks are the class's: scripts set them on Camera itself.
+      {"camera callback", Make<velmar::Camera>(), "VelmarEngine.Camera.onPreRender = record; subject.name = 'eye';",
+       Fire<velmar::Camera>([](auto& c) { velmar::Camera::onPreRender(&c); }), "Camera"},
       // A callback with a result: the character the script gives back is the one inserted.
       {"input field character validation", Make<velmar::InputField>(),
        "subject.onValidateInput = function (text, pos, ch) { record(text, pos, ch); return ch + 1; };",
@@ -141,6 +145,7 @@ TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
                  "function show(v) {"
                  "  if (v instanceof VelmarEngine.Vector2) return 'Vector2(' + v.x + ' ' + v.y + ')';"
                  "  if (v instanceof VelmarEngine.SceneObject) return 'SceneObject(' + v.name + ')';"
+                 "  if (v instanceof VelmarEngine.Camera) return 'Camera';"
                  "  return String(v);"
                  "}"
                  "function record() { got.push(Array.prototype.map.call(arguments, show).join(',')); }"
@@ -157,8 +162,10 @@ TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
     k.fire(*subject);
     EXPECT_EQ(Eval("got.join('|')"), k.expected);
   }
-  // The voice engine outlives the VM; its handlers must not reach the next test.
+  // The voice engine and the camera callbacks outlive the VM; their script functions must not reach the
+  // next test.
   IKeloVoiceEngine::ResetForTests();
+  velmar::Camera::onPreRender = nullptr;
 }
 
 TEST_F(DelegateKinds, AudioClipSampleReaderAndPositionSetterMakeTheClip) {
