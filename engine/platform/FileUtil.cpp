@@ -77,7 +77,10 @@ std::optional<uint64_t> FreeBytes(const std::string& folder) {
   {
     FaultState& s = Faults();
     std::lock_guard guard(s.lock);
-    if (s.fault && IsUnder(folder, s.folder)) return s.written >= s.fault->budget ? 0 : s.fault->budget - s.written;
+    if (s.fault && IsUnder(folder, s.folder)) {
+      if (s.fault->reportedFree) return *s.fault->reportedFree;
+      return s.written >= s.fault->budget ? 0 : s.fault->budget - s.written;
+    }
   }
   std::filesystem::path at = std::filesystem::absolute(folder);
   std::error_code ec;

@@ -57,6 +57,9 @@ struct DiskFullFault {
   std::string folder;
   uint64_t budget = 0;
   Step failing = Step::Write;
+  /// What FreeBytes says of the folder meanwhile; unset: what the budget has left. Set, it is a disk that
+  /// something else fills after the space was checked.
+  std::optional<uint64_t> reportedFree;
 };
 /// Arms `fault`, replacing an armed one (its count starts at 0); nullopt disarms.
 void SetDiskFullFault(std::optional<DiskFullFault> fault);

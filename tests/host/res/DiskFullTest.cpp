@@ -79,10 +79,11 @@ TEST_F(ResLoaderDiskFull, AStoreThatRunsOutOfSpaceFailsCleanlyAndTheNextRunRecov
     UseCatalogue({{"a.ab", Place::Cdn}, {"b.ab", Place::Cdn}});
     const Paths paths = {"a", "b"};
     std::optional<std::optional<std::string>> error;
+    // The space goes while the batch runs (another app fills the disk): the up-front check still sees room.
+    // Armed before the request starts, so that no store can finish before the disk is full.
+    velmar::FileUtil::SetDiskFullFault(DiskFullFault{cache().string(), 0, step, uint64_t{1} << 40});
     ResLoader::BeginDownloadRequest(ResLoader::CreateDownloadRequest(AssetPriority::Low1, &paths, false),
                                     [&](DownloadRequest& r) { error = r.error(); });
-    // The space goes while the batch runs (another app fills the disk): past the up-front check.
-    Arm(0, step);
     ASSERT_TRUE(Frames([&] { return error.has_value(); }));
     ASSERT_TRUE(error->has_value());
     EXPECT_NE((*error)->find("No space left on device"), std::string::npos) << **error;
