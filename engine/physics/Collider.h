@@ -1,6 +1,6 @@
 // Collider, BoxCollider: solid or trigger volumes in the 3D world, found by Physics.Raycast and reported to
-// each other's objects when they overlap (Physics). There is no rigid-body simulation: colliders never
-// push each other, they are only hit by rays and overlap.
+// each other's objects when they overlap or touch (Physics). There is no rigid-body simulation: colliders
+// never push each other; only a character controller's moves stop at them.
 #pragma once
 
 #include "engine/core/Bounds.h"
@@ -32,7 +32,7 @@ class Collider : public Component {
   /// A disabled collider is neither hit nor overlapped.
   [[nodiscard]] bool enabled() const noexcept { return enabled_; }
   void SetEnabled(bool on) noexcept { enabled_ = on; }
-  /// A trigger reports overlaps with every other collider; two solid colliders report none.
+  /// A trigger reports overlaps with every other collider; two solid colliders report contacts.
   [[nodiscard]] bool isTrigger() const noexcept { return isTrigger_; }
   void SetIsTrigger(bool on) noexcept { isTrigger_ = on; }
   /// Enabled and on an object active in the hierarchy.

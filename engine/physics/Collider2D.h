@@ -1,5 +1,6 @@
 // Collider2D, BoxCollider2D: areas in the world's x-y plane that report their overlaps to each other's
-// objects each fixed step (Physics). Only the 2D overlaps exist: nothing pushes, nothing is ray cast.
+// objects each fixed step (Physics), as overlaps when one is a trigger and as contacts when both are solid.
+// Nothing pushes, nothing is ray cast.
 #pragma once
 
 #include "engine/core/Rect.h"

@@ -1,32 +1,47 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/loop/Player.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/OverlapHandlers.h"
-#include "engine/scene/Behaviour.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Deliver.h"
+#include "engine/physics/PhysicsHandlers.h"
 #include "engine/scene/SceneObject.h"
 
 namespace velmar {
 
 namespace {
 
-/// One overlap in progress. Held by reference so that an End can still name a collider destroyed since.
+/// One overlap or contact in progress. Held by reference so that an End can still name a collider destroyed
+/// since.
 template <typename C>
 struct Pair {
   Ref<C> a, b;
 };
 
+// Keyed by the pair's attach serials, so that the reports come in a stable order run after run.
+template <typename C>
+using PairMap = std::map<std::pair<uint64_t, uint64_t>, Pair<C>>;
+
+/// What one dimension's step compares with the last: overlaps (a trigger involved) and contacts (both
+/// solid).
+template <typename C>
+struct Tracked {
+  PairMap<C> overlaps, contacts;
+};
+
 struct State {
   std::vector<Collider*> colliders;  // in attach order, which is the order overlaps are reported in
   std::vector<Collider2D*> colliders2D;
-  // Keyed by the pair's attach serials, so that the reports come in a stable order run after run.
-  std::map<std::pair<uint64_t, uint64_t>, Pair<Collider>> overlaps;
-  std::map<std::pair<uint64_t, uint64_t>, Pair<Collider2D>> overlaps2D;
+  Tracked<Collider> tracked;
+  Tracked<Collider2D> tracked2D;
   std::map<const void*, uint64_t> serials;
   uint64_t nextSerial = 1;
   Player::HookId hook = 0;
@@ -53,47 +68,66 @@ void DropHookWhenEmpty() {
   s.hooked = false;
 }
 
-bool Receives(Component* c) {
-  if (VelmarObject::IsNull(c)) return false;
-  auto* b = dynamic_cast<Behaviour*>(c);
-  return !b || b->isActiveAndEnabled();
-}
-
-/// Calls `call(handler)` on each handling component of `owner`; the list is taken first, so a handler that
-/// adds or removes components does not change this delivery.
-template <typename Handler, typename Call>
-void Deliver(SceneObject* owner, Call&& call) {
-  if (VelmarObject::IsNull(owner)) return;
-  std::vector<Ref<Component>> targets;
-  for (const Ref<Component>& c : owner->components()) {
-    if (dynamic_cast<Handler*>(c.Get())) targets.push_back(c);
-  }
-  for (const Ref<Component>& c : targets) {
-    if (Receives(c.Get())) call(*dynamic_cast<Handler*>(c.Get()));
-  }
-}
-
 enum class Report { Begin, Stay, End };
 
-void Tell(Collider& self, Collider& other, Report r) {
-  Deliver<IOverlapHandler>(self.sceneObject(), [&](IOverlapHandler& h) {
-    if (r == Report::Begin)
-      h.OnOverlapBegin(other);
-    else if (r == Report::Stay)
-      h.OnOverlapStay(other);
-    else
-      h.OnOverlapEnd(other);
-  });
+using physics_detail::Deliver;
+
+template <typename Handler, typename Arg>
+void Call(Handler& h, Report r, Arg& arg) {
+  if constexpr (std::is_same_v<Handler, IOverlapHandler>) {
+    r == Report::Begin ? h.OnOverlapBegin(arg) : r == Report::Stay ? h.OnOverlapStay(arg) : h.OnOverlapEnd(arg);
+  } else if constexpr (std::is_same_v<Handler, IOverlapHandler2D>) {
+    r == Report::Begin ? h.OnOverlapBegin2D(arg) : r == Report::Stay ? h.OnOverlapStay2D(arg) : h.OnOverlapEnd2D(arg);
+  } else if constexpr (std::is_same_v<Handler, IContactHandler>) {
+    r == Report::Begin ? h.OnContactBegin(arg) : r == Report::Stay ? h.OnContactStay(arg) : h.OnContactEnd(arg);
+  } else {
+    r == Report::Begin ? h.OnContactBegin2D(arg) : r == Report::Stay ? h.OnContactStay2D(arg) : h.OnContactEnd2D(arg);
+  }
 }
-void Tell(Collider2D& self, Collider2D& other, Report r) {
-  Deliver<IOverlapHandler2D>(self.sceneObject(), [&](IOverlapHandler2D& h) {
-    if (r == Report::Begin)
-      h.OnOverlapBegin2D(other);
-    else if (r == Report::Stay)
-      h.OnOverlapStay2D(other);
-    else
-      h.OnOverlapEnd2D(other);
-  });
+
+void TellOverlap(Collider& self, Collider& other, Report r) {
+  Deliver<IOverlapHandler>(self.sceneObject(), [&](IOverlapHandler& h) { Call(h, r, other); });
+}
+void TellOverlap(Collider2D& self, Collider2D& other, Report r) {
+  Deliver<IOverlapHandler2D>(self.sceneObject(), [&](IOverlapHandler2D& h) { Call(h, r, other); });
+}
+
+/// The middle of the boxes' common part (per axis) and the axis on which they overlap least, with the
+/// direction from `other` towards `self` on it.
+template <int N>
+void Contact(const float (&selfMin)[N], const float (&selfMax)[N], const float (&otherMin)[N],
+             const float (&otherMax)[N], float (&point)[N], float (&normal)[N]) {
+  int least = 0;
+  float leastDepth = std::numeric_limits<float>::infinity();
+  for (int k = 0; k < N; ++k) {
+    const float lo = std::max(selfMin[k], otherMin[k]), hi = std::min(selfMax[k], otherMax[k]);
+    point[k] = 0.5f * (lo + hi);
+    normal[k] = 0;
+    if (hi - lo < leastDepth) {
+      leastDepth = hi - lo;
+      least = k;
+    }
+  }
+  normal[least] = selfMin[least] + selfMax[least] >= otherMin[least] + otherMax[least] ? 1.0f : -1.0f;
+}
+
+void TellContact(Collider& self, Collider& other, Report r) {
+  const Bounds a = self.bounds(), b = other.bounds();
+  const float aMin[3] = {a.min().x, a.min().y, a.min().z}, aMax[3] = {a.max().x, a.max().y, a.max().z};
+  const float bMin[3] = {b.min().x, b.min().y, b.min().z}, bMax[3] = {b.max().x, b.max().y, b.max().z};
+  float p[3], n[3];
+  Contact(aMin, aMax, bMin, bMax, p, n);
+  auto record = MakeRef<Collision>(&other, Vector3{p[0], p[1], p[2]}, Vector3{n[0], n[1], n[2]});
+  Deliver<IContactHandler>(self.sceneObject(), [&](IContactHandler& h) { Call(h, r, *record); });
+}
+void TellContact(Collider2D& self, Collider2D& other, Report r) {
+  const Rect a = self.worldRect(), b = other.worldRect();
+  const float aMin[2] = {a.xMin(), a.yMin()}, aMax[2] = {a.xMax(), a.yMax()};
+  const float bMin[2] = {b.xMin(), b.yMin()}, bMax[2] = {b.xMax(), b.yMax()};
+  float p[2], n[2];
+  Contact(aMin, aMax, bMin, bMax, p, n);
+  auto record = MakeRef<Collision2D>(&other, Vector2{p[0], p[1]}, Vector2{n[0], n[1]});
+  Deliver<IContactHandler2D>(self.sceneObject(), [&](IContactHandler2D& h) { Call(h, r, *record); });
 }
 
 bool Overlap(const Collider& a, const Collider& b) { return a.bounds().Intersects(b.bounds()); }
@@ -103,36 +137,54 @@ bool Overlap(const Collider2D& a, const Collider2D& b) {
   return ra.x <= rb.xMax() && rb.x <= ra.xMax() && ra.y <= rb.yMax() && rb.y <= ra.yMax();
 }
 
-/// Ends, then begins, then stays: a script that moves an object on End sees the new overlaps next step.
+/// A character controller meets solid colliders through its moves, not through contacts.
+bool ReportsContacts(const Collider& a, const Collider& b) {
+  return !dynamic_cast<const CharacterController*>(&a) && !dynamic_cast<const CharacterController*>(&b);
+}
+bool ReportsContacts(const Collider2D&, const Collider2D&) { return true; }
+
+/// Compares `now` with `last`, keeps `now`, and reports: ends, then begins, then stays (a script that moves
+/// an object on End sees the new overlaps next step).
+template <typename C, typename TellFn>
+void Diff(PairMap<C>& last, PairMap<C>&& now, TellFn tell) {
+  std::vector<Pair<C>> ended, begun, stayed;
+  for (auto& [key, p] : last) {
+    if (!now.contains(key)) ended.push_back(p);
+  }
+  for (auto& [key, p] : now) (last.contains(key) ? stayed : begun).push_back(p);
+  last = std::move(now);
+  auto each = [&](std::vector<Pair<C>>& pairs, Report r) {
+    for (Pair<C>& p : pairs) {
+      if (!p.a->IsDestroyed()) tell(*p.a, *p.b, r);
+      if (!p.b->IsDestroyed()) tell(*p.b, *p.a, r);
+    }
+  };
+  each(ended, Report::End);
+  each(begun, Report::Begin);
+  each(stayed, Report::Stay);
+}
+
 template <typename C>
-void Step(std::vector<C*>& list, std::map<std::pair<uint64_t, uint64_t>, Pair<C>>& overlaps) {
+void Step(std::vector<C*>& list, Tracked<C>& tracked) {
   State& s = S();
-  std::map<std::pair<uint64_t, uint64_t>, Pair<C>> now;
+  PairMap<C> overlaps, contacts;
   const std::vector<C*> snapshot = list;  // a handler may add or destroy colliders
   for (size_t i = 0; i < snapshot.size(); ++i) {
     C* a = snapshot[i];
     if (!a->IsLive()) continue;
     for (size_t j = i + 1; j < snapshot.size(); ++j) {
       C* b = snapshot[j];
-      if (!b->IsLive() || (!a->isTrigger() && !b->isTrigger())) continue;
-      if (Overlap(*a, *b)) now[{s.serials[a], s.serials[b]}] = Pair<C>{Ref<C>(a), Ref<C>(b)};
+      if (!b->IsLive() || !Overlap(*a, *b)) continue;
+      const std::pair<uint64_t, uint64_t> key{s.serials[a], s.serials[b]};
+      if (a->isTrigger() || b->isTrigger()) {
+        overlaps[key] = Pair<C>{Ref<C>(a), Ref<C>(b)};
+      } else if (ReportsContacts(*a, *b)) {
+        contacts[key] = Pair<C>{Ref<C>(a), Ref<C>(b)};
+      }
     }
   }
-  std::vector<Pair<C>> ended, begun, stayed;
-  for (auto& [key, p] : overlaps) {
-    if (!now.contains(key)) ended.push_back(p);
-  }
-  for (auto& [key, p] : now) (overlaps.contains(key) ? stayed : begun).push_back(p);
-  overlaps = std::move(now);
-  auto tell = [](std::vector<Pair<C>>& pairs, Report r) {
-    for (Pair<C>& p : pairs) {
-      if (!p.a->IsDestroyed()) Tell(*p.a, *p.b, r);
-      if (!p.b->IsDestroyed()) Tell(*p.b, *p.a, r);
-    }
-  };
-  tell(ended, Report::End);
-  tell(begun, Report::Begin);
-  tell(stayed, Report::Stay);
+  Diff(tracked.overlaps, std::move(overlaps), [](C& self, C& other, Report r) { TellOverlap(self, other, r); });
+  Diff(tracked.contacts, std::move(contacts), [](C& self, C& other, Report r) { TellContact(self, other, r); });
 }
 
 }  // namespace
@@ -155,15 +207,17 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
 
 void Physics::Simulate() {
   State& s = S();
-  Step(s.colliders, s.overlaps);
-  Step(s.colliders2D, s.overlaps2D);
+  Step(s.colliders, s.tracked);
+  Step(s.colliders2D, s.tracked2D);
 }
 
 void Physics::ResetForTests() noexcept {
   State& s = S();
-  s.overlaps.clear();
-  s.overlaps2D.clear();
+  s.tracked = {};
+  s.tracked2D = {};
 }
+
+const std::vector<Collider*>& Physics::Colliders() noexcept { return S().colliders; }
 
 void Physics::Add(Collider* c) {
   State& s = S();

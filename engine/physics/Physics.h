@@ -1,10 +1,12 @@
-// Physics: ray casts against the 3D colliders and the overlap reports of 3D and 2D colliders, stepped with
-// the frame loop's fixed steps. What exists is what the game uses: no rigid bodies, contacts, character
-// controllers or particle collisions.
+// Physics: ray casts against the 3D colliders and the overlap and contact reports of 3D and 2D colliders,
+// stepped with the frame loop's fixed steps; character controllers (CharacterController) move against the
+// same colliders. What exists is what the game uses: no rigid bodies (nothing pushes anything) and no
+// particle collisions.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Ray.h"
 #include "engine/physics/Collider.h"
@@ -24,8 +26,9 @@ class Physics {
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                       int32_t layerMask = kDefaultRaycastLayers);
 
-  /// One overlap step: compares this step's overlapping pairs with the last step's and reports the
-  /// differences. The frame loop runs it after each fixed step's FixedUpdate.
+  /// One step: compares this step's overlapping pairs with the last step's and reports the differences,
+  /// as overlaps when a trigger is involved and as contacts between two solid colliders. The frame loop
+  /// runs it after each fixed step's FixedUpdate.
   static void Simulate();
 
   /// Forgets every overlap in progress (the colliders themselves belong to their objects).
@@ -34,6 +37,9 @@ class Physics {
  private:
   friend class Collider;
   friend class Collider2D;
+  friend class CharacterController;
+  /// The 3D colliders in attach order, live or not.
+  static const std::vector<Collider*>& Colliders() noexcept;
   static void Add(Collider* c);
   static void Remove(Collider* c) noexcept;
   static void Add(Collider2D* c);

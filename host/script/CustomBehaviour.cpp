@@ -1,7 +1,5 @@
 #include "host/script/CustomBehaviour.h"
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collider2D.h"
 #include "engine/scene/FieldRegistry.h"
 #include "engine/scene/FieldTable.h"
 
@@ -30,11 +28,6 @@ void Fire(const F& field, A... args) {
   if (!field) return;
   F call = field;
   call(args...);
-}
-
-template <typename C>
-velmar::VelmarObject* AsObject(C& c) {
-  return &c;
 }
 
 }  // namespace
@@ -76,22 +69,30 @@ void CustomBehaviour::OnDestroy() { Fire(onTeardown); }
 void CustomBehaviour::OnApplicationPause(bool paused) { Fire(onPauseChanged, paused); }
 void CustomBehaviour::OnApplicationFocus(bool focused) { Fire(onFocusChanged, focused); }
 void CustomBehaviour::OnApplicationQuit() { Fire(onAppQuit); }
-void CustomBehaviour::OnOverlapBegin(velmar::Collider& other) { Fire(onOverlapBegin, AsObject(other)); }
-void CustomBehaviour::OnOverlapStay(velmar::Collider& other) { Fire(onOverlapStay, AsObject(other)); }
-void CustomBehaviour::OnOverlapEnd(velmar::Collider& other) { Fire(onOverlapEnd, AsObject(other)); }
-void CustomBehaviour::OnOverlapBegin2D(velmar::Collider2D& other) { Fire(onOverlapBegin2D, AsObject(other)); }
-void CustomBehaviour::OnOverlapStay2D(velmar::Collider2D& other) { Fire(onOverlapStay2D, AsObject(other)); }
-void CustomBehaviour::OnOverlapEnd2D(velmar::Collider2D& other) { Fire(onOverlapEnd2D, AsObject(other)); }
+void CustomBehaviour::OnOverlapBegin(velmar::Collider& other) { Fire(onOverlapBegin, &other); }
+void CustomBehaviour::OnOverlapStay(velmar::Collider& other) { Fire(onOverlapStay, &other); }
+void CustomBehaviour::OnOverlapEnd(velmar::Collider& other) { Fire(onOverlapEnd, &other); }
+void CustomBehaviour::OnOverlapBegin2D(velmar::Collider2D& other) { Fire(onOverlapBegin2D, &other); }
+void CustomBehaviour::OnOverlapStay2D(velmar::Collider2D& other) { Fire(onOverlapStay2D, &other); }
+void CustomBehaviour::OnOverlapEnd2D(velmar::Collider2D& other) { Fire(onOverlapEnd2D, &other); }
+void CustomBehaviour::OnContactBegin(velmar::Collision& contact) { Fire(onContactBegin, &contact); }
+void CustomBehaviour::OnContactStay(velmar::Collision& contact) { Fire(onContactStay, &contact); }
+void CustomBehaviour::OnContactEnd(velmar::Collision& contact) { Fire(onContactEnd, &contact); }
+void CustomBehaviour::OnContactBegin2D(velmar::Collision2D& contact) { Fire(onContactBegin2D, &contact); }
+void CustomBehaviour::OnContactStay2D(velmar::Collision2D& contact) { Fire(onContactStay2D, &contact); }
+void CustomBehaviour::OnContactEnd2D(velmar::Collision2D& contact) { Fire(onContactEnd2D, &contact); }
+void CustomBehaviour::OnControllerColliderHit(velmar::ControllerColliderHit& hit) { Fire(onMoverHit, &hit); }
 
 void CustomBehaviour::OnDestroyed() {
   for (Action* a : {&onCreate, &onFirstFrame, &onEditorReset, &onAppQuit, &onTeardown, &onDeactivated, &onActivated})
     *a = nullptr;
   onFocusChanged = nullptr;
   onPauseChanged = nullptr;
-  for (ObjectAction* a : {&onContactBegin, &onContactStay, &onContactEnd, &onContactBegin2D, &onContactStay2D,
-                          &onContactEnd2D, &onMoverHit, &onOverlapBegin, &onOverlapStay, &onOverlapEnd,
-                          &onOverlapBegin2D, &onOverlapStay2D, &onOverlapEnd2D})
-    *a = nullptr;
+  for (CollisionAction* a : {&onContactBegin, &onContactStay, &onContactEnd}) *a = nullptr;
+  for (Collision2DAction* a : {&onContactBegin2D, &onContactStay2D, &onContactEnd2D}) *a = nullptr;
+  onMoverHit = nullptr;
+  for (ColliderAction* a : {&onOverlapBegin, &onOverlapStay, &onOverlapEnd}) *a = nullptr;
+  for (Collider2DAction* a : {&onOverlapBegin2D, &onOverlapStay2D, &onOverlapEnd2D}) *a = nullptr;
   onParticleHit = nullptr;
   ScriptBehaviour::OnDestroyed();
 }

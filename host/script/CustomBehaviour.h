@@ -14,7 +14,10 @@
 #include "engine/core/RectOffset.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
-#include "engine/physics/OverlapHandlers.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsHandlers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 
@@ -28,15 +31,21 @@ namespace game {
 
 class CustomBehaviour : public velmar::ScriptBehaviour,
                         public velmar::IOverlapHandler,
-                        public velmar::IOverlapHandler2D {
+                        public velmar::IOverlapHandler2D,
+                        public velmar::IContactHandler,
+                        public velmar::IContactHandler2D,
+                        public velmar::IControllerHitHandler {
   VELMAR_OBJECT(CustomBehaviour, velmar::ScriptBehaviour)
 
  public:
   using Action = std::function<void()>;
   using BoolAction = std::function<void(bool)>;
-  /// Physics records (contacts, controller hits, colliders) arrive as engine
-  /// objects; the physics layer will give them their own classes.
-  using ObjectAction = std::function<void(velmar::VelmarObject*)>;
+  // The physics layer's records and colliders, as it reports them (engine/physics/PhysicsHandlers.h).
+  using CollisionAction = std::function<void(velmar::Collision*)>;
+  using Collision2DAction = std::function<void(velmar::Collision2D*)>;
+  using ControllerHitAction = std::function<void(velmar::ControllerColliderHit*)>;
+  using ColliderAction = std::function<void(velmar::Collider*)>;
+  using Collider2DAction = std::function<void(velmar::Collider2D*)>;
   using SceneObjectAction = std::function<void(velmar::SceneObject*)>;
 
   // Named values set by designers; scripts read them through the lookups below.
@@ -91,15 +100,15 @@ class CustomBehaviour : public velmar::ScriptBehaviour,
   BoolAction onFocusChanged;  ///< true = has focus
   BoolAction onPauseChanged;  ///< true = paused
   Action onAppQuit;
-  ObjectAction onContactBegin, onContactStay, onContactEnd;
-  ObjectAction onContactBegin2D, onContactStay2D, onContactEnd2D;
-  ObjectAction onMoverHit;
+  CollisionAction onContactBegin, onContactStay, onContactEnd;
+  Collision2DAction onContactBegin2D, onContactStay2D, onContactEnd2D;
+  ControllerHitAction onMoverHit;  ///< a move of the object's character controller was stopped
   Action onTeardown;     ///< OnDestroy
   Action onDeactivated;  ///< OnDisable
   Action onActivated;    ///< OnEnable
-  SceneObjectAction onParticleHit;
-  ObjectAction onOverlapBegin, onOverlapStay, onOverlapEnd;
-  ObjectAction onOverlapBegin2D, onOverlapStay2D, onOverlapEnd2D;
+  SceneObjectAction onParticleHit;  ///< no particle collisions exist here: can be set, never runs
+  ColliderAction onOverlapBegin, onOverlapStay, onOverlapEnd;
+  Collider2DAction onOverlapBegin2D, onOverlapStay2D, onOverlapEnd2D;
 
   // ---- designer data (not visible to scripts) ----------------------------------------
   std::vector<SceneObjectPair> objs;
@@ -141,14 +150,20 @@ class CustomBehaviour : public velmar::ScriptBehaviour,
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
-  // Overlaps of the object's colliders, from the physics step. Contacts, mover hits and particle hits have
-  // no source in this engine: their callbacks can be set and never run.
+  // What the object's colliders meet, from the physics step, and what stops its character controller.
   void OnOverlapBegin(velmar::Collider& other) override;
   void OnOverlapStay(velmar::Collider& other) override;
   void OnOverlapEnd(velmar::Collider& other) override;
   void OnOverlapBegin2D(velmar::Collider2D& other) override;
   void OnOverlapStay2D(velmar::Collider2D& other) override;
   void OnOverlapEnd2D(velmar::Collider2D& other) override;
+  void OnContactBegin(velmar::Collision& contact) override;
+  void OnContactStay(velmar::Collision& contact) override;
+  void OnContactEnd(velmar::Collision& contact) override;
+  void OnContactBegin2D(velmar::Collision2D& contact) override;
+  void OnContactStay2D(velmar::Collision2D& contact) override;
+  void OnContactEnd2D(velmar::Collision2D& contact) override;
+  void OnControllerColliderHit(velmar::ControllerColliderHit& hit) override;
   void OnApplicationQuit() override;
 
  protected:

@@ -3,6 +3,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision.h"
 #include "engine/scene/SceneObject.h"
 
 namespace game {
@@ -26,6 +29,28 @@ std::unordered_map<const velmar::Type*, std::vector<Entry>>& Table() {
 void AddBuiltins() {
   DynCaller::Add<&velmar::SceneObject::SetActive>("SetActive");
   DynCaller::Add<&velmar::VelmarObject::ToString>("ToString");
+  // The physics records, the 2D colliders and the character controller have no script classes: the
+  // callbacks of CustomBehaviour hand them over as plain objects, read through these.
+  DynCaller::Add<&velmar::Component::sceneObject>("sceneObject");
+  DynCaller::Add<&velmar::Collision::collider>("collider");
+  DynCaller::Add<&velmar::Collision::sceneObject>("sceneObject");
+  DynCaller::Add<&velmar::Collision::point>("point");
+  DynCaller::Add<&velmar::Collision::normal>("normal");
+  DynCaller::Add<&velmar::Collision::relativeVelocity>("relativeVelocity");
+  DynCaller::Add<&velmar::Collision2D::collider>("collider");
+  DynCaller::Add<&velmar::Collision2D::sceneObject>("sceneObject");
+  DynCaller::Add<&velmar::Collision2D::point>("point");
+  DynCaller::Add<&velmar::Collision2D::normal>("normal");
+  DynCaller::Add<&velmar::Collision2D::relativeVelocity>("relativeVelocity");
+  DynCaller::Add<&velmar::ControllerColliderHit::controller>("controller");
+  DynCaller::Add<&velmar::ControllerColliderHit::collider>("collider");
+  DynCaller::Add<&velmar::ControllerColliderHit::sceneObject>("sceneObject");
+  DynCaller::Add<&velmar::ControllerColliderHit::point>("point");
+  DynCaller::Add<&velmar::ControllerColliderHit::normal>("normal");
+  DynCaller::Add<&velmar::ControllerColliderHit::moveDirection>("moveDirection");
+  DynCaller::Add<&velmar::ControllerColliderHit::moveLength>("moveLength");
+  DynCaller::Add<&velmar::CharacterController::Move>("Move");
+  DynCaller::Add<&velmar::CharacterController::isGrounded>("isGrounded");
   DynCaller::AddGeneric<velmar::SceneObject>(
       "GetComponent", +[](velmar::SceneObject& o, const velmar::Type& t) { return o.GetComponent(t); });
   DynCaller::AddGeneric<velmar::SceneObject>(

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/OverlapHandlers.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsHandlers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/scene/Transform.h"
@@ -38,6 +41,41 @@ class OverlapProbe : public ScriptBehaviour, public IOverlapHandler, public IOve
     // A collider destroyed since the last step has no object any more.
     const std::string other = o.sceneObject() ? o.sceneObject()->GetName() : "destroyed";
     Journal().push_back(sceneObject()->GetName() + "." + what + "(" + other + ")");
+  }
+};
+
+std::string Name(const SceneObject* o) { return o ? o->GetName() : "destroyed"; }
+
+/// Writes "<self>.<Event>(<other> n=<normal> p=<point>)" for every contact of its object and
+/// "<self>.Hit(<collider> n=<normal> p=<point> len=<moveLength>)" for every stop of its controller.
+class ContactProbe : public ScriptBehaviour, public IContactHandler, public IContactHandler2D, public IControllerHitHandler {
+  VELMAR_OBJECT(ContactProbe, ScriptBehaviour)
+
+ public:
+  void OnContactBegin(Collision& c) override { Note("Begin", c); }
+  void OnContactStay(Collision& c) override { Note("Stay", c); }
+  void OnContactEnd(Collision& c) override { Note("End", c); }
+  void OnContactBegin2D(Collision2D& c) override { Note("Begin2D", c); }
+  void OnContactStay2D(Collision2D& c) override { Note("Stay2D", c); }
+  void OnContactEnd2D(Collision2D& c) override { Note("End2D", c); }
+  void OnControllerColliderHit(ControllerColliderHit& h) override {
+    Journal().push_back(sceneObject()->GetName() + ".Hit(" + Name(h.sceneObject()) + " n=" + V(h.normal()) +
+                        " p=" + V(h.point()) + " len=" + F(h.moveLength()) + ")");
+  }
+
+  static std::string F(float f) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", static_cast<double>(f) == 0 ? 0.0 : static_cast<double>(f));
+    return b;
+  }
+  static std::string V(Vector3 v) { return F(v.x) + "," + F(v.y) + "," + F(v.z); }
+  static std::string V(Vector2 v) { return F(v.x) + "," + F(v.y); }
+
+ private:
+  template <typename Record>
+  void Note(const char* what, Record& c) {
+    Journal().push_back(sceneObject()->GetName() + "." + what + "(" + Name(c.sceneObject()) + " n=" + V(c.normal()) +
+                        " p=" + V(c.point()) + ")");
   }
 };
 
@@ -107,7 +145,7 @@ TEST_F(PhysicsTest, OverlapsBeginStayAndEndOncePerFixedStepInThatOrder) {
   BoxCollider* trigger = Box("trigger", {0, 0, 0}, {2, 2, 2});
   trigger->SetIsTrigger(true);
   BoxCollider* mover = Box("mover", {10, 0, 0});
-  Box("wall", {10, 0, 0});  // two solid colliders on one spot report nothing
+  Box("wall", {10, 0, 0});  // two solid colliders on one spot touch: no overlap
   trigger->sceneObject()->AddComponent<OverlapProbe>();
   mover->sceneObject()->AddComponent<OverlapProbe>();
   FixedStep();
@@ -146,6 +184,75 @@ TEST_F(PhysicsTest, TwoDimensionalOverlapsReportThroughTheirOwnHandlers) {
   ca->SetEnabled(false);
   FixedStep();
   EXPECT_EQ((std::vector<std::string>{"a.Begin2D(b)", "a.End2D(b)"}), Journal());
+}
+
+TEST_F(PhysicsTest, SolidCollidersInContactReportARecordSeenFromEachSide) {
+  BoxCollider* a = Box("a", {0, 0, 0}, {2, 2, 2});
+  BoxCollider* b = Box("b", {10, 0, 0});
+  BoxCollider* sensor = Box("sensor", {-1, 0, 0});
+  sensor->SetIsTrigger(true);  // a trigger meets `a` through overlaps only
+  a->sceneObject()->AddComponent<ContactProbe>();
+  b->sceneObject()->AddComponent<ContactProbe>();
+  sensor->sceneObject()->AddComponent<ContactProbe>();
+  FixedStep();
+  EXPECT_TRUE(Journal().empty());
+
+  b->transform()->SetPosition({1.25f, 0.5f, 0});  // 0.25 deep in x, 0.5 deep in y: x is the contact's axis
+  FixedStep();
+  FixedStep();
+  b->transform()->SetPosition({3, 0, 0});
+  FixedStep();
+  EXPECT_EQ((std::vector<std::string>{"a.Begin(b n=-1,0,0 p=0.875,0.5,0)", "b.Begin(a n=1,0,0 p=0.875,0.5,0)",
+                                      "a.Stay(b n=-1,0,0 p=0.875,0.5,0)", "b.Stay(a n=1,0,0 p=0.875,0.5,0)",
+                                      "a.End(b n=-1,0,0 p=1.75,0,0)", "b.End(a n=1,0,0 p=1.75,0,0)"}),
+            Journal());
+}
+
+TEST_F(PhysicsTest, TwoDimensionalSolidCollidersReportContacts) {
+  Ref<SceneObject> a = SceneObject::Create("a");
+  a->AddComponent<BoxCollider2D>()->SetSize({2, 2});
+  a->AddComponent<ContactProbe>();
+  Ref<SceneObject> b = SceneObject::Create("b");
+  b->transform()->SetPosition({0.5f, 1.25f, 3});  // 0.25 deep in y, z does not matter
+  b->AddComponent<BoxCollider2D>();
+  FixedStep();
+  b->SetActive(false);
+  FixedStep();
+  EXPECT_EQ((std::vector<std::string>{"a.Begin2D(b n=0,-1 p=0.5,0.875)", "a.End2D(b n=0,-1 p=0.5,0.875)"}), Journal());
+}
+
+TEST_F(PhysicsTest, ACharacterControllerStopsAtSolidCollidersSlidesAlongThemAndReportsEachStop) {
+  Box("floor", {0, -0.5f, 0}, {20, 1, 20});  // its top is y = 0
+  Box("wall", {3, 1, 0}, {1, 4, 20});        // its face is x = 2.5
+  Box("gate", {-3, 1, 0}, {1, 4, 20})->SetIsTrigger(true);
+  Ref<SceneObject> hero = SceneObject::Create("hero");
+  hero->transform()->SetPosition({0, 1, 0});
+  auto* cc = hero->AddComponent<CharacterController>();  // 1 wide, 2 tall around the object: feet at y = 0
+  hero->AddComponent<ContactProbe>();
+
+  EXPECT_EQ(CollisionFlags::Sides | CollisionFlags::Below, cc->Move({4, -1, 0}));
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_EQ(Vector3(2, 1, 0), hero->transform()->position());
+  EXPECT_EQ((std::vector<std::string>{"hero.Hit(wall n=-1,0,0 p=2.5,1,0 len=2)", "hero.Hit(floor n=0,1,0 p=2,0,0 len=2)"}),
+            Journal());
+
+  // Along the wall and over the floor nothing is in the way; a trigger never is.
+  Journal().clear();
+  EXPECT_EQ(CollisionFlags::None, cc->Move({0, 0, 3}));
+  EXPECT_FALSE(cc->isGrounded());
+  EXPECT_EQ(CollisionFlags::None, cc->Move({-6, 0.5f, 0}));
+  EXPECT_EQ(Vector3(-4, 1.5f, 3), hero->transform()->position());
+  EXPECT_TRUE(Journal().empty());
+
+  // Touching the floor and the wall, the controller reports no contacts: it meets them through its moves.
+  cc->Move({0, -5, 0});
+  Journal().clear();
+  FixedStep();
+  EXPECT_TRUE(Journal().empty());
+
+  cc->SetEnabled(false);
+  EXPECT_EQ(CollisionFlags::None, cc->Move({1, 0, 0}));
+  EXPECT_EQ(-4, hero->transform()->position().x) << "a disabled controller does not move";
 }
 
 }  // namespace

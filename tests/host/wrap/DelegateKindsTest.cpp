@@ -9,8 +9,12 @@
 
 #include "engine/assets/AudioClip.h"
 #include "engine/core/Vector.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollView.h"
@@ -18,6 +22,7 @@
 #include "host/fx/TweenPath.h"
 #include "host/map/MapViewportChecker.h"
 #include "host/map/UnitStateListener.h"
+#include "host/script/CustomBehaviour.h"
 #include "host/script/Native.h"
 #include "host/script/ZynScriptManager.h"
 #include "host/ui/ActiveToggle.h"
@@ -72,8 +77,42 @@ class DelegateKinds : public ScriptTest {
   }
 };
 
+/// A scene object at `at` with a collider of kind C (solid unless `trigger`).
+template <typename C>
+velmar::Ref<velmar::SceneObject> Body(const char* name, velmar::Vector3 at, bool trigger = false) {
+  velmar::Ref<velmar::SceneObject> o = velmar::SceneObject::Create(name);
+  o->transform()->SetPosition(at);
+  o->AddComponent<C>()->SetIsTrigger(trigger);
+  return o;
+}
+
+/// Brings `visitor` onto `host` for one physics step and takes it back for the next: one Begin, one End.
+void Visit(velmar::SceneObject& visitor, const velmar::SceneObject& host) {
+  const velmar::Vector3 home = visitor.transform()->position();
+  visitor.transform()->SetPosition(host.transform()->position() + velmar::Vector3{0.5f, 0.25f, 0});
+  velmar::Physics::Simulate();
+  visitor.transform()->SetPosition(home);
+  velmar::Physics::Simulate();
+}
+
 TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
   velmar::Ref<velmar::SceneObject> hero = velmar::SceneObject::Create("hero");
+  // The physics callbacks of CustomBehaviour, heard from the physics step and a character controller's move.
+  velmar::Physics::ResetForTests();
+  velmar::Ref<velmar::SceneObject> body = Body<velmar::BoxCollider>("body", {100, 0, 0});
+  velmar::Ref<velmar::SceneObject> wall = Body<velmar::BoxCollider>("wall", {200, 0, 0});
+  velmar::Ref<velmar::SceneObject> gate = Body<velmar::BoxCollider>("gate", {300, 0, 0}, true);
+  velmar::Ref<velmar::SceneObject> body2D = Body<velmar::BoxCollider2D>("body2D", {0, 100, 0});
+  velmar::Ref<velmar::SceneObject> pad = Body<velmar::BoxCollider2D>("pad", {0, 200, 0});
+  velmar::Ref<velmar::SceneObject> zone = Body<velmar::BoxCollider2D>("zone", {0, 300, 0}, true);
+  velmar::Ref<velmar::SceneObject> walker = velmar::SceneObject::Create("walker");
+  walker->transform()->SetPosition({0, 0, 500});
+  auto* controller = walker->AddComponent<velmar::CharacterController>();
+  Body<velmar::BoxCollider>("post", {3, 0, 500});  // 2 ahead of the walker's side
+  auto behaviourOf = [](velmar::SceneObject& o) {
+    velmar::Ref<CustomBehaviour> cb(o.AddComponent<CustomBehaviour>());
+    return [cb] { return velmar::Ref<VelmarObject>(cb); };
+  };
   const Kind kinds[] = {
       // Engine UI actions, through the value-changed events.
       {"UI action of a string", Make<velmar::InputField>(), "subject.onValueChanged = record;",
@@ -132,6 +171,22 @@ TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
       // The camera callbacks are the class's: scripts set them on Camera itself.
       {"camera callback", Make<velmar::Camera>(), "VelmarEngine.Camera.onPreRender = record; subject.name = 'eye';",
        Fire<velmar::Camera>([](auto& c) { velmar::Camera::onPreRender(&c); }), "Camera"},
+      // The physics records arrive as plain objects, read by name; the colliders as their script classes.
+      {"action of a 3D collision", behaviourOf(*body), "subject.onContactBegin = record;",
+       Fire<VelmarObject>([&](auto&) { Visit(*wall, *body); }), "plain wall (Collision), normal Vector3(-1 0 0)"},
+      {"action of a 2D collision", behaviourOf(*body2D), "subject.onContactEnd2D = record;",
+       Fire<VelmarObject>([&](auto&) { Visit(*pad, *body2D); }), "plain pad (Collision2D), normal Vector2(0 -1)"},
+      {"action of a character-controller hit", behaviourOf(*walker), "subject.onMoverHit = record;",
+       Fire<VelmarObject>([&](auto&) { controller->Move({5, 0, 0}); }), "plain post (ControllerColliderHit), moveLength 2"},
+      {"action of a 3D collider", nullptr, "subject = body.GetComponent(Game.CustomBehaviour.GetType()); subject.onOverlapBegin = record;",
+       Fire<VelmarObject>([&](auto&) { Visit(*gate, *body); }), "Collider(gate)"},
+      {"action of a 2D collider", nullptr, "subject = body2D.GetComponent(Game.CustomBehaviour.GetType()); subject.onOverlapStay2D = record;",
+       Fire<VelmarObject>([&](auto&) {
+         zone->transform()->SetPosition(body2D->transform()->position());
+         velmar::Physics::Simulate();
+         velmar::Physics::Simulate();
+       }),
+       "plain (BoxCollider2D), sceneObject SceneObject(zone)"},
       // A callback with a result: the character the script gives back is the one inserted.
       {"input field character validation", Make<velmar::InputField>(),
        "subject.onValidateInput = function (text, pos, ch) { record(text, pos, ch); return ch + 1; };",
@@ -141,13 +196,26 @@ TEST_F(DelegateKinds, EachKindCallsTheScriptWithItsArguments) {
        }),
        "ab,2,97"},
   };
+  Publish(body.Get());
+  ASSERT_EQ(Eval("body = subject; subject = null; 'ok'"), "ok");
+  Publish(body2D.Get());
+  ASSERT_EQ(Eval("body2D = subject; subject = null; 'ok'"), "ok");
   ASSERT_EQ(Eval("var got = [];"
                  "function show(v) {"
                  "  if (v instanceof VelmarEngine.Vector2) return 'Vector2(' + v.x + ' ' + v.y + ')';"
                  "  if (v instanceof VelmarEngine.SceneObject) return 'SceneObject(' + v.name + ')';"
+                 "  if (v instanceof VelmarEngine.Vector3) return 'Vector3(' + v.x + ' ' + v.y + ' ' + v.z + ')';"
                  "  if (v instanceof VelmarEngine.Camera) return 'Camera';"
+                 "  if (v instanceof VelmarEngine.Collider) return 'Collider(' + v.sceneObject.name + ')';"
+                 "  if (v !== null && typeof v === 'object' && !(v instanceof VelmarEngine.VelmarObject)) {"
+                 "    var text = call(v, 'ToString').trim(), type = text.replace(/.*\\((.*)\\)$/, '$1');"
+                 "    var field = {Collision: 'normal', Collision2D: 'normal', ControllerColliderHit: 'moveLength',"
+                 "                 BoxCollider2D: 'sceneObject'}[type];"
+                 "    return 'plain ' + text + ', ' + field + ' ' + show(call(v, field));"
+                 "  }"
                  "  return String(v);"
                  "}"
+                 "function call(o, name) { return Game.DynCaller.Invoke(null, o, name, null, []); }"
                  "function record() { got.push(Array.prototype.map.call(arguments, show).join(',')); }"
                  "'ok'"),
             "ok");
