@@ -12,7 +12,7 @@ class FieldTable;
 
 namespace game {
 
-class TweenAlpha : public UITweener {
+class TweenAlpha : public UITweener, public CurrentValueCopies<TweenAlpha> {
   VELMAR_OBJECT(TweenAlpha, UITweener)
 
  public:
@@ -29,10 +29,6 @@ class TweenAlpha : public UITweener {
   float value();
   /// Before the targets were looked up, a write only looks them up.
   void SetValue(float v);
-  void SetStartToCurrentValue() { from = value(); }
-  void SetEndToCurrentValue() { to = value(); }
-  void SetCurrentValueToStart() { SetValue(from); }
-  void SetCurrentValueToEnd() { SetValue(to); }
 
   static TweenAlpha* Begin(velmar::SceneObject* go, float duration, float alpha);
 

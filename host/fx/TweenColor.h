@@ -12,7 +12,7 @@ class FieldTable;
 
 namespace game {
 
-class TweenColor : public UITweener {
+class TweenColor : public UITweener, public CurrentValueCopies<TweenColor> {
   VELMAR_OBJECT(TweenColor, UITweener)
 
  public:
@@ -27,10 +27,6 @@ class TweenColor : public UITweener {
   /// The graphic's colour; black when there is none.
   velmar::Color value();
   void SetValue(velmar::Color c);
-  void SetStartToCurrentValue() { from = value(); }
-  void SetEndToCurrentValue() { to = value(); }
-  void SetCurrentValueToStart() { SetValue(from); }
-  void SetCurrentValueToEnd() { SetValue(to); }
 
   static TweenColor* Begin(velmar::SceneObject* go, float duration, velmar::Color color);
 

@@ -11,7 +11,7 @@ class FieldTable;
 
 namespace game {
 
-class TweenImageFillAmount : public UITweener {
+class TweenImageFillAmount : public UITweener, public CurrentValueCopies<TweenImageFillAmount> {
   VELMAR_OBJECT(TweenImageFillAmount, UITweener)
 
  public:
@@ -25,10 +25,6 @@ class TweenImageFillAmount : public UITweener {
   /// The image's fill amount; 1 without an image.
   float value();
   void SetValue(float v);
-  void SetStartToCurrentValue() { from = value(); }
-  void SetEndToCurrentValue() { to = value(); }
-  void SetCurrentValueToStart() { SetValue(from); }
-  void SetCurrentValueToEnd() { SetValue(to); }
 
   static TweenImageFillAmount* Begin(velmar::SceneObject* go, float time, float value);
 

@@ -11,7 +11,7 @@ class FieldTable;
 
 namespace game {
 
-class TweenPosition : public UITweener {
+class TweenPosition : public UITweener, public CurrentValueCopies<TweenPosition> {
   VELMAR_OBJECT(TweenPosition, UITweener)
 
  public:
@@ -25,10 +25,6 @@ class TweenPosition : public UITweener {
 
   velmar::Vector3 value();
   void SetValue(velmar::Vector3 v);
-  void SetStartToCurrentValue() { from = value(); }
-  void SetEndToCurrentValue() { to = value(); }
-  void SetCurrentValueToStart() { SetValue(from); }
-  void SetCurrentValueToEnd() { SetValue(to); }
 
   static TweenPosition* Begin(velmar::SceneObject* go, float duration, velmar::Vector3 pos);
   /// Sets worldSpace before `from` is read.

@@ -11,7 +11,7 @@ class FieldTable;
 
 namespace game {
 
-class TweenScale : public UITweener {
+class TweenScale : public UITweener, public CurrentValueCopies<TweenScale> {
   VELMAR_OBJECT(TweenScale, UITweener)
 
  public:
@@ -24,10 +24,6 @@ class TweenScale : public UITweener {
 
   velmar::Vector3 value();
   void SetValue(velmar::Vector3 v);
-  void SetStartToCurrentValue() { from = value(); }
-  void SetEndToCurrentValue() { to = value(); }
-  void SetCurrentValueToStart() { SetValue(from); }
-  void SetCurrentValueToEnd() { SetValue(to); }
 
   static TweenScale* Begin(velmar::SceneObject* go, float duration, velmar::Vector3 scale);
 

@@ -14,7 +14,7 @@ class FieldTable;
 
 namespace game {
 
-class TweenSkinAlpha : public UITweener {
+class TweenSkinAlpha : public UITweener, public CurrentValueCopies<TweenSkinAlpha> {
   VELMAR_OBJECT(TweenSkinAlpha, UITweener)
 
  public:
@@ -31,10 +31,6 @@ class TweenSkinAlpha : public UITweener {
   float value();
   /// Before the materials were looked up, a write only looks them up.
   void SetValue(float v);
-  void SetStartToCurrentValue() { from = value(); }
-  void SetEndToCurrentValue() { to = value(); }
-  void SetCurrentValueToStart() { SetValue(from); }
-  void SetCurrentValueToEnd() { SetValue(to); }
 
   static TweenSkinAlpha* Begin(velmar::SceneObject* go, float duration, float alpha);
 

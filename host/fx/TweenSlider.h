@@ -11,7 +11,7 @@ class FieldTable;
 
 namespace game {
 
-class TweenSlider : public UITweener {
+class TweenSlider : public UITweener, public CurrentValueCopies<TweenSlider> {
   VELMAR_OBJECT(TweenSlider, UITweener)
 
  public:
@@ -27,10 +27,6 @@ class TweenSlider : public UITweener {
   float value();
   /// Sets the slider's value (its listeners hear of it, as of a drag).
   void SetValue(float v);
-  void SetStartToCurrentValue() { from = value(); }
-  void SetEndToCurrentValue() { to = value(); }
-  void SetCurrentValueToStart() { SetValue(from); }
-  void SetCurrentValueToEnd() { SetValue(to); }
 
   /// The slider's value from `fromValue` to `endValue` over `time` seconds.
   static TweenSlider* Begin(velmar::SceneObject* go, float time, float fromValue, float endValue);

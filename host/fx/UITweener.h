@@ -109,4 +109,19 @@ T* UITweener::Begin(velmar::SceneObject* go, float duration) {
   return comp;
 }
 
+/// What a tween of one value between its `from` and `to` gives scripts besides the blend: the target's
+/// current value copied into an end, or an end into the target. Derived has `from`, `to`, `value()` and
+/// `SetValue(v)` of one type.
+template <typename Derived>
+class CurrentValueCopies {
+ public:
+  void SetStartToCurrentValue() { self().from = self().value(); }
+  void SetEndToCurrentValue() { self().to = self().value(); }
+  void SetCurrentValueToStart() { self().SetValue(self().from); }
+  void SetCurrentValueToEnd() { self().SetValue(self().to); }
+
+ private:
+  Derived& self() { return static_cast<Derived&>(*this); }
+};
+
 }  // namespace game

@@ -61,6 +61,17 @@ void ButtonUp(UIButtonScale& s, velmar::PointerEventData* e) {
   s.OnPointerUp(*e);
 }
 
+/// The members of every tween of one value: the target's current value, and the copies between it and the
+/// ends (UITweener.h, CurrentValueCopies).
+template <typename T>
+void CurrentValueMembers(ClassDef<T>& c) {
+  c.template property<&T::value, &T::SetValue>("value")
+      .template method<&T::SetStartToCurrentValue>("SetStartToCurrentValue")
+      .template method<&T::SetEndToCurrentValue>("SetEndToCurrentValue")
+      .template method<&T::SetCurrentValueToStart>("SetCurrentValueToStart")
+      .template method<&T::SetCurrentValueToEnd>("SetCurrentValueToEnd");
+}
+
 }  // namespace
 
 void UITweenerWrap::Register(zyn_context* ctx) {
@@ -96,11 +107,7 @@ void TweenAlphaWrap::Register(zyn_context* ctx) {
       .constructor<&New<TweenAlpha>>()
       .field<&TweenAlpha::from>("from")
       .field<&TweenAlpha::to>("to")
-      .property<&TweenAlpha::value, &TweenAlpha::SetValue>("value")
-      .method<&TweenAlpha::SetStartToCurrentValue>("SetStartToCurrentValue")
-      .method<&TweenAlpha::SetEndToCurrentValue>("SetEndToCurrentValue")
-      .method<&TweenAlpha::SetCurrentValueToStart>("SetCurrentValueToStart")
-      .method<&TweenAlpha::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .with(CurrentValueMembers<TweenAlpha>)
       .static_method<&TweenAlpha::Begin>("Begin")
       .Register(ctx);
 }
@@ -110,11 +117,7 @@ void TweenSkinAlphaWrap::Register(zyn_context* ctx) {
       .constructor<&New<TweenSkinAlpha>>()
       .field<&TweenSkinAlpha::from>("from")
       .field<&TweenSkinAlpha::to>("to")
-      .property<&TweenSkinAlpha::value, &TweenSkinAlpha::SetValue>("value")
-      .method<&TweenSkinAlpha::SetStartToCurrentValue>("SetStartToCurrentValue")
-      .method<&TweenSkinAlpha::SetEndToCurrentValue>("SetEndToCurrentValue")
-      .method<&TweenSkinAlpha::SetCurrentValueToStart>("SetCurrentValueToStart")
-      .method<&TweenSkinAlpha::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .with(CurrentValueMembers<TweenSkinAlpha>)
       .static_method<&TweenSkinAlpha::Begin>("Begin")
       .Register(ctx);
 }
@@ -124,11 +127,7 @@ void TweenColorWrap::Register(zyn_context* ctx) {
       .constructor<&New<TweenColor>>()
       .field<&TweenColor::from>("from")
       .field<&TweenColor::to>("to")
-      .property<&TweenColor::value, &TweenColor::SetValue>("value")
-      .method<&TweenColor::SetStartToCurrentValue>("SetStartToCurrentValue")
-      .method<&TweenColor::SetEndToCurrentValue>("SetEndToCurrentValue")
-      .method<&TweenColor::SetCurrentValueToStart>("SetCurrentValueToStart")
-      .method<&TweenColor::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .with(CurrentValueMembers<TweenColor>)
       .static_method<&TweenColor::Begin>("Begin")
       .Register(ctx);
 }
@@ -163,11 +162,7 @@ void TweenPositionWrap::Register(zyn_context* ctx) {
       .field<&TweenPosition::from>("from")
       .field<&TweenPosition::to>("to")
       .field<&TweenPosition::worldSpace>("worldSpace")
-      .property<&TweenPosition::value, &TweenPosition::SetValue>("value")
-      .method<&TweenPosition::SetStartToCurrentValue>("SetStartToCurrentValue")
-      .method<&TweenPosition::SetEndToCurrentValue>("SetEndToCurrentValue")
-      .method<&TweenPosition::SetCurrentValueToStart>("SetCurrentValueToStart")
-      .method<&TweenPosition::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .with(CurrentValueMembers<TweenPosition>)
       .static_method<&PositionBegin3, &PositionBegin4>("Begin")
       .Register(ctx);
 }
@@ -192,11 +187,7 @@ void TweenRotationWrap::Register(zyn_context* ctx) {
       .field<&TweenRotation::from>("from")
       .field<&TweenRotation::to>("to")
       .field<&TweenRotation::quaternionLerp>("quaternionLerp")
-      .property<&TweenRotation::value, &TweenRotation::SetValue>("value")
-      .method<&TweenRotation::SetStartToCurrentValue>("SetStartToCurrentValue")
-      .method<&TweenRotation::SetEndToCurrentValue>("SetEndToCurrentValue")
-      .method<&TweenRotation::SetCurrentValueToStart>("SetCurrentValueToStart")
-      .method<&TweenRotation::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .with(CurrentValueMembers<TweenRotation>)
       .static_method<&RotationBeginQ, &RotationBeginV>("Begin")
       .Register(ctx);
 }
@@ -206,11 +197,7 @@ void TweenScaleWrap::Register(zyn_context* ctx) {
       .constructor<&New<TweenScale>>()
       .field<&TweenScale::from>("from")
       .field<&TweenScale::to>("to")
-      .property<&TweenScale::value, &TweenScale::SetValue>("value")
-      .method<&TweenScale::SetStartToCurrentValue>("SetStartToCurrentValue")
-      .method<&TweenScale::SetEndToCurrentValue>("SetEndToCurrentValue")
-      .method<&TweenScale::SetCurrentValueToStart>("SetCurrentValueToStart")
-      .method<&TweenScale::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .with(CurrentValueMembers<TweenScale>)
       .static_method<&TweenScale::Begin>("Begin")
       .Register(ctx);
 }
@@ -221,11 +208,7 @@ void TweenSliderWrap::Register(zyn_context* ctx) {
       .field<&TweenSlider::from>("from")
       .field<&TweenSlider::to>("to")
       .field<&TweenSlider::slider>("slider")
-      .property<&TweenSlider::value, &TweenSlider::SetValue>("value")
-      .method<&TweenSlider::SetStartToCurrentValue>("SetStartToCurrentValue")
-      .method<&TweenSlider::SetEndToCurrentValue>("SetEndToCurrentValue")
-      .method<&TweenSlider::SetCurrentValueToStart>("SetCurrentValueToStart")
-      .method<&TweenSlider::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .with(CurrentValueMembers<TweenSlider>)
       .static_method<&TweenSlider::Begin>("Begin")
       .Register(ctx);
 }
@@ -236,11 +219,7 @@ void TweenImageFillAmountWrap::Register(zyn_context* ctx) {
       .field<&TweenImageFillAmount::from>("from")
       .field<&TweenImageFillAmount::to>("to")
       .field<&TweenImageFillAmount::image>("image")
-      .property<&TweenImageFillAmount::value, &TweenImageFillAmount::SetValue>("value")
-      .method<&TweenImageFillAmount::SetStartToCurrentValue>("SetStartToCurrentValue")
-      .method<&TweenImageFillAmount::SetEndToCurrentValue>("SetEndToCurrentValue")
-      .method<&TweenImageFillAmount::SetCurrentValueToStart>("SetCurrentValueToStart")
-      .method<&TweenImageFillAmount::SetCurrentValueToEnd>("SetCurrentValueToEnd")
+      .with(CurrentValueMembers<TweenImageFillAmount>)
       .static_method<&TweenImageFillAmount::Begin>("Begin")
       .Register(ctx);
 }

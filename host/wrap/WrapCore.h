@@ -660,6 +660,12 @@ class ClassDef {
     return *this;
   }
 
+  /// Adds a group of members several classes share: `add(*this)`, in place in the chain.
+  template <typename Add>
+  ClassDef& with(Add&& add) {
+    add(*this);
+    return *this;
+  }
   /// Leaves out the static GetType every class otherwise has (for a class the scripts know without one).
   ClassDef& without_get_type() {
     std::erase_if(statics_, [](const ZynMethod& m) { return std::string_view(m.name) == "GetType"; });
