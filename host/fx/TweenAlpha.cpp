@@ -42,15 +42,10 @@ void TweenAlpha::OnUpdate(float factor, bool /*isFinished*/) {
 }
 
 TweenAlpha* TweenAlpha::Begin(velmar::SceneObject* go, float duration, float alpha) {
-  TweenAlpha* comp = UITweener::Begin<TweenAlpha>(go, duration);
-  if (!comp) return nullptr;
-  comp->from = comp->value();
-  comp->to = alpha;
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenAlpha>(go, duration, [&](TweenAlpha& t) {
+    t.from = t.value();
+    t.to = alpha;
+  });
 }
 
 }  // namespace game

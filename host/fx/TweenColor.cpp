@@ -30,15 +30,10 @@ void TweenColor::OnUpdate(float factor, bool /*isFinished*/) {
 }
 
 TweenColor* TweenColor::Begin(velmar::SceneObject* go, float duration, velmar::Color color) {
-  TweenColor* comp = UITweener::Begin<TweenColor>(go, duration);
-  if (!comp) return nullptr;
-  comp->from = comp->value();
-  comp->to = color;
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenColor>(go, duration, [&](TweenColor& t) {
+    t.from = t.value();
+    t.to = color;
+  });
 }
 
 }  // namespace game

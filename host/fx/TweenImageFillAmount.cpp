@@ -29,15 +29,10 @@ void TweenImageFillAmount::OnUpdate(float f, bool /*isFinished*/) {
 }
 
 TweenImageFillAmount* TweenImageFillAmount::Begin(velmar::SceneObject* go, float time, float value) {
-  TweenImageFillAmount* comp = UITweener::Begin<TweenImageFillAmount>(go, time);
-  if (!comp) return nullptr;
-  comp->from = comp->value();
-  comp->to = value;
-  if (time <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenImageFillAmount>(go, time, [&](TweenImageFillAmount& t) {
+    t.from = t.value();
+    t.to = value;
+  });
 }
 
 }  // namespace game

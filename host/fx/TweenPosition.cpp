@@ -27,28 +27,18 @@ void TweenPosition::SetValue(velmar::Vector3 v) {
 void TweenPosition::OnUpdate(float f, bool /*isFinished*/) { SetValue(from * (1.0f - f) + to * f); }
 
 TweenPosition* TweenPosition::Begin(velmar::SceneObject* go, float duration, velmar::Vector3 pos) {
-  TweenPosition* comp = UITweener::Begin<TweenPosition>(go, duration);
-  if (!comp) return nullptr;
-  comp->from = comp->value();
-  comp->to = pos;
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenPosition>(go, duration, [&](TweenPosition& t) {
+    t.from = t.value();
+    t.to = pos;
+  });
 }
 
 TweenPosition* TweenPosition::Begin(velmar::SceneObject* go, float duration, velmar::Vector3 pos, bool worldSpace) {
-  TweenPosition* comp = UITweener::Begin<TweenPosition>(go, duration);
-  if (!comp) return nullptr;
-  comp->worldSpace = worldSpace;
-  comp->from = comp->value();
-  comp->to = pos;
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenPosition>(go, duration, [&](TweenPosition& t) {
+    t.worldSpace = worldSpace;
+    t.from = t.value();
+    t.to = pos;
+  });
 }
 
 }  // namespace game

@@ -29,15 +29,10 @@ void TweenRotation::OnUpdate(float f, bool /*isFinished*/) {
 }
 
 TweenRotation* TweenRotation::Begin(velmar::SceneObject* go, float duration, velmar::Vector3 angles) {
-  TweenRotation* comp = UITweener::Begin<TweenRotation>(go, duration);
-  if (!comp) return nullptr;
-  comp->from = comp->value().eulerAngles();
-  comp->to = angles;
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenRotation>(go, duration, [&](TweenRotation& t) {
+    t.from = t.value().eulerAngles();
+    t.to = angles;
+  });
 }
 
 TweenRotation* TweenRotation::Begin(velmar::SceneObject* go, float duration, velmar::Quaternion rot) {

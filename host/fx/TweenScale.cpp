@@ -22,15 +22,10 @@ void TweenScale::SetValue(velmar::Vector3 v) {
 void TweenScale::OnUpdate(float f, bool /*isFinished*/) { SetValue(from * (1.0f - f) + to * f); }
 
 TweenScale* TweenScale::Begin(velmar::SceneObject* go, float duration, velmar::Vector3 scale) {
-  TweenScale* comp = UITweener::Begin<TweenScale>(go, duration);
-  if (!comp) return nullptr;
-  comp->from = comp->value();
-  comp->to = scale;
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenScale>(go, duration, [&](TweenScale& t) {
+    t.from = t.value();
+    t.to = scale;
+  });
 }
 
 }  // namespace game

@@ -44,15 +44,10 @@ void TweenSkinAlpha::OnUpdate(float factor, bool /*isFinished*/) {
 }
 
 TweenSkinAlpha* TweenSkinAlpha::Begin(velmar::SceneObject* go, float duration, float alpha) {
-  TweenSkinAlpha* comp = UITweener::Begin<TweenSkinAlpha>(go, duration);
-  if (!comp) return nullptr;
-  comp->from = comp->value();
-  comp->to = alpha;
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenSkinAlpha>(go, duration, [&](TweenSkinAlpha& t) {
+    t.from = t.value();
+    t.to = alpha;
+  });
 }
 
 }  // namespace game

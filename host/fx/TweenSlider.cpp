@@ -28,15 +28,10 @@ void TweenSlider::SetValue(float v) {
 void TweenSlider::OnUpdate(float f, bool /*isFinished*/) { SetValue(velmar::Mathf::LerpUnclamped(from, to, f)); }
 
 TweenSlider* TweenSlider::Begin(velmar::SceneObject* go, float time, float fromValue, float endValue) {
-  TweenSlider* comp = UITweener::Begin<TweenSlider>(go, time);
-  if (!comp) return nullptr;
-  comp->from = fromValue;
-  comp->to = endValue;
-  if (time <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenSlider>(go, time, [&](TweenSlider& t) {
+    t.from = fromValue;
+    t.to = endValue;
+  });
 }
 
 }  // namespace game

@@ -32,28 +32,18 @@ void TweenTarget::OnUpdate(float f, bool /*isFinished*/) {
 }
 
 TweenTarget* TweenTarget::Begin(velmar::SceneObject* go, float duration, velmar::Transform* target) {
-  TweenTarget* comp = UITweener::Begin<TweenTarget>(go, duration);
-  if (!comp) return nullptr;
-  comp->from = comp->value();
-  comp->targetTrans = velmar::Ref<velmar::Transform>(target);
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenTarget>(go, duration, [&](TweenTarget& t) {
+    t.from = t.value();
+    t.targetTrans = velmar::Ref<velmar::Transform>(target);
+  });
 }
 
 TweenTarget* TweenTarget::Begin(velmar::SceneObject* go, float duration, velmar::Transform* target, bool worldSpace) {
-  TweenTarget* comp = UITweener::Begin<TweenTarget>(go, duration);
-  if (!comp) return nullptr;
-  comp->worldSpace = worldSpace;
-  comp->from = comp->value();
-  comp->targetTrans = velmar::Ref<velmar::Transform>(target);
-  if (duration <= 0) {
-    comp->Sample(1, true);
-    comp->SetEnabled(false);
-  }
-  return comp;
+  return UITweener::Begin<TweenTarget>(go, duration, [&](TweenTarget& t) {
+    t.worldSpace = worldSpace;
+    t.from = t.value();
+    t.targetTrans = velmar::Ref<velmar::Transform>(target);
+  });
 }
 
 }  // namespace game

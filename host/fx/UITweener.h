@@ -80,6 +80,10 @@ class UITweener : public velmar::ScriptBehaviour {
   /// `duration` seconds. Null (and an error logged) when none can be added.
   template <typename T>
   static T* Begin(velmar::SceneObject* go, float duration);
+  /// The same, then `setEnds(tween)` sets where it runs from and to; a tween of no duration is sampled at
+  /// its end at once and disabled (what the script-visible Begin functions of the tweens do).
+  template <typename T, typename SetEnds>
+  static T* Begin(velmar::SceneObject* go, float duration, SetEnds&& setEnds);
 
   void Update() override;
   void OnDisable() override;
@@ -106,6 +110,18 @@ T* UITweener::Begin(velmar::SceneObject* go, float duration) {
     return nullptr;
   }
   comp->Reset(duration);
+  return comp;
+}
+
+template <typename T, typename SetEnds>
+T* UITweener::Begin(velmar::SceneObject* go, float duration, SetEnds&& setEnds) {
+  T* comp = Begin<T>(go, duration);
+  if (!comp) return nullptr;
+  setEnds(*comp);
+  if (duration <= 0) {
+    comp->Sample(1, true);
+    comp->SetEnabled(false);
+  }
   return comp;
 }
 
