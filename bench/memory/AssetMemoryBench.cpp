@@ -5,39 +5,22 @@
 // growth is printed beside it. Not a timing: one run, no repetitions.
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/WarmCache.h"
 #include "engine/assets/AssetBundle.h"
-#include "engine/assets/BundleWriter.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Player.h"
-#include "engine/scene/SceneObject.h"
 #include "host/res/Asset.h"
-#include "host/res/AssetCaching.h"
-#include "host/res/AssetWriterThread.h"
 #include "host/res/ResLoader.h"
-#include "tests/host/res/CatalogueBytes.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
-constexpr int kBundles = 2000;
-
-std::string PathOf(int i) {
-  char name[32];
-  std::snprintf(name, sizeof name, "bench/b%04d.ab", i);
-  return name;
-}
-
-[[noreturn]] void Fail(const char* why) {
-  std::fprintf(stderr, "bench_memory: %s\n", why);
-  std::exit(1);
-}
+using bench::WarmCache;
+constexpr int kBundles = WarmCache::kBundles;
 
 struct Usage {
   double heap = 0;  // bytes in use on the heap
@@ -67,24 +50,7 @@ void Print(const char* what, const Usage& before, const Usage& after, const Usag
 
 int main() {
   velmar::Log::SetEchoToStderr(false);
-  testkit::TempDir dir;
-  std::vector<game::testing::EntrySpec> entries;
-  std::vector<std::optional<std::string>> paths;
-  for (int i = 0; i < kBundles; ++i) {
-    const std::string path = PathOf(i);
-    velmar::BundleWriter w;
-    const std::string text(200 + i % 300, static_cast<char>('a' + i % 26));
-    if (!w.AddText(std::string(game::Asset::kObjectPrefix) + path, "TextAsset", text)) Fail("bad bundle object");
-    const std::vector<uint8_t> file = w.Finish();
-    dir.Write("cache/" + path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-    entries.push_back(
-        {path, "h" + std::to_string(i), static_cast<int32_t>(file.size()), game::ResInfo::kTagDownloaded, {}});
-    paths.emplace_back(path);
-  }
-  const std::vector<uint8_t> catalogue = game::testing::CatalogueBytes::Catalogue(entries);
-  dir.Write("cache/assetbundleconfiglist.ab",
-            std::string_view(reinterpret_cast<const char*>(catalogue.data()), catalogue.size()));
-  std::filesystem::create_directories(dir / "buildin");
+  WarmCache cache;
 
   // The plain way first, so that the loader's figures are not helped by memory the plain loop freed.
   Usage plain[2];
@@ -95,11 +61,11 @@ int main() {
     opened.reserve(kBundles);
     objects.reserve(kBundles);
     for (int i = 0; i < kBundles; ++i) {
-      const std::string path = PathOf(i);
-      velmar::Ref<velmar::AssetBundle> bundle = velmar::AssetBundle::LoadFromFile((dir / "cache" / path).string());
-      if (!bundle) Fail("a bundle did not open");
+      const std::string path = WarmCache::PathOf(i);
+      velmar::Ref<velmar::AssetBundle> bundle = velmar::AssetBundle::LoadFromFile((cache.dir / "cache" / path).string());
+      if (!bundle) bench::Fail("bench_memory", "a bundle did not open");
       auto object = bundle->LoadAsset(std::string(game::Asset::kObjectPrefix) + path);
-      if (!object) Fail("an object did not load");
+      if (!object) bench::Fail("bench_memory", "an object did not load");
       objects.push_back(std::move(object));
       opened.push_back(std::move(bundle));
     }
@@ -108,24 +74,14 @@ int main() {
     for (auto& b : opened) b->Unload(true);
   }
 
-  game::AssetCaching::SetPersistentDataPath(dir / "cache");
-  game::AssetCaching::SetStreamingAssetsPath(dir / "buildin");
-  velmar::Player::Reset();
-  game::AssetWriterThread::Init();
-  velmar::Ref<velmar::SceneObject> loaderObject = velmar::SceneObject::Create("loader");
-  (void)loaderObject->AddComponent<game::ResLoader>();
-  bool loaded = false;
-  game::ResLoader::LoadConfig(true, [&](const std::optional<std::string>& e) { loaded = !e; }, nullptr);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!loaded && std::chrono::steady_clock::now() < end) velmar::Player::Step(0.02);
-  if (!loaded) Fail("the catalogue did not load");
+  cache.StartLoader();
 
   const Usage before = Now();
-  auto request = game::ResLoader::CreateAssetsRequest(game::AssetPriority::High3, &paths);
+  auto request = game::ResLoader::CreateAssetsRequest(game::AssetPriority::High3, &cache.paths);
   bool done = false;
   game::ResLoader::BeginAssetRequest(request, [&](game::AssetRequest& r) {
     done = true;
-    if (r.error()) Fail("the request failed");
+    if (r.error()) bench::Fail("bench_memory", "the request failed");
   });
   while (!done) velmar::Player::Step(0.02);
   const Usage after = Now();
@@ -135,8 +91,6 @@ int main() {
   Print("loader: one multi-item request", before, after, plain);
 
   request = nullptr;
-  game::ResLoader::ResetForTests();
-  loaderObject = nullptr;
-  game::AssetWriterThread::ResetForTests();
+  cache.StopLoader();
   return 0;
 }
