@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuObjects.h"
@@ -31,6 +32,7 @@ struct DeviceState {
   SDL_Window* window = nullptr;
   SDL_GLContext glContext = nullptr;
   int32_t windowWidth = 0, windowHeight = 0;  // the window's size as last seen (the screen follows it)
+  bool windowFullScreen = false;               // the window covers the desktop (Screen.fullScreen)
   // The screen: an off-screen colour + depth/stencil target of Screen's size.
   GLuint fbo = 0, color = 0, depthStencil = 0;
   int32_t fboWidth = 0, fboHeight = 0;
@@ -140,6 +142,7 @@ bool OpenWindow(const GraphicsDevice::Options& o, std::string* error) {
   Screen::SetResolution(w, h, false);
   d.windowWidth = w;
   d.windowHeight = h;
+  d.windowFullScreen = false;
   return true;
 }
 
@@ -280,8 +283,15 @@ std::vector<uint8_t> GraphicsDevice::ReadWindow(int32_t& width, int32_t& height)
 bool GraphicsDevice::PumpEvents(const std::function<void(const void*)>& sink) {
   DeviceState& d = D();
   if (!d.open || !d.windowed) return true;
-  // The game changed the screen's size (Screen.SetResolution): the window takes it.
-  if (Screen::width() != d.windowWidth || Screen::height() != d.windowHeight) {
+  // The game changed the screen's size (Screen.SetResolution): the window takes it. Full screen is the
+  // desktop's size, whatever size was asked; the window's size event then brings the screen to it, and
+  // leaving full screen gives the window its size before.
+  if (Screen::fullScreen() != d.windowFullScreen) {
+    d.windowFullScreen = Screen::fullScreen();
+    if (SDL_SetWindowFullscreen(d.window, d.windowFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      Log::Warning(std::string("the window could not change to or from full screen: ") + SDL_GetError());
+  }
+  if (!d.windowFullScreen && (Screen::width() != d.windowWidth || Screen::height() != d.windowHeight)) {
     d.windowWidth = Screen::width();
     d.windowHeight = Screen::height();
     SDL_SetWindowSize(d.window, d.windowWidth, d.windowHeight);
@@ -298,6 +308,15 @@ bool GraphicsDevice::PumpEvents(const std::function<void(const void*)>& sink) {
       Screen::SetResolution(d.windowWidth, d.windowHeight, Screen::fullScreen());
     }
     if (sink) sink(&e);
+  }
+  if (d.windowFullScreen) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(d.window, &w, &h);
+    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) {
+      d.windowWidth = w;
+      d.windowHeight = h;
+      Screen::SetResolution(w, h, true);
+    }
   }
   return open;
 }

@@ -115,6 +115,23 @@ TEST_F(WindowDraw, TheScreenCamerasAndCanvasesFollowTheWindowsSize) {
   EXPECT_EQ(h, 48);
   for (int i = 0; i < 5; ++i) Frames(1);  // the window's own size events change nothing back
   check(96, 48);
+  // Full screen: the window covers the display (640×480 under the tests' Xvfb), and the screen follows it
+  // whatever size was asked; leaving it gives the size asked then. (The pixels are not read in full
+  // screen: under Xvfb, with no window manager, the window's drawing surface keeps its windowed size.)
+  Screen::SetResolution(200, 100, true);
+  for (int i = 0; i < 20 && Screen::width() == 200; ++i) Frames(1);
+  EXPECT_NE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+  EXPECT_GT(w, 96);
+  EXPECT_EQ(Screen::width(), w);
+  EXPECT_EQ(Screen::height(), h);
+  EXPECT_TRUE(Screen::fullScreen());
+  Screen::SetResolution(96, 48, false);
+  for (int i = 0; i < 20 && SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP; ++i)
+    Frames(1);
+  for (int i = 0; i < 5; ++i) Frames(1);
+  EXPECT_EQ(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  check(96, 48);
   FrameRenderer::SetContinuous(false);
   GraphicsDevice::Close();
 }
