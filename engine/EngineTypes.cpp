@@ -5,6 +5,7 @@
 #include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -62,6 +63,7 @@ void RegisterEngineTypes() {
     // Physics layer, bases first.
     FieldRegistry::Ensure<Collider>();
     FieldRegistry::Ensure<BoxCollider>();
+    FieldRegistry::Ensure<CharacterController>();
     FieldRegistry::Ensure<Collider2D>();
     FieldRegistry::Ensure<BoxCollider2D>();
     // UI layer, bases before the classes that derive from them.

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Template.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsHandlers.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/scene/Transform.h"
@@ -253,6 +255,18 @@ TEST_F(PhysicsTest, ACharacterControllerStopsAtSolidCollidersSlidesAlongThemAndR
   cc->SetEnabled(false);
   EXPECT_EQ(CollisionFlags::None, cc->Move({1, 0, 0}));
   EXPECT_EQ(-4, hero->transform()->position().x) << "a disabled controller does not move";
+
+  // Templates carry controllers with their shape.
+  std::string error;
+  Ref<Template> t = Template::Parse(
+      R"({"name": "npc", "components": [{"type": "CharacterController", "fields": {"radius": 0.25, "height": 1.5}}]})",
+      &error);
+  ASSERT_TRUE(t) << error;
+  Ref<SceneObject> npc = Instantiate(*t);
+  auto* made = npc->GetComponent<CharacterController>();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(0.25f, made->radius());
+  EXPECT_EQ(1.5f, made->height());
 }
 
 }  // namespace
