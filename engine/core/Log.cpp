@@ -82,8 +82,9 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
   LogState& s = S();
   std::string msg(message);
   std::string trace(stackTrace);
-  EchoLine(type, msg, context);
-  // Receivers run outside the lock so that a receiver may log or unregister itself.
+  // Receivers run outside the lock so that a receiver may log or unregister itself. They hear the line
+  // before it is echoed: a line seen on standard error is already in what they keep (the crash report's
+  // last lines, the console), even if the process dies right after the echo.
   std::vector<std::shared_ptr<const Receiver>> targets;
   {
     std::lock_guard lock(s.mutex);
@@ -91,6 +92,7 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     for (const Entry& e : s.receivers) targets.push_back(e.fn);
   }
   for (const auto& fn : targets) (*fn)(msg, trace, type);
+  EchoLine(type, msg, context);
 }
 
 Log::ReceiverId Log::AddReceiver(Receiver receiver) {

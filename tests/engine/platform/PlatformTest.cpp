@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/loop/Player.h"
@@ -89,6 +91,20 @@ TEST(EngineLog, ReceiversGetEveryLineFromAnyThreadUntilRemoved) {
   ASSERT_EQ(got.size(), 201u);
   EXPECT_EQ(got.back(), std::make_pair(LogType::Error, std::string("e")));
   EXPECT_EQ(static_cast<int>(LogType::Exception), 4);
+}
+
+TEST(EngineLog, ReceiversHoldALineBeforeItReachesStandardError) {
+  // A process that dies right after a line shows on standard error (a crash report's last lines, read
+  // from a receiver) must already have it.
+  std::vector<std::string> echoedBefore;
+  ::testing::internal::CaptureStderr();
+  Log::ReceiverId id = Log::AddReceiver([&](const std::string& msg, const std::string&, LogType) {
+    if (msg == "the line") echoedBefore.push_back(::testing::internal::GetCapturedStderr());
+  });
+  Log::Message("the line");
+  Log::RemoveReceiver(id);
+  ASSERT_EQ(echoedBefore.size(), 1u);
+  EXPECT_EQ(echoedBefore[0].find("the line"), std::string::npos) << "echoed before the receivers heard it";
 }
 
 class ClockTest : public test::EngineTest {};
