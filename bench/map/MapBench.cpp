@@ -154,6 +154,20 @@ void BM_Decode_DirectThread(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+/// Hands every file to its slot's load on the decode worker and waits until all are done. The main thread
+/// polls the done flags, as the upload routines do once per frame; between polls it sleeps (a spinning main
+/// thread would take a core from the worker on a busy machine).
+void DecodeOnWorker(const std::vector<std::unique_ptr<game::WebPLoader>>& slots) {
+  for (int i = 0; i < kFiles; ++i) slots[size_t(i)]->BeginLoad(Files()[size_t(i)]);
+  for (int i = 0; i < kFiles;) {
+    if (slots[size_t(i)]->isDone()) {
+      ++i;
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  }
+}
+
 void BM_Decode_Worker(benchmark::State& state) {
   game::WebpLoaderThread::Init();
   std::vector<std::unique_ptr<game::WebPLoader>> slots;
@@ -162,16 +176,7 @@ void BM_Decode_Worker(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const Sched s0 = NamedSched("webp-decode");
   for (auto _ : state) {
-    for (int i = 0; i < kFiles; ++i) slots[size_t(i)]->BeginLoad(Files()[size_t(i)]);
-    // The main thread polls the done flags, as the upload routines do once per frame; between polls it
-    // sleeps (a spinning main thread would take a core from the worker on a busy machine).
-    for (int i = 0; i < kFiles;) {
-      if (slots[size_t(i)]->isDone()) {
-        ++i;
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-      }
-    }
+    DecodeOnWorker(slots);
   }
   gSched["worker"].Add(s0, NamedSched("webp-decode"), int64_t(state.iterations()));
   for (auto& s : slots) {
@@ -220,14 +225,7 @@ Interleaved DecodeInterleaved(int rounds) {
     auto t2 = Clock::now();
     th.join();
     auto t3 = Clock::now();
-    for (int i = 0; i < kFiles; ++i) slots[size_t(i)]->BeginLoad(Files()[size_t(i)]);
-    for (int i = 0; i < kFiles;) {
-      if (slots[size_t(i)]->isDone()) {
-        ++i;
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-      }
-    }
+    DecodeOnWorker(slots);
     auto t4 = Clock::now();
     if (r == 0) continue;  // warm-up
     d.push_back(ms(t0, t1));
